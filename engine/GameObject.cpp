@@ -1,0 +1,46 @@
+#include "engine/GameObject.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : _name(std::move(name)) {}
+
+GameObject::~GameObject() { MarkDestroyed(); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->parent())
+        if (!t->gameObject()->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value) return;
+    bool was = activeInHierarchy();
+    _activeSelf = value;
+    Engine::Current().OnActiveChanged(this, was);
+}
+
+void GameObject::OnReparented(bool wasActive) { Engine::Current().OnActiveChanged(this, wasActive); }
+
+void GameObject::Attach(Component* c) { Engine::Current().OnComponentAdded(c); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+    Transform* t = _transform.Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+std::string GameObject::Path() const {
+    std::string path = _name;
+    for (const Transform* t = _transform.parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+int GameObject::scene() const {
+    const Transform* t = &_transform;
+    while (t->parent()) t = t->parent();
+    return t->gameObject()->_scene;
+}
+
+}  // namespace engine

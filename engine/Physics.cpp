@@ -1,0 +1,4 @@
+#include "engine/Physics.h"
+namespace engine {
+void Physics::Step(float) {}
+}  // namespace engine

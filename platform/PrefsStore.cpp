@@ -1,0 +1,7 @@
+#include "platform/PrefsStore.h"
+
+namespace platform {
+
+PrefsStore::~PrefsStore() = default;
+
+}  // namespace platform
