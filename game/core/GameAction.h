@@ -1,0 +1,88 @@
+#pragma once
+// Game events of the event hub: a name, a multicast list of typed listeners, and optional
+// before/after callbacks (this family never sets them). Zero to three arguments.
+//
+//   EventManager::OnBoost += Bind<&Flame::OnBoostHandler>(this);   // subscribe
+//   EventManager::OnBoost.Raise(true);                              // raise
+//   EventManager::OnBoost -= Bind<&Flame::OnBoostHandler>(this);   // unsubscribe
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/core/Action.h"
+#include "game/core/ListenerList.h"
+#include "game/core/RaiseTrace.h"
+
+namespace Orrinth::Core {
+
+class GameActionBase {
+public:
+    virtual ~GameActionBase() = default;
+    GameActionBase(const GameActionBase&) = delete;
+    GameActionBase& operator=(const GameActionBase&) = delete;
+
+    /// Empties the listener list; the event stays usable.
+    virtual void DestroyEvent() = 0;
+
+    std::string name;
+    std::function<void()> preRaiseAction;
+    std::function<void()> postRaiseAction;
+
+protected:
+    /// Stores the name and registers DestroyEvent with the owner's destroy callback.
+    GameActionBase(std::string eventName, Action& destroyEvent) : name(std::move(eventName)) {
+        destroyEvent += [this] { DestroyEvent(); };
+    }
+    /// Hook at the start of each raise with arguments; nothing is recorded.
+    void RecordEvent() {}
+    /// Hook on every subscription change; no naming rule is enforced.
+    static void CheckNameFormatting(std::string_view /*applicantName*/, std::string_view /*targetName*/,
+                                    bool /*isSub*/) {}
+};
+
+template <class... Args>
+class GameAction : public GameActionBase {
+    static_assert(sizeof...(Args) <= 3, "hub events take at most three arguments");
+
+public:
+    using ListenerType = Listener<Args...>;
+
+    GameAction(std::string eventName, Action& destroyEvent) : GameActionBase(std::move(eventName), destroyEvent) {}
+
+    /// Calls the before callback, every listener in subscription order, then the after callback.
+    void Raise(Args... args) {
+        if constexpr (sizeof...(Args) > 0) RecordEvent();
+        if (preRaiseAction) preRaiseAction();
+        if (detail::g_raiseObserver) detail::NotifyRaise(name, args...);
+        _action.Invoke(args...);
+        if (postRaiseAction) postRaiseAction();
+    }
+    /// Subscribes `x` (again, if already present).
+    GameAction& operator+=(const ListenerType& x) {
+        CheckNameFormatting(x.MethodName(), name, true);
+        _action.Add(x);
+        return *this;
+    }
+    /// Unsubscribes the last occurrence of `x`.
+    GameAction& operator-=(const ListenerType& x) {
+        CheckNameFormatting(x.MethodName(), name, false);
+        _action.Remove(x);
+        return *this;
+    }
+    friend GameAction& operator+(GameAction& c1, const ListenerType& x) { return c1 += x; }
+    /// `ev = ev + listener` stores the same object back; assigning another event copies its list.
+    GameAction& operator=(const GameAction& other) {
+        if (&other != this) _action = other._action;
+        return *this;
+    }
+    friend GameAction& operator-(GameAction& c1, const ListenerType& x) { return c1 -= x; }
+
+    void DestroyEvent() override { _action.Clear(); }
+    /// Number of listener entries (tests and diagnostics).
+    size_t ListenerCount() const { return _action.size(); }
+
+protected:
+    ListenerList<Args...> _action;
+};
+
+}  // namespace Orrinth::Core

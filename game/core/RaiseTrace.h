@@ -1,0 +1,52 @@
+#pragma once
+// Optional tracing of raised events (the headless runner's --trace-events). Off by default; a
+// raise only formats its arguments when an observer is installed.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/Math.h"
+
+namespace Orrinth::Core {
+
+using RaiseObserver = std::function<void(std::string_view name, const std::string& args)>;
+using PointerNamer = std::function<std::string(const void*)>;
+
+/// Installs (or clears, with an empty function) the observer of every raise.
+void SetRaiseObserver(RaiseObserver observer);
+/// Installs how pointer arguments are described (the runner names scene components).
+void SetPointerNamer(PointerNamer namer);
+
+namespace detail {
+extern RaiseObserver g_raiseObserver;
+std::string DescribePointer(const void* p);
+
+inline void AppendArg(std::ostringstream& o, bool v) { o << (v ? "true" : "false"); }
+inline void AppendArg(std::ostringstream& o, const std::string& v) { o << '"' << v << '"'; }
+inline void AppendArg(std::ostringstream& o, const engine::Vec2& v) { o << '(' << v.x << ',' << v.y << ')'; }
+inline void AppendArg(std::ostringstream& o, const engine::Vec3& v) {
+    o << '(' << v.x << ',' << v.y << ',' << v.z << ')';
+}
+template <class T>
+void AppendArg(std::ostringstream& o, const T& v) {
+    if constexpr (std::is_pointer_v<T>) {
+        o << DescribePointer(static_cast<const void*>(v));
+    } else if constexpr (std::is_enum_v<T>) {
+        o << ToString(v);  // every event enum has a ToString beside it
+    } else {
+        o << v;
+    }
+}
+
+template <class... Args>
+void NotifyRaise(std::string_view name, const Args&... args) {
+    std::ostringstream o;
+    bool first = true;
+    ((o << (first ? "" : " "), AppendArg(o, args), first = false), ...);
+    g_raiseObserver(name, o.str());
+}
+}  // namespace detail
+
+}  // namespace Orrinth::Core
