@@ -29,11 +29,17 @@ std::string MemoryPrefsStore::GetString(const std::string& key, const std::strin
     return it != _entries.end() && it->second.type == PrefType::String ? it->second.s : def;
 }
 
-bool MemoryPrefsStore::HasKey(const std::string& key) const { return _entries.count(key) != 0; }
+bool MemoryPrefsStore::HasKey(const std::string& key) const {
+    return _entries.count(key) != 0;
+}
 
-void MemoryPrefsStore::DeleteKey(const std::string& key) { _entries.erase(key); }
+void MemoryPrefsStore::DeleteKey(const std::string& key) {
+    _entries.erase(key);
+}
 
-void MemoryPrefsStore::DeleteAll() { _entries.clear(); }
+void MemoryPrefsStore::DeleteAll() {
+    _entries.clear();
+}
 
 std::vector<PrefEntry> MemoryPrefsStore::Entries() const {
     std::vector<PrefEntry> out;

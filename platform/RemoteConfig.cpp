@@ -1,0 +1,133 @@
+#include "platform/RemoteConfig.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Whole-text parse: "12" reads as 12, "12abc", " 12" and "" do not.
+template <typename T>
+bool ParseAll(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool FloatFromDouble(double v, float& out) {
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+RemoteConfig& RemoteConfig::Instance() {
+    static RemoteConfig config;
+    return config;
+}
+
+bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Clear();
+        engine::Log::Warn(engine::Format(
+            "remote config: cannot read %s; every remote value uses its default", path.c_str()));
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        Clear();
+        engine::Log::Warn(engine::Format(
+            "remote config: reading %s failed; every remote value uses its default", path.c_str()));
+        return false;
+    }
+    return Apply(text.str(), path.string());
+}
+
+void RemoteConfig::LoadJson(const std::string& text) {
+    Apply(text, "the given text");
+}
+
+bool RemoteConfig::Apply(const std::string& text, const std::string& source) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Clear();
+        engine::Log::Warn(engine::Format(
+            "remote config: %s is not a JSON object of key -> value (%s); every remote value "
+            "uses its default",
+            source.c_str(), parsed.is_discarded() ? "invalid JSON" : parsed.type_name()));
+        return false;
+    }
+    _values = std::move(parsed);
+    return true;
+}
+
+void RemoteConfig::Clear() {
+    _values = nlohmann::json::object();
+}
+
+void RemoteConfig::Set(const std::string& key, nlohmann::json value) {
+    _values[key] = std::move(value);
+}
+
+const nlohmann::json* RemoteConfig::Find(const std::string& key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &*it;
+}
+
+bool RemoteConfig::GetBool(const std::string& key, bool def) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return def;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_string()) {
+        const auto& s = v->get_ref<const std::string&>();
+        if (s == "true") return true;
+        if (s == "false") return false;
+    }
+    return def;
+}
+
+int RemoteConfig::GetInt(const std::string& key, int def) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return def;
+    if (v->is_number_unsigned()) {
+        auto u = v->get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(u) : def;
+    }
+    if (v->is_number_integer()) {
+        auto i = v->get<std::int64_t>();
+        return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : def;
+    }
+    int parsed = 0;
+    if (v->is_string() && ParseAll(v->get_ref<const std::string&>(), parsed)) return parsed;
+    return def;
+}
+
+float RemoteConfig::GetFloat(const std::string& key, float def) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return def;
+    float out = def;
+    if (v->is_number()) return FloatFromDouble(v->get<double>(), out) ? out : def;
+    double parsed = 0;
+    if (v->is_string() && ParseAll(v->get_ref<const std::string&>(), parsed) &&
+        FloatFromDouble(parsed, out)) {
+        return out;
+    }
+    return def;
+}
+
+std::string RemoteConfig::GetString(const std::string& key, const std::string& def) const {
+    const nlohmann::json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : def;
+}
+
+}  // namespace platform
