@@ -1,4 +1,150 @@
 #include "engine/Physics.h"
+
+#include <algorithm>
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/LayerMask.h"
+#include "engine/PolygonCollider2D.h"
+#include "engine/Ref.h"
+#include "engine/Rigidbody.h"
+
 namespace engine {
-void Physics::Step(float) {}
+
+// [SECTION] registration
+// [SECTION] ray casts
+// [SECTION] step and triggers
+
+// ---- [SECTION] registration ----------------------------------------------------------------
+
+void Physics::Register(Collider* c) {
+    if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end()) _colliders.push_back(c);
+}
+
+void Physics::Unregister(Collider* c) { std::erase(_colliders, c); }
+
+void Physics::Register(PolygonCollider2D* c) {
+    if (std::find(_polygons.begin(), _polygons.end(), c) == _polygons.end()) _polygons.push_back(c);
+}
+
+void Physics::Unregister(PolygonCollider2D* c) { std::erase(_polygons, c); }
+
+void Physics::Register(Rigidbody* b) {
+    if (std::find(_bodies.begin(), _bodies.end(), b) == _bodies.end()) _bodies.push_back(b);
+}
+
+void Physics::Unregister(Rigidbody* b) { std::erase(_bodies, b); }
+
+// ---- [SECTION] ray casts -------------------------------------------------------------------
+
+namespace {
+// A copy of the ray with a unit direction; false when it has no direction at all.
+bool Normalised(const Ray& in, Ray& out) {
+    const float len = glm::length(in.direction);
+    if (!(len > 1e-12f)) return false;
+    out.origin = in.origin;
+    out.direction = in.direction / len;
+    return true;
+}
+}  // namespace
+
+bool Physics::Queryable(const Collider* c, int layerMask) const {
+    if (c->isTrigger && !queriesHitTriggers) return false;
+    return LayerMask::Contains(layerMask, c->gameObject()->layer);
+}
+
+bool Physics::CastNearest(const Ray& in, RaycastHit& hit, float maxDistance, int layerMask) const {
+    Ray ray;
+    if (!Normalised(in, ray) || !(maxDistance >= 0)) return false;
+    bool found = false;
+    float best = maxDistance;
+    for (const Collider* c : _colliders) {
+        if (!Queryable(c, layerMask)) continue;
+        RaycastHit h;
+        if (c->Raycast(ray, h, best) && (!found || h.distance < hit.distance)) {
+            hit = h;
+            best = h.distance;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::vector<RaycastHit> Physics::CastAll(const Ray& in, float maxDistance, int layerMask) const {
+    std::vector<RaycastHit> hits;
+    Ray ray;
+    if (!Normalised(in, ray) || !(maxDistance >= 0)) return hits;
+    for (const Collider* c : _colliders) {
+        if (!Queryable(c, layerMask)) continue;
+        RaycastHit h;
+        if (c->Raycast(ray, h, maxDistance)) hits.push_back(h);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    return Engine::Current().physics().CastNearest(ray, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+    RaycastHit ignored;
+    return Engine::Current().physics().CastNearest(ray, ignored, maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    return Engine::Current().physics().CastAll(ray, maxDistance, layerMask);
+}
+
+// ---- [SECTION] step and triggers -----------------------------------------------------------
+
+void Physics::Step(float dt) {
+    if (!(dt > 0)) return;
+    // Integration calls no game code, but a copy keeps the loop safe all the same.
+    const std::vector<Rigidbody*> bodies = _bodies;
+    for (Rigidbody* b : bodies) b->Integrate(dt, gravity);
+    UpdateTriggers();
+}
+
+void Physics::UpdateTriggers() {
+    struct Enter {
+        Ref<Collider> trigger, other;
+    };
+    std::set<std::pair<uint64_t, uint64_t>> touching;
+    std::vector<Enter> enters;
+    for (Collider* t : _colliders) {
+        if (!t->isTrigger) continue;
+        for (Collider* o : _colliders) {
+            if (o == t || o->gameObject() == t->gameObject()) continue;
+            const auto key = std::minmax(t->id(), o->id());
+            if (touching.count(key)) continue;  // two triggers: one contact, not two
+            if (!t->Intersects(*o)) continue;
+            touching.insert(key);
+            if (!_contacts.count(key)) enters.push_back({t, o});
+        }
+    }
+    _contacts = std::move(touching);
+
+    // Callbacks may disable, destroy or create colliders and objects: they run after the
+    // contact list is settled, and each one checks that both colliders are still live.
+    for (const Enter& e : enters) {
+        auto live = [&e] { return e.trigger && e.other && e.trigger->isActiveAndEnabled() && e.other->isActiveAndEnabled(); };
+        if (!live()) continue;
+        SendTriggerEnter(e.trigger->gameObject(), e.other.get());
+        if (!live()) continue;
+        SendTriggerEnter(e.other->gameObject(), e.trigger.get());
+    }
+}
+
+void Physics::SendTriggerEnter(GameObject* receiver, Collider* other) {
+    const Ref<Collider> otherRef(other);
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : receiver->components()) targets.emplace_back(c.get());
+    for (const Ref<Component>& c : targets) {
+        if (!otherRef) return;
+        if (c && c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+    }
+}
+
 }  // namespace engine

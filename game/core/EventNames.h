@@ -20,6 +20,8 @@ struct EventEntry {
     std::string signature;  // "int, bool"
     /// Parses `args` and raises the event; on bad arguments returns false with `error` set.
     std::function<bool(const std::vector<std::string>& args, std::string& error)> raise;
+    /// Checks `args` without raising (object arguments are only looked up when raised).
+    std::function<bool(const std::vector<std::string>& args, std::string& error)> check;
 };
 
 /// Every event of the hub, in catalogue order.
@@ -110,7 +112,7 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
     EventEntry e;
     e.name = ev.name;
     ((e.signature += (e.signature.empty() ? "" : ", ") + detail::NameOf<Args>()), ...);
-    e.raise = [&ev, sig = e.signature](const std::vector<std::string>& args, std::string& error) {
+    auto parse = [&ev, sig = e.signature](const std::vector<std::string>& args, std::string& error, bool raise) {
         if (args.size() != sizeof...(Args)) {
             error = ev.name + " takes " + std::to_string(sizeof...(Args)) + " argument(s) (" +
                     (sig.empty() ? "none" : sig) + "), got " + std::to_string(args.size());
@@ -121,7 +123,8 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
         size_t i = 0;
         std::apply(
             [&](auto&... v) {
-                ((ok = ok && (detail::ParseArg(args[i], v) ||
+                ((ok = ok && (((!raise && std::is_pointer_v<std::decay_t<decltype(v)>>) ? !args[i].empty()
+                                                                                      : detail::ParseArg(args[i], v)) ||
                               (error = ev.name + ": argument " + std::to_string(i + 1) + " '" + args[i] +
                                        "' is not a " + detail::NameOf<std::decay_t<decltype(v)>>(),
                                false)),
@@ -130,9 +133,11 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
             },
             values);
         if (!ok) return false;
-        std::apply([&](auto&... v) { ev.Raise(v...); }, values);
+        if (raise) std::apply([&](auto&... v) { ev.Raise(v...); }, values);
         return true;
     };
+    e.raise = [parse](const std::vector<std::string>& a, std::string& err) { return parse(a, err, true); };
+    e.check = [parse](const std::vector<std::string>& a, std::string& err) { return parse(a, err, false); };
     return e;
 }
 

@@ -1,0 +1,114 @@
+#include "app/runner/GameApp.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/content/GameAssets.h"
+#include "game/content/Scenes.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/DataDir.h"
+#include "platform/MemoryPrefsStore.h"
+#include "platform/RemoteConfig.h"
+#include "platform/SqlitePrefsStore.h"
+
+#ifndef ORBIT_CONTENT_DIR
+#define ORBIT_CONTENT_DIR "game/content/data"
+#endif
+
+using GameData::Scripts::Managers::SaveManager;
+
+GameApp::GameApp(GameAppOptions options) {
+    _dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    if (options.memoryStore) _store = std::make_unique<platform::MemoryPrefsStore>();
+    else _store = platform::SqlitePrefsStore::Open(_dataDir);
+    for (const auto& [key, typed] : options.prefs) {
+        std::string error;
+        if (!WritePref(*_store, key, typed, error)) engine::Log::Error(error);
+    }
+    if (!options.prefs.empty()) _store->Save();
+    SaveManager::Bind(_store.get());
+
+    auto& remote = platform::RemoteConfig::Instance();
+    remote.Clear();
+    remote.LoadFile(options.remoteConfig.empty() ? _dataDir / "remote_config.json" : options.remoteConfig);
+
+    if (!options.memoryStore) platform::AnalyticsSink::Instance().Open(_dataDir);
+    engine::Random::InitState(options.seed);
+
+    GameAssets& assets = GameAssets::Instance();
+    assets.Reset();
+    assets.Load(options.contentDir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : options.contentDir);
+
+    _engine = std::make_unique<engine::Engine>();
+    assets.EnableAll();
+    RegisterGameScenes(*_engine);
+    _engine->LoadScene(0);
+}
+
+GameApp::~GameApp() {
+    Quit();
+    _engine.reset();  // components unsubscribe as the scene goes
+    Orrinth::Manager::EventManager::Destroy();
+    SaveManager::Bind(nullptr);
+    platform::AnalyticsSink::Instance().Close();
+}
+
+void GameApp::Frame(float dt, const std::function<void()>& draw) { _engine->Frame(dt, draw); }
+
+void GameApp::Pause(bool paused) {
+    _engine->Pause(paused);
+    if (paused) _store->Save();
+}
+
+void GameApp::Quit() {
+    if (_quit) return;
+    _quit = true;
+    _engine->Quit();
+    _store->Save();
+}
+
+bool GameApp::WritePref(platform::PrefsStore& store, const std::string& key, const std::string& typed,
+                        std::string& error) {
+    auto colon = typed.find(':');
+    std::string type = typed.substr(0, colon), value = colon == std::string::npos ? "" : typed.substr(colon + 1);
+    if (key.empty() || colon == std::string::npos) {
+        error = "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + key + "=" + typed + "'";
+        return false;
+    }
+    try {
+        size_t used = 0;
+        if (type == "int") {
+            long long v = std::stoll(value, &used);
+            if (used != value.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int");
+            store.SetInt(key, static_cast<int>(v));
+        } else if (type == "float") {
+            float v = std::stof(value, &used);
+            if (used != value.size()) throw std::invalid_argument("float");
+            store.SetFloat(key, v);
+        } else if (type == "string") {
+            store.SetString(key, value);
+        } else {
+            error = "--pref " + key + ": type '" + type + "' is not int, float or string";
+            return false;
+        }
+    } catch (const std::exception&) {
+        error = "--pref " + key + ": '" + value + "' is not a " + type;
+        return false;
+    }
+    return true;
+}
+
+std::string GameApp::DumpPrefs() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& e : _store->Entries()) {
+        switch (e.type) {
+            case platform::PrefType::Int: out[e.key] = e.i; break;
+            case platform::PrefType::Float: out[e.key] = e.f; break;
+            case platform::PrefType::String: out[e.key] = e.s; break;
+        }
+    }
+    return out.dump(2);
+}

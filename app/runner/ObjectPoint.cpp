@@ -1,0 +1,32 @@
+#include "app/runner/ObjectPoint.h"
+
+#include <cstdio>
+
+#include "engine/RectTransform.h"
+#include "platform/DataDir.h"
+
+bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels, std::string& error) {
+    engine::GameObject* go = engine.Find(path);
+    if (!go) return error = "no scene object at '" + path + "'", false;
+    if (!go->activeInHierarchy()) return error = "'" + path + "' is not active", false;
+    if (auto* rect = go->GetComponent<engine::RectTransform>()) {
+        engine::Rect r = rect->ScreenRect();
+        pixels = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        return true;
+    }
+    return error = "'" + path + "' has no screen rectangle and no camera sees it", false;
+}
+
+std::string DescribeObject(engine::Engine& engine, const void* p) {
+    for (engine::GameObject* root : engine.Roots()) {
+        for (auto* c : root->GetComponentsInChildren<engine::Component>(true))
+            if (static_cast<const void*>(c) == p) return c->gameObject()->Path();
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p", p);
+    return buf;
+}
+
+void* ResolveObject(engine::Engine&, std::string_view, std::string_view) { return nullptr; }
+
+std::filesystem::path DefaultSimDataDir() { return platform::DefaultDataDir().parent_path() / "orbit-garage-sim"; }

@@ -1,0 +1,217 @@
+#include "app/runner/SimRunner.h"
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner/GameApp.h"
+#include "platform/MemoryPrefsStore.h"
+#include "app/runner/ObjectPoint.h"
+#include "app/runner/Script.h"
+#include "engine/Log.h"
+#include "game/content/GameAssets.h"
+#include "game/core/EventNames.h"
+#include "game/core/RaiseTrace.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: orbit-sim [options]\n"
+    "  --frames N             run N frames (default 600)\n"
+    "  --seconds S            run S seconds of game time instead\n"
+    "  --dt SECONDS           frame time (default 1/60)\n"
+    "  --seed N               random seed (default 1)\n"
+    "  --data-dir DIR         save store and logs (default: the sim's own data directory)\n"
+    "  --remote-config FILE   remote configuration JSON\n"
+    "  --trace-events         print every raised event: frame, name, arguments\n"
+    "  --script FILE          run a touch and event script\n"
+    "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
+    "  --dump-prefs           print every save entry as JSON at exit\n";
+
+struct SimOptions {
+    long long frames = 600;
+    double seconds = -1;
+    double dt = 1.0 / 60;
+    GameAppOptions app;
+    bool trace = false;
+    bool dumpPrefs = false;
+    std::string scriptPath;
+};
+
+bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
+    auto number = [&](int& i, double& v, double min) {
+        if (i + 1 >= argc) return error = std::string(argv[i]) + " needs a value", false;
+        char* end = nullptr;
+        std::string s = argv[++i];
+        v = std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < min)
+            return error = std::string(argv[i - 1]) + ": '" + s + "' is not a number >= " + std::to_string(min), false;
+        return true;
+    };
+    auto text = [&](int& i, std::string& v) {
+        if (i + 1 >= argc) return error = std::string(argv[i]) + " needs a value", false;
+        v = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], s;
+        double v = 0;
+        if (a == "--frames") {
+            if (!number(i, v, 0)) return false;
+            o.frames = static_cast<long long>(v);
+        } else if (a == "--seconds") {
+            if (!number(i, o.seconds, 0)) return false;
+        } else if (a == "--dt") {
+            if (!number(i, o.dt, 1e-4)) return false;
+        } else if (a == "--seed") {
+            if (!number(i, v, 0)) return false;
+            o.app.seed = static_cast<uint64_t>(v);
+        } else if (a == "--data-dir") {
+            if (!text(i, s)) return false;
+            o.app.dataDir = s;
+        } else if (a == "--remote-config") {
+            if (!text(i, s)) return false;
+            o.app.remoteConfig = s;
+        } else if (a == "--script") {
+            if (!text(i, o.scriptPath)) return false;
+        } else if (a == "--pref") {
+            if (!text(i, s)) return false;
+            auto eq = s.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return error = "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + s + "'", false;
+            platform::MemoryPrefsStore probe;
+            if (!GameApp::WritePref(probe, s.substr(0, eq), s.substr(eq + 1), error)) return false;
+            o.app.prefs.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--trace-events") {
+            o.trace = true;
+        } else if (a == "--dump-prefs") {
+            o.dumpPrefs = true;
+        } else if (a == "--help" || a == "-h") {
+            error.clear();
+            return false;
+        } else {
+            return error = "unknown option '" + a + "'", false;
+        }
+    }
+    if (o.seconds >= 0) o.frames = static_cast<long long>(std::ceil(o.seconds / o.dt - 1e-9));
+    return true;
+}
+
+// Touches queued at absolute run times (a drag becomes a press, moves and a release).
+struct TouchEvent {
+    double time;
+    bool pressed;
+    engine::Vec2 pixels;
+};
+
+}  // namespace
+
+int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    SimOptions o;
+    if (o.app.dataDir.empty()) o.app.dataDir = DefaultSimDataDir();
+    std::string error;
+    if (!ParseOptions(argc, argv, o, error)) {
+        if (error.empty()) {
+            out << kUsage;
+            return 0;
+        }
+        err << "orbit-sim: " << error << "\n" << kUsage;
+        return 2;
+    }
+    std::vector<ScriptCommand> script;
+    if (!o.scriptPath.empty()) {
+        std::ifstream in(o.scriptPath);
+        if (!in) {
+            err << "orbit-sim: cannot read script " << o.scriptPath << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (!ParseScript(ss.str(), o.scriptPath, script, error)) {
+            err << "orbit-sim: " << error << "\n";
+            return 2;
+        }
+    }
+
+    GameApp app(o.app);
+    engine::Engine& eng = app.engine();
+    if (o.trace) {
+        Orrinth::Core::SetRaiseObserver([&](std::string_view name, const std::string& args) {
+            out << "frame " << eng.time.frameCount << " " << name << (args.empty() ? "" : " ") << args << "\n";
+        });
+        Orrinth::Core::SetPointerNamer([&](const void* p) { return DescribeObject(eng, p); });
+    }
+    Orrinth::Manager::SetPointerResolver(
+        [&](std::string_view type, std::string_view path) { return ResolveObject(eng, type, path); });
+
+    int status = 0;
+    size_t next = 0;
+    std::deque<TouchEvent> touches;
+    const engine::Vec2 screen(static_cast<float>(eng.input.screenWidth), static_cast<float>(eng.input.screenHeight));
+    for (long long frame = 0; frame < o.frames; ++frame) {
+        const double now = frame * o.dt;
+        for (; next < script.size() && script[next].time <= now + 1e-9; ++next) {
+            const ScriptCommand& c = script[next];
+            auto fail = [&](const std::string& why) {
+                err << "orbit-sim: " << o.scriptPath << ":" << c.line << ": " << why << "\n";
+                status = 1;
+            };
+            engine::Vec2 p = c.viewport * screen, q;
+            switch (c.kind) {
+                case ScriptCommand::Kind::Raise: {
+                    std::string why;
+                    if (!Orrinth::Manager::FindEvent(c.event)->raise(c.args, why)) fail(why);
+                    break;
+                }
+                case ScriptCommand::Kind::Down: touches.push_back({now, true, p}); break;
+                case ScriptCommand::Kind::Move: touches.push_back({now, true, p}); break;
+                case ScriptCommand::Kind::Up: touches.push_back({now, false, p}); break;
+                case ScriptCommand::Kind::Tap:
+                    touches.push_back({now, true, p});
+                    touches.push_back({now, false, p});
+                    break;
+                case ScriptCommand::Kind::TapObject:
+                    if (!ObjectScreenPoint(eng, c.path, p, error)) {
+                        fail(error);
+                        break;
+                    }
+                    touches.push_back({now, true, p});
+                    touches.push_back({now, false, p});
+                    break;
+                case ScriptCommand::Kind::DragObject: {
+                    if (!ObjectScreenPoint(eng, c.path, p, error) || !ObjectScreenPoint(eng, c.path2, q, error)) {
+                        fail(error);
+                        break;
+                    }
+                    int steps = std::max(1, static_cast<int>(std::lround(c.duration / o.dt)));
+                    touches.push_back({now, true, p});
+                    for (int k = 1; k <= steps; ++k)
+                        touches.push_back({now + k * o.dt, true, p + (q - p) * (float(k) / float(steps))});
+                    touches.push_back({now + (steps + 1) * o.dt, false, q});
+                    break;
+                }
+            }
+        }
+        while (!touches.empty() && touches.front().time <= now + 1e-9) {
+            eng.input.Feed(touches.front().pressed, touches.front().pixels);
+            touches.pop_front();
+        }
+        app.Frame(static_cast<float>(o.dt));
+    }
+    app.Quit();
+    Orrinth::Core::SetRaiseObserver({});
+    Orrinth::Core::SetPointerNamer({});
+    Orrinth::Manager::SetPointerResolver({});
+    if (next < script.size())
+        err << "orbit-sim: the run ended before " << (script.size() - next) << " script line(s) (first at "
+            << o.scriptPath << ":" << script[next].line << ")\n";
+    if (o.dumpPrefs) out << app.DumpPrefs() << "\n";
+    out << "sim: " << o.frames << " frames, " << eng.time.time << " s game time, state "
+        << ToString(GameAssets::Instance().gameState.state) << ", scene " << eng.activeScene() << " ("
+        << eng.activeSceneName() << "), data " << app.dataDir().string() << "\n";
+    return status;
+}

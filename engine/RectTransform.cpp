@@ -1,0 +1,179 @@
+#include "engine/RectTransform.h"
+
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// A root overlay canvas on this object drives its own placement and rectangle.
+Canvas* DrivingCanvas(const GameObject* go) {
+    auto* c = go->GetComponent<Canvas>();
+    return c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas() ? c : nullptr;
+}
+
+}  // namespace
+
+Vec2 RectTransform::anchorMin() { return _anchorMin; }
+Vec2 RectTransform::anchorMax() { return _anchorMax; }
+Vec2 RectTransform::pivot() { return _pivot; }
+Vec2 RectTransform::sizeDelta() { return _sizeDelta; }
+
+Vec2 RectTransform::anchoredPosition() {
+    Sync();
+    return _anchoredPosition;
+}
+
+// Every setter first settles the layout, so a move made through the Transform is kept as the
+// anchored position before the new value is applied.
+void RectTransform::SetAnchorMin(Vec2 v) {
+    Sync();
+    _anchorMin = v;
+    Sync();
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+    Sync();
+    _anchorMax = v;
+    Sync();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    Sync();
+    _anchorMin = min;
+    _anchorMax = max;
+    Sync();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    Sync();
+    _pivot = v;
+    Sync();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    Sync();
+    _anchoredPosition = v;
+    Sync();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    Sync();
+    _sizeDelta = v;
+    Sync();
+}
+
+Rect RectTransform::rect() {
+    Sync();
+    return _rect;
+}
+
+Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+Rect RectTransform::ParentRect() {
+    Transform* p = transform()->parent();
+    if (!p) return {};
+    GameObject* pg = p->gameObject();
+    if (auto* c = DrivingCanvas(pg)) {
+        c->Place();
+        return c->rect();
+    }
+    if (auto* prt = pg->GetComponent<RectTransform>()) return prt->rect();
+    return {};  // a plain object: its origin, no size
+}
+
+void RectTransform::Sync() { Apply(ParentRect()); }
+
+void RectTransform::Apply(const Rect& parent) {
+    if (auto* c = DrivingCanvas(gameObject())) {
+        c->Place();
+        _rect = c->rect();
+        return;
+    }
+    Vec2 span = parent.size() * (_anchorMax - _anchorMin);
+    Vec2 size = span + _sizeDelta;
+    _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    // The anchor reference is where the pivot sits when anchoredPosition is zero.
+    Vec2 reference = parent.min() + parent.size() * _anchorMin + span * _pivot;
+    Transform* t = transform();
+    Vec3 local = t->localPosition();
+    if (Vec2(local) != _written) _anchoredPosition = Vec2(local) - reference;
+    Vec2 placed = reference + _anchoredPosition;
+    t->SetLocalPosition(Vec3(placed, local.z));
+    _written = placed;
+}
+
+void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
+    GameObject* go = t->gameObject();
+    Rect mine{};
+    if (auto* c = DrivingCanvas(go)) {
+        c->Place();
+        mine = c->rect();
+        if (auto* rt = go->GetComponent<RectTransform>()) rt->_rect = mine;
+    } else if (auto* rt = go->GetComponent<RectTransform>()) {
+        rt->Apply(parentRect);
+        mine = rt->_rect;
+    }
+    for (Transform* child : t->children()) LayoutNode(child, mine);
+}
+
+void RectTransform::LayoutTree(Transform* root) {
+    if (!root) return;
+    Rect parent{};
+    if (root->parent())
+        if (auto* prt = root->parent()->gameObject()->GetComponent<RectTransform>()) parent = prt->rect();
+    LayoutNode(root, parent);
+}
+
+void RectTransform::GetWorldCorners(Vec3 corners[4]) {
+    Rect r = rect();
+    const Transform* t = transform();
+    corners[0] = t->TransformPoint(Vec3(r.xMin(), r.yMin(), 0));
+    corners[1] = t->TransformPoint(Vec3(r.xMin(), r.yMax(), 0));
+    corners[2] = t->TransformPoint(Vec3(r.xMax(), r.yMax(), 0));
+    corners[3] = t->TransformPoint(Vec3(r.xMax(), r.yMin(), 0));
+}
+
+Rect RectTransform::ScreenRect() {
+    Vec3 c[4];
+    GetWorldCorners(c);
+    Vec2 lo(c[0]), hi(c[0]);
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, Vec2(c[i]));
+        hi = glm::max(hi, Vec2(c[i]));
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
+    Sync();
+    Mat4 m = transform()->localToWorldMatrix();
+    if (std::abs(glm::determinant(Mat4(m))) < 1e-12f) return false;
+    local = Vec2(glm::inverse(m) * Vec4(screen, 0, 1));
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+    Vec2 local;
+    return ScreenPointToLocalPoint(screen, local) && _rect.Contains(local);
+}
+
+Vec2 RectTransform::LocalPointToScreenPoint(Vec2 local) {
+    Sync();
+    return Vec2(transform()->TransformPoint(Vec3(local, 0)));
+}
+
+Vec2 RectTransform::screenPosition() {
+    Sync();
+    return Vec2(transform()->position());
+}
+
+void RectTransform::SetScreenPosition(Vec2 screen) {
+    Sync();
+    Vec3 p = transform()->position();
+    transform()->SetPosition(Vec3(screen, p.z));
+    Sync();
+}
+
+}  // namespace engine

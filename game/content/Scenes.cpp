@@ -1,0 +1,62 @@
+#include "game/content/Scenes.h"
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "game/content/GameAssets.h"
+#include "game/core/RootUIBase.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/flow/DontDestroy.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/IngameUI.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/UIManager.h"
+
+using namespace engine;
+using Orrinth::Scripts::Managers::GameState;
+
+void RegisterGameScenes(Engine& engine) {
+    engine.RegisterScene(0, "Boot", BuildBootScene);
+    // With the analytics client active the level arithmetic skips one scene after the boot
+    // scene; the first start (level index 0) loads scene 1 directly. Both are the level scene,
+    // so either path lands in the same garage.
+    engine.RegisterScene(1, "Level", BuildLevelScene);
+    if (GameAssets::Instance().isAnalyticsSDKActivated) engine.RegisterScene(2, "Level", BuildLevelScene);
+}
+
+void BuildBootScene() {
+    GameAssets& assets = GameAssets::Instance();
+    GameObject* game = NewObject("Game");
+    game->AddComponent<Orrinth::Scripts::DontDestroy>();
+    game->AddComponent<Orrinth::Scripts::Managers::GameManager>()->stateVariable = &assets.gameState;
+    auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
+    level->levelIndex = &assets.Int("LevelIndex");
+    level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
+}
+
+namespace {
+
+template <class Screen>
+Screen* AddScreen(Transform* root, const char* name, GameState state) {
+    GameObject* go = NewObject(name, root);
+    go->AddComponent<Canvas>();
+    auto* screen = go->AddComponent<Screen>();
+    screen->gameState = state;
+    return screen;
+}
+
+}  // namespace
+
+void BuildLevelScene() {
+    GameObject* managers = NewObject("Managers");
+    managers->AddComponent<InstanceManager::Managers>();
+    managers->AddComponent<CurrencyManager>();
+
+    GameObject* ui = NewObject("UI");
+    GameObject* screens = NewObject("Screens", ui->transform());
+    ui->AddComponent<Orrinth::Scripts::Managers::UIManager>()->uiRoot = screens->transform();
+    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Pregame", GameState::Pregame);
+    AddScreen<Orrinth::Scripts::UIRoots::IngameUI>(screens->transform(), "Ingame", GameState::Ingame);
+    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Success", GameState::Success);
+    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Fail", GameState::Fail);
+}

@@ -1,0 +1,28 @@
+#include "game/core/RootUIBase.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/core/EventManager.h"
+
+namespace Orrinth::Scripts::UIRoots {
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void RootUIBase::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    EventManager::OnGameStateChanged += Bind<&RootUIBase::OnGameStateChangedHandler>(this);
+    _canvas = GetComponent<engine::Canvas>();
+    if (!_canvas) engine::Log::Error(engine::Format("screen \"%s\" has no canvas; it cannot be shown", name().c_str()));
+}
+
+void RootUIBase::OnGameStateChangedHandler(Orrinth::Scripts::Managers::GameState state) {
+    if (_canvas) _canvas->SetEnabled(state == gameState);
+}
+
+void RootUIBase::OnDestroy() {
+    if (_initialized) EventManager::OnGameStateChanged -= Bind<&RootUIBase::OnGameStateChangedHandler>(this);
+}
+
+}  // namespace Orrinth::Scripts::UIRoots

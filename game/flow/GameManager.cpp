@@ -1,0 +1,64 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/core/EventManager.h"
+#include "game/economy/CurrencyManager.h"
+
+namespace Orrinth::Scripts::Managers {
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+GameManager* GameManager::instance = nullptr;
+
+void GameManager::Awake() {
+    EventManager::OnGameLoaded += Bind<&GameManager::OnGameLoadedHandler>(this);
+    EventManager::OnGameStarted += Bind<&GameManager::OnGameStartedHandler>(this);
+    EventManager::OnGameSucceeded += Bind<&GameManager::OnGameSucceededHandler>(this);
+    EventManager::OnGameFailed += Bind<&GameManager::OnGameFailedHandler>(this);
+    EventManager::OnLevelProceeded += Bind<&GameManager::OnLevelProceededHandler>(this);
+    EventManager::OnLevelRetried += Bind<&GameManager::OnLevelRetriedHandler>(this);
+    EventManager::OnCurrencyIncreased += Bind<&GameManager::OnCurrencyIncreasedHandler>(this);
+    instance = this;
+    engine::Application::sleepTimeout = -1;
+    engine::Application::targetFrameRate = 60;
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnGameLoadedHandler() {}
+void GameManager::OnGameStartedHandler() { BroadcastChange(GameState::Ingame); }
+void GameManager::OnGameSucceededHandler() { BroadcastChange(GameState::Success); }
+void GameManager::OnGameFailedHandler() { BroadcastChange(GameState::Fail); }
+
+void GameManager::OnLevelProceededHandler() {
+    if (CurrencyManager::Instance) CurrencyManager::Instance->ClaimCurrencyForLevel(false);
+    else engine::Log::Warn("level proceeded with no currency manager in the scene; nothing claimed");
+    BroadcastChange(GameState::Pregame);
+}
+
+void GameManager::OnLevelRetriedHandler() {
+    if (CurrencyManager::Instance) CurrencyManager::Instance->ResetCurrencyForLevel();
+    else engine::Log::Warn("level retried with no currency manager in the scene; nothing reset");
+    BroadcastChange(GameState::Pregame);
+}
+
+void GameManager::OnCurrencyIncreasedHandler(int amount, bool) {
+    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseCurrency(amount, false);
+    else engine::Log::Warn(engine::Format("currency increase of %d with no currency manager; dropped", amount));
+}
+
+void GameManager::BroadcastChange(GameState state) {
+    // Leaving a result goes through OnGameStarted, so it always ends in Ingame.
+    if (state == GameState::Pregame) {
+        EventManager::OnGameStarted.Raise();
+        return;
+    }
+    if (stateVariable) stateVariable->ChangeStateTo(state);
+    EventManager::OnGameStateChanged.Raise(state);
+}
+
+}  // namespace Orrinth::Scripts::Managers

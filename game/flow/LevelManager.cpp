@@ -1,0 +1,104 @@
+#include "game/flow/LevelManager.h"
+
+#include <cstdint>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "platform/AnalyticsSink.h"
+
+namespace Orrinth::Scripts::Managers {
+
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+namespace {
+constexpr const char* kAnalytics = "game_analytics";
+constexpr const char* kAttribution = "attribution";
+
+int LevelNumber() { return SaveManager::GetInt(SaveManager::lift_off_success, 1); }
+}  // namespace
+
+void LevelManager::Awake() {
+    EventManager::OnGameLoaded += Bind<&LevelManager::OnGameLoadedHandler>(this);
+    EventManager::OnGameFailed += Bind<&LevelManager::OnGameFailedHandler>(this);
+    EventManager::OnLevelRetried += Bind<&LevelManager::OnLevelRetriedHandler>(this);
+    EventManager::OnGameSucceeded += Bind<&LevelManager::OnGameSuccessHandler>(this);
+    EventManager::OnRocketLandedPlanet += Bind<&LevelManager::OnRocketLandedPlanetHandler>(this);
+    LoadLevel();
+}
+
+int LevelManager::SceneIndexFor(int value, int count, bool analyticsActive) {
+    const int offset = analyticsActive ? 1 : 0;
+    if (value == 0) return 1;
+    const int levels = count - 1 - offset;
+    if (levels < 1) {
+        // No level scene to cycle through: the scene list is wrong, not the save.
+        engine::Log::Error(engine::Format("%d scene(s) in the build leave no level scene; loading scene 1", count));
+        return 1;
+    }
+    if (value < 0) {
+        engine::Log::Warn(engine::Format("saved level index %d is negative; loading the first level", value));
+        return 1 + offset;
+    }
+    if (value <= levels) return value + offset;
+    const int r = value % levels;
+    return (r != 0 ? r : levels) + offset;
+}
+
+void LevelManager::LoadLevel() {
+    auto& engine = engine::Engine::Current();
+    int value = levelIndex ? levelIndex->Value() : 0;
+    if (value == 0 && levelIndex) levelIndex->SetValue(1);
+    engine.LoadScene(SceneIndexFor(value, engine.sceneCountInBuildSettings(), isAnalyticsSDKActivated));
+    EventManager::OnGameLoaded.Raise();
+}
+
+void LevelManager::OnLevelRetriedHandler() { LoadLevel(); }
+
+void LevelManager::OnGameLoadedHandler() {
+    int level = LevelNumber();
+    if (isAnalyticsSDKActivated) platform::AnalyticsSink::Instance().Send(kAnalytics, "level_start", {{"level", level}});
+    TrySendAdjustEvent(level);
+}
+
+void LevelManager::OnGameSuccessHandler() {
+    int level = LevelNumber();
+    if (isAnalyticsSDKActivated)
+        platform::AnalyticsSink::Instance().Send(kAnalytics, "level_complete", {{"level", level}});
+    // The level number only grows; saturate rather than wrap after two billion flights.
+    SaveManager::SetInt(SaveManager::lift_off_success, level < INT32_MAX ? level + 1 : level);
+}
+
+void LevelManager::OnRocketLandedPlanetHandler(RocketController*, int) { OnGameSuccessHandler(); }
+
+void LevelManager::OnGameFailedHandler() {
+    if (isAnalyticsSDKActivated)
+        platform::AnalyticsSink::Instance().Send(kAnalytics, "level_fail",
+                                                 {{"level", levelIndex ? levelIndex->Value() : 0}});
+}
+
+void LevelManager::PrivacyPolicy() {
+    if (isAnalyticsSDKActivated) platform::AnalyticsSink::Instance().Send(kAnalytics, "show_settings_view");
+}
+
+void LevelManager::OnLevelIndexIncreasedHandler() {
+    if (levelIndex) levelIndex->SetValue(levelIndex->Value() + 1);
+}
+
+void LevelManager::TrySendAdjustEvent(int levelNumber) {
+    const char* token = nullptr;
+    switch (levelNumber) {
+        case 10: token = "qa7mwd"; break;
+        case 20: token = "ry2kpb"; break;
+        case 30: token = "tn4zxe"; break;
+        case 40: token = "vb8gjs"; break;
+        case 50: token = "wk3hqf"; break;
+        default: return;
+    }
+    platform::AnalyticsSink::Instance().Send(kAttribution, "track_event", {{"token", token}});
+}
+
+}  // namespace Orrinth::Scripts::Managers

@@ -1,0 +1,3 @@
+#include "game/flow/Managers.h"
+
+InstanceManager::Managers* InstanceManager::Managers::instance = nullptr;

@@ -1,0 +1,36 @@
+#pragma once
+// The instance locator: the level scene's managers, found through Managers::instance.
+#include "engine/Component.h"
+
+class InputManager;
+class TutorialManager;
+class ScoreManager;
+class RocketManager;
+class DeskController;
+class CameraController;
+class PlanetManager;
+class DistanceManager;
+
+namespace InstanceManager {
+
+class Managers : public engine::Component {
+public:
+    /// The level scene's locator, published when it is created.
+    static Managers* instance;
+
+    InputManager* inputManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    ScoreManager* scoreManager = nullptr;
+    RocketManager* rocketManager = nullptr;
+    DeskController* deskController = nullptr;
+    CameraController* cameraController = nullptr;
+    PlanetManager* planetManager = nullptr;
+    DistanceManager* distanceManager = nullptr;
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+}  // namespace InstanceManager

@@ -1,0 +1,107 @@
+// The headless runner as a player's machine runs it: fresh and reused data directories, a
+// damaged save file, scripts and bad input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out;
+};
+
+Run Sim(const std::string& args) {
+    std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
+    Run r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct SimRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orbit-sim-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+
+}  // namespace
+
+TEST_F(SimRun, BootsIntoIngameAndKeepsProgressAcrossRuns) {
+    auto first = Sim("--frames 120 --trace-events --data-dir " + (dir / "data").string());
+    ASSERT_EQ(first.code, 0) << first.out;
+    auto loaded = first.out.find("OnGameLoaded");
+    auto started = first.out.find("OnGameStarted");
+    auto ingame = first.out.find("OnGameStateChanged Ingame");
+    ASSERT_NE(loaded, std::string::npos) << first.out;
+    EXPECT_LT(loaded, started);
+    EXPECT_LT(started, ingame);
+
+    auto script = Write("flight.txt", "# a flight ends, the player claims\n1 raise OnGameSucceeded\n1.5 raise OnLevelRetried\n");
+    auto second = Sim("--seconds 2 --dump-prefs --data-dir " + (dir / "data").string() + " --script " + script);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_NE(second.out.find("\"LevelIndex\": 1"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\"lift_off_success\": 2"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("state Ingame"), std::string::npos) << second.out;
+
+    auto third = Sim("--frames 5 --dump-prefs --data-dir " + (dir / "data").string());
+    EXPECT_NE(third.out.find("\"lift_off_success\": 2"), std::string::npos) << third.out;
+}
+
+TEST_F(SimRun, DamagedSaveFileIsMovedAsideAndTheGameBoots) {
+    Write("data/prefs.db", "this is not a database, it is a shopping list");
+    auto r = Sim("--frames 30 --dump-prefs --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("prefs.db.damaged-"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("state Ingame"), std::string::npos) << r.out;
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0) {
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "this is not a database, it is a shopping list");
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(SimRun, BadInputExitsTwoAndWritesNothing) {
+    struct Case {
+        std::string args, mention;
+    } cases[] = {
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"--seed -3", "--seed"},
+        {"--pref LiftOff=int:lots", "not a int"},
+        {"--script " + Write("bad1.txt", "0 raise OnScoreChanged 1\n2 raise OnNoSuchEvent\n"), "bad1.txt:2"},
+        {"--script " + Write("bad2.txt", "1 tap 0.5\n"), "bad2.txt:1"},
+        {"--script " + Write("bad3.txt", "soon raise OnLiftOff\n"), "bad3.txt:1"},
+        {"--script " + Write("bad4.txt", "1 raise OnBoost maybe\n"), "bad4.txt:1"},
+    };
+    for (const auto& c : cases) {
+        auto r = Sim(c.args + " --data-dir " + (dir / "never").string());
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.mention), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_FALSE(fs::exists(dir / "never")) << c.args;
+    }
+}
