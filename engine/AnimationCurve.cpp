@@ -47,8 +47,8 @@ float AnimationCurve::Evaluate(float time) const {
     const float s2 = s * s, s3 = s2 * s;
     const float m0 = k0.outTangent * dt;
     const float m1 = k1.inTangent * dt;
-    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * k1.value +
-           (s3 - s2) * m1;
+    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * m0 +
+           (-2 * s3 + 3 * s2) * k1.value + (s3 - s2) * m1;
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {

@@ -13,7 +13,8 @@ void Animator::AddState(const std::string& name, float length, const std::string
     if (_current.empty()) _current = _default;
 }
 
-void Animator::AddTransition(const std::string& from, const std::string& trigger, const std::string& to) {
+void Animator::AddTransition(const std::string& from, const std::string& trigger,
+                             const std::string& to) {
     _transitions.push_back({from, trigger, to});
 }
 
@@ -56,7 +57,8 @@ int Animator::GetInteger(const std::string& name) const {
 
 void Animator::Play(const std::string& state, float normalizedTime) {
     if (!HasState(state)) {
-        Log::Warn(Format("animator \"%s\": no state \"%s\"; play ignored", name().c_str(), state.c_str()));
+        Log::Warn(Format("animator \"%s\": no state \"%s\"; play ignored", name().c_str(),
+                         state.c_str()));
         return;
     }
     Enter(state, normalizedTime);
@@ -93,7 +95,8 @@ void Animator::Update() {
     float dt = Time::deltaTime() * speed;
     const State& s = it->second;
     _normalizedTime += s.length > 0 ? dt / s.length : dt;
-    if (s.length > 0 && _normalizedTime >= 1 && !s.next.empty() && HasState(s.next)) Enter(s.next, 0);
+    if (s.length > 0 && _normalizedTime >= 1 && !s.next.empty() && HasState(s.next))
+        Enter(s.next, 0);
 }
 
 }  // namespace engine

@@ -14,7 +14,9 @@ struct Bounds {
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     /// The box spanning two corners.
-    static Bounds MinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds MinMax(const Vec3& lo, const Vec3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
     /// Grows the box to include a point.
     void Encapsulate(const Vec3& p) { *this = MinMax(glm::min(min(), p), glm::max(max(), p)); }
     /// Whether a point lies inside (faces included).

@@ -24,7 +24,9 @@ void Button::Click() {
     if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+    ApplyTint();
+}
 
 void Button::OnDisable() {
     _pressed = false;
@@ -41,7 +43,9 @@ void Button::OnPointerUp(const PointerEventData&) {
     ApplyTint();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Click();
+}
 
 void Button::ApplyTint() {
     Graphic* g = targetGraphic.get();

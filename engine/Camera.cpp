@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -31,18 +30,28 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Enabled();
+}
 
 void Camera::OnEnable() {
     auto& cams = Enabled();
     if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
-int Camera::pixelWidth() const { return std::max(1, Engine::Current().input.screenWidth); }
-int Camera::pixelHeight() const { return std::max(1, Engine::Current().input.screenHeight); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, Engine::Current().input.screenWidth);
+}
+int Camera::pixelHeight() const {
+    return std::max(1, Engine::Current().input.screenHeight);
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vec2 Camera::HalfExtent() const {
     float h;
@@ -69,7 +78,8 @@ Ray Camera::ViewportPointToRay(Vec2 v) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 p) const {
-    return ViewportPointToRay(Vec2(p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight())));
+    return ViewportPointToRay(
+        Vec2(p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight())));
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {
@@ -99,7 +109,9 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
     return t->position() + t->rotation() * local;
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
     return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
@@ -111,7 +123,8 @@ Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
 
 Mat4 Camera::viewMatrix() const {
     const Transform* t = transform();
-    const Mat4 cameraToWorld = glm::translate(Mat4(1), t->position()) * glm::mat4_cast(t->rotation());
+    const Mat4 cameraToWorld =
+        glm::translate(Mat4(1), t->position()) * glm::mat4_cast(t->rotation());
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 

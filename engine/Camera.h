@@ -46,11 +46,15 @@ public:
     /// The ray from the near plane through a screen point (pixels, origin bottom left).
     Ray ScreenPointToRay(Vec2 screenPoint) const;
     /// The same; the point's z is ignored.
-    Ray ScreenPointToRay(const Vec3& screenPoint) const { return ScreenPointToRay(Vec2(screenPoint)); }
+    Ray ScreenPointToRay(const Vec3& screenPoint) const {
+        return ScreenPointToRay(Vec2(screenPoint));
+    }
     /// The ray from the near plane through a viewport point (0..1).
     Ray ViewportPointToRay(Vec2 viewportPoint) const;
     /// The same; the point's z is ignored.
-    Ray ViewportPointToRay(const Vec3& viewportPoint) const { return ViewportPointToRay(Vec2(viewportPoint)); }
+    Ray ViewportPointToRay(const Vec3& viewportPoint) const {
+        return ViewportPointToRay(Vec2(viewportPoint));
+    }
 
     /// A world point as a screen point (pixels; z = depth in front of the camera).
     Vec3 WorldToScreenPoint(const Vec3& worldPoint) const;

@@ -34,7 +34,10 @@ void CameraBrain::LateUpdate() {
     float fov = s.fieldOfView;
     if (_blending) {
         _blendElapsed += dt;
-        const float u = Clamp01(_blendElapsed / blendTime);
+        // A blend of n frames ends on its n-th frame even when the summed frame times fall a
+        // rounding error short of blendTime.
+        const float u =
+            _blendElapsed + 1e-5f >= blendTime ? 1.f : Clamp01(_blendElapsed / blendTime);
         const float e = u * u * (3.f - 2.f * u);
         pos = glm::mix(_fromPosition, pos, e);
         rot = glm::slerp(_fromRotation, rot, e);

@@ -33,16 +33,21 @@ Canvas* Canvas::rootCanvas() {
 Rect Canvas::rect() const {
     if (renderMode == RenderMode::ScreenSpaceOverlay && isRootCanvas()) {
         float s = scaleFactor();
-        float w = static_cast<float>(Screen::width()) / s, h = static_cast<float>(Screen::height()) / s;
+        float w = static_cast<float>(Screen::width()) / s,
+              h = static_cast<float>(Screen::height()) / s;
         return {-w * 0.5f, -h * 0.5f, w, h};
     }
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) return rt->rect();
     return {};
 }
 
-Vec2 Canvas::ScreenToCanvasPoint(Vec2 screen) const { return screen / scaleFactor(); }
+Vec2 Canvas::ScreenToCanvasPoint(Vec2 screen) const {
+    return screen / scaleFactor();
+}
 
-Vec2 Canvas::CanvasToScreenPoint(Vec2 canvasPoint) const { return canvasPoint * scaleFactor(); }
+Vec2 Canvas::CanvasToScreenPoint(Vec2 canvasPoint) const {
+    return canvasPoint * scaleFactor();
+}
 
 void Canvas::Place() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
@@ -51,7 +56,8 @@ void Canvas::Place() {
     t->SetPosition(Vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0));
     t->SetRotation(Quat(1, 0, 0, 0));
     Vec3 ps = t->parent() ? t->parent()->lossyScale() : Vec3(1);
-    t->SetLocalScale(Vec3(ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s));
+    t->SetLocalScale(
+        Vec3(ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s));
 }
 
 void Canvas::LateUpdate() {

@@ -7,9 +7,9 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBack = 1.70158f;         // overshoot of the back curves
+constexpr float kBack = 1.70158f;  // overshoot of the back curves
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElasticPeriod = 0.3f;    // seconds-free period of the elastic wobble
+constexpr float kElasticPeriod = 0.3f;  // seconds-free period of the elastic wobble
 constexpr float kElasticInOutPeriod = 0.45f;
 constexpr int kFlashes = 4;
 
@@ -83,7 +83,8 @@ float Evaluate(Ease ease, float t) {
         case Ease::OutExpo:
             return 1 - std::pow(2.f, -10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
+            return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2
+                            : (2 - std::pow(2.f, -20 * t + 10)) / 2;
         case Ease::InCirc:
             return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc:

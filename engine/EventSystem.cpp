@@ -34,7 +34,9 @@ Graphic* HitTree(Transform* t, Vec2 p) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return g_current.get(); }
+EventSystem* EventSystem::current() {
+    return g_current.get();
+}
 
 bool EventSystem::IsPointerOverUI() {
     if (!Engine::HasCurrent()) return false;
@@ -45,12 +47,14 @@ Graphic* EventSystem::RaycastUI(Vec2 screen) {
     if (!Engine::HasCurrent()) return nullptr;
     std::vector<Canvas*> canvases;
     for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
+        if (c->isActiveAndEnabled() && c->renderMode == RenderMode::ScreenSpaceOverlay &&
+            c->isRootCanvas())
             canvases.push_back(c);
     // Later-created canvases sit above earlier ones of the same order.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder > b->sortingOrder;
+    });
     for (Canvas* c : canvases)
         if (Graphic* hit = HitTree(c->transform(), screen)) return hit;
     return nullptr;
@@ -70,9 +74,13 @@ GameObject* EventSystem::pressed() const {
     return c ? c->gameObject() : nullptr;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() const { return _selected.get(); }
+GameObject* EventSystem::currentSelectedGameObject() const {
+    return _selected.get();
+}
 
-void EventSystem::SetSelectedGameObject(GameObject* go) { _selected = go; }
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    _selected = go;
+}
 
 void EventSystem::OnEnable() {
     if (EventSystem* other = g_current.get(); other && other != this && other->isActiveAndEnabled())

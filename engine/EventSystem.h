@@ -4,9 +4,9 @@
 //     to the first PointerHandler (a Button, a Slider, a game component) on that widget or
 //     above it, and remembers it as pressed;
 //   - while held, movement past dragThreshold pixels starts a drag (OnBeginDrag, OnDrag...);
-//   - on the up frame the pressed handler gets pointer-up, end-drag if dragging, and a click
-//     when the pointer is released over the same handler. A handler switched off (or
-//     destroyed) while pressed ends the press: it gets nothing more.
+//   - on the up frame the pressed handler gets pointer-up, then a click when the pointer is
+//     released over the same handler, then end-drag if it was dragging. A handler switched
+//     off (or destroyed) while pressed ends the press: it gets nothing more.
 // Topmost: overlay canvases by sortingOrder (higher first; equal orders: later created first),
 // inside a canvas later siblings before earlier ones and children before their parent. Only
 // active, enabled Images and Texts with raycastTarget count, on enabled canvases, and not

@@ -23,7 +23,8 @@ std::array<std::string, LayerMask::kLayerCount>& Names() {
 
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount) {
-        Log::Error(Format("layer %d for \"%s\" is out of range 0..31; name ignored", layer, name.c_str()));
+        Log::Error(
+            Format("layer %d for \"%s\" is out of range 0..31; name ignored", layer, name.c_str()));
         return;
     }
     Names()[static_cast<size_t>(layer)] = std::move(name);
@@ -47,8 +48,9 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
         int layer = NameToLayer(n);
         if (layer < 0) {
-            Log::Warn(Format("layer \"%.*s\" is not named; left out of the mask (name it with SetLayerName)",
-                             static_cast<int>(n.size()), n.data()));
+            Log::Warn(Format(
+                "layer \"%.*s\" is not named; left out of the mask (name it with SetLayerName)",
+                static_cast<int>(n.size()), n.data()));
             continue;
         }
         mask |= 1u << layer;

@@ -23,7 +23,8 @@ public:
     static int GetMask(std::initializer_list<std::string_view> names);
     /// Whether `layer` is in `mask` (layers outside 0..31 never are).
     static bool Contains(int mask, int layer) {
-        return layer >= 0 && layer < kLayerCount && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+        return layer >= 0 && layer < kLayerCount &&
+               ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
     }
 };
 

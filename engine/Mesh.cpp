@@ -24,7 +24,8 @@ int Mesh::subMeshCount() const {
 
 SubMesh Mesh::GetSubMesh(int i) const {
     if (!subMeshes.empty())
-        return i >= 0 && i < static_cast<int>(subMeshes.size()) ? subMeshes[static_cast<size_t>(i)] : SubMesh{};
+        return i >= 0 && i < static_cast<int>(subMeshes.size()) ? subMeshes[static_cast<size_t>(i)]
+                                                                : SubMesh{};
     return i == 0 ? SubMesh{0, static_cast<uint32_t>(indices.size())} : SubMesh{};
 }
 
@@ -39,7 +40,8 @@ bool Mesh::Validate() {
     const size_t n = vertices.size();
     auto fixArray = [&](auto& arr, const char* what) {
         if (!arr.empty() && arr.size() != n) {
-            Log::Warn(Format("mesh \"%s\": %zu %s for %zu vertices; dropped", name.c_str(), arr.size(), what, n));
+            Log::Warn(Format("mesh \"%s\": %zu %s for %zu vertices; dropped", name.c_str(),
+                             arr.size(), what, n));
             arr.clear();
             clean = false;
         }
@@ -49,8 +51,10 @@ bool Mesh::Validate() {
     fixArray(colors, "colours");
     for (auto& shape : blendShapes) {
         if (shape.deltaVertices.size() != n) {
-            Log::Warn(Format("mesh \"%s\": blend shape \"%s\" has %zu offsets for %zu vertices; padded with zero",
-                             name.c_str(), shape.name.c_str(), shape.deltaVertices.size(), n));
+            Log::Warn(
+                Format("mesh \"%s\": blend shape \"%s\" has %zu offsets for %zu vertices; padded "
+                       "with zero",
+                       name.c_str(), shape.name.c_str(), shape.deltaVertices.size(), n));
             shape.deltaVertices.resize(n, Vec3(0));
             clean = false;
         }
@@ -60,16 +64,18 @@ bool Mesh::Validate() {
     if (indices.size() % 3 != 0) indices.resize(indices.size() - indices.size() % 3);
     for (size_t t = 0; t + 2 < indices.size();) {
         if (indices[t] >= n || indices[t + 1] >= n || indices[t + 2] >= n)
-            indices.erase(indices.begin() + static_cast<std::ptrdiff_t>(t), indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+            indices.erase(indices.begin() + static_cast<std::ptrdiff_t>(t),
+                          indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
         else
             t += 3;
     }
     if (indices.size() != before) {
-        Log::Warn(Format("mesh \"%s\": %zu indices out of range or incomplete; dropped", name.c_str(),
-                         before - indices.size()));
+        Log::Warn(Format("mesh \"%s\": %zu indices out of range or incomplete; dropped",
+                         name.c_str(), before - indices.size()));
         clean = false;
         if (!subMeshes.empty()) {
-            Log::Warn(Format("mesh \"%s\": sub-meshes reset to one after dropping indices", name.c_str()));
+            Log::Warn(Format("mesh \"%s\": sub-meshes reset to one after dropping indices",
+                             name.c_str()));
             subMeshes.clear();
         }
     }

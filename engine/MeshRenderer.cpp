@@ -37,7 +37,8 @@ std::shared_ptr<Material> MeshRenderer::material(int index) {
     }
     auto i = static_cast<size_t>(index);
     if (!_instanced[i]) {
-        _materials[i] = _materials[i] ? _materials[i]->Clone() : std::make_shared<Material>("Default");
+        _materials[i] =
+            _materials[i] ? _materials[i]->Clone() : std::make_shared<Material>("Default");
         _instanced[i] = true;
     }
     return _materials[i];
@@ -49,7 +50,8 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
 }
 
 bool MeshRenderer::isInstance(int index) const {
-    return index >= 0 && index < static_cast<int>(_instanced.size()) && _instanced[static_cast<size_t>(index)];
+    return index >= 0 && index < static_cast<int>(_instanced.size()) &&
+           _instanced[static_cast<size_t>(index)];
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -25,6 +25,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         p._state = State::Playing;
         p._emitting = true;
+        p._autoPlayPending = false;
     });
 }
 
@@ -32,6 +33,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& p) {
         p._state = State::Stopped;
         p._emitting = false;
+        p._autoPlayPending = false;
         p._accumulator = 0;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) p._particles.clear();
     });
@@ -39,6 +41,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
 
 void ParticleSystem::Pause(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
+        p._autoPlayPending = false;
         if (p._state == State::Playing) p._state = State::Paused;
     });
 }
@@ -87,7 +90,8 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0) || _state == State::Paused) return;
     Vec3 gravity(0, -9.81f * main.gravityModifier, 0);
-    if (main.simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform()->rotation()) * gravity;
+    if (main.simulationSpace == SimulationSpace::Local)
+        gravity = glm::inverse(transform()->rotation()) * gravity;
     for (Particle& p : _particles) {
         p.age += dt;
         p.velocity += gravity * dt;
@@ -108,18 +112,28 @@ void ParticleSystem::Simulate(float dt) {
     }
     _time += dt;
     if (main.duration > 0 && _time >= main.duration) {
-        if (main.loop) _time = std::fmod(_time, static_cast<double>(main.duration));
-        else _emitting = false;
+        if (main.loop)
+            _time = std::fmod(_time, static_cast<double>(main.duration));
+        else
+            _emitting = false;
     }
     if (!_emitting && _particles.empty()) _state = State::Stopped;
 }
 
 void ParticleSystem::OnEnable() {
-    if (main.playOnAwake) Play(false);
+    _autoPlayPending = true;
 }
 
-void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+    Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+}
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime() * std::max(main.simulationSpeed, 0.f)); }
+void ParticleSystem::Update() {
+    if (_autoPlayPending) {
+        _autoPlayPending = false;
+        if (main.playOnAwake) Play(false);
+    }
+    Simulate(Time::deltaTime() * std::max(main.simulationSpeed, 0.f));
+}
 
 }  // namespace engine

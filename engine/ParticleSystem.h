@@ -9,6 +9,8 @@
 // move with it); World space stores world positions (a trail left behind). The same seed
 // gives the same particles.
 //
+// Play-on-awake waits for the first Update after the emitter is enabled, so a builder can set
+// the emitter up (or call Play/Stop itself, which cancels it) right after adding it.
 // Play/Stop/Pause/Clear act on child emitters too unless told otherwise. Stop ends emission
 // and lets live particles finish (isPlaying turns false at once); Pause freezes everything.
 #include <cstdint>
@@ -43,7 +45,7 @@ public:
         Color startColor = Color::White();
         float gravityModifier = 0;
         SimulationSpace simulationSpace = SimulationSpace::Local;
-        bool playOnAwake = true;  // plays whenever the component becomes enabled
+        bool playOnAwake = true;  // plays at the first update after each enable
         int maxParticles = 1000;  // births beyond this are dropped
         float simulationSpeed = 1;
     } main;
@@ -64,7 +66,8 @@ public:
     /// Starts (or resumes after Pause) emitting.
     void Play(bool withChildren = true);
     /// Stops emitting; StopEmittingAndClear also removes live particles.
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     /// Freezes emission and particles until Play.
     void Pause(bool withChildren = true);
     /// Removes all live particles.
@@ -101,6 +104,7 @@ private:
 
     State _state = State::Stopped;
     bool _emitting = false;
+    bool _autoPlayPending = false;
     double _time = 0;
     double _accumulator = 0;
     uint32_t _rng = 1;

@@ -18,22 +18,34 @@ namespace engine {
 // ---- [SECTION] registration ----------------------------------------------------------------
 
 void Physics::Register(Collider* c) {
-    if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end()) _colliders.push_back(c);
+    if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end())
+        _colliders.push_back(c);
 }
 
-void Physics::Unregister(Collider* c) { std::erase(_colliders, c); }
+void Physics::Unregister(Collider* c) {
+    std::erase(_colliders, c);
+    // Its contacts end with it, so switching it back on touches anew.
+    const uint64_t id = c->id();
+    std::erase_if(_contacts, [id](const std::pair<uint64_t, uint64_t>& k) {
+        return k.first == id || k.second == id;
+    });
+}
 
 void Physics::Register(PolygonCollider2D* c) {
     if (std::find(_polygons.begin(), _polygons.end(), c) == _polygons.end()) _polygons.push_back(c);
 }
 
-void Physics::Unregister(PolygonCollider2D* c) { std::erase(_polygons, c); }
+void Physics::Unregister(PolygonCollider2D* c) {
+    std::erase(_polygons, c);
+}
 
 void Physics::Register(Rigidbody* b) {
     if (std::find(_bodies.begin(), _bodies.end(), b) == _bodies.end()) _bodies.push_back(b);
 }
 
-void Physics::Unregister(Rigidbody* b) { std::erase(_bodies, b); }
+void Physics::Unregister(Rigidbody* b) {
+    std::erase(_bodies, b);
+}
 
 // ---- [SECTION] ray casts -------------------------------------------------------------------
 
@@ -79,8 +91,9 @@ std::vector<RaycastHit> Physics::CastAll(const Ray& in, float maxDistance, int l
         RaycastHit h;
         if (c->Raycast(ray, h, maxDistance)) hits.push_back(h);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return hits;
 }
 
@@ -117,7 +130,8 @@ void Physics::UpdateTriggers() {
         if (!t->isTrigger) continue;
         for (Collider* o : _colliders) {
             if (o == t || o->gameObject() == t->gameObject()) continue;
-            const auto key = std::minmax(t->id(), o->id());
+            const uint64_t a = t->id(), b = o->id();
+            const std::pair<uint64_t, uint64_t> key = a < b ? std::pair(a, b) : std::pair(b, a);
             if (touching.count(key)) continue;  // two triggers: one contact, not two
             if (!t->Intersects(*o)) continue;
             touching.insert(key);
@@ -129,7 +143,10 @@ void Physics::UpdateTriggers() {
     // Callbacks may disable, destroy or create colliders and objects: they run after the
     // contact list is settled, and each one checks that both colliders are still live.
     for (const Enter& e : enters) {
-        auto live = [&e] { return e.trigger && e.other && e.trigger->isActiveAndEnabled() && e.other->isActiveAndEnabled(); };
+        auto live = [&e] {
+            return e.trigger && e.other && e.trigger->isActiveAndEnabled() &&
+                   e.other->isActiveAndEnabled();
+        };
         if (!live()) continue;
         SendTriggerEnter(e.trigger->gameObject(), e.other.get());
         if (!live()) continue;

@@ -78,7 +78,8 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<PolygonCollider2D*> _polygons;
     std::vector<Rigidbody*> _bodies;
-    std::set<std::pair<uint64_t, uint64_t>> _contacts;  // collider id pairs touching at the last step
+    std::set<std::pair<uint64_t, uint64_t>>
+        _contacts;  // collider id pairs touching at the last step
 };
 
 }  // namespace engine

@@ -16,17 +16,18 @@ struct Ray {
 
     Ray() = default;
     /// A ray from `o` along `d`; a zero direction stays zero and hits nothing.
-    Ray(const Vec3& o, const Vec3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : d) {}
+    Ray(const Vec3& o, const Vec3& d)
+        : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : d) {}
     /// The point `distance` units along the ray.
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 /// What a ray cast found.
 struct RaycastHit {
-    Vec3 point{0, 0, 0};          // world point where the ray meets the surface
-    Vec3 normal{0, 0, 0};         // unit surface normal at that point, facing the ray
-    float distance = 0;           // from the ray's origin to `point`
-    Collider* collider = nullptr;  // the collider that was hit
+    Vec3 point{0, 0, 0};             // world point where the ray meets the surface
+    Vec3 normal{0, 0, 0};            // unit surface normal at that point, facing the ray
+    float distance = 0;              // from the ray's origin to `point`
+    Collider* collider = nullptr;    // the collider that was hit
     Transform* transform = nullptr;  // that collider's transform
 };
 
@@ -64,7 +65,9 @@ struct Plane {
     }
 
 private:
-    static Vec3 Unit(const Vec3& v) { return glm::length(v) > 0 ? glm::normalize(v) : Vec3(0, 1, 0); }
+    static Vec3 Unit(const Vec3& v) {
+        return glm::length(v) > 0 ? glm::normalize(v) : Vec3(0, 1, 0);
+    }
 };
 
 }  // namespace engine

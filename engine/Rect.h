@@ -17,7 +17,9 @@ struct Rect {
     Vec2 size() const { return {width, height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// Whether a point lies inside (edges included).
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     /// The rectangle spanning two corners in any order.
     static Rect MinMax(Vec2 a, Vec2 b) {
         Vec2 lo = glm::min(a, b), hi = glm::max(a, b);

@@ -15,10 +15,18 @@ Canvas* DrivingCanvas(const GameObject* go) {
 
 }  // namespace
 
-Vec2 RectTransform::anchorMin() { return _anchorMin; }
-Vec2 RectTransform::anchorMax() { return _anchorMax; }
-Vec2 RectTransform::pivot() { return _pivot; }
-Vec2 RectTransform::sizeDelta() { return _sizeDelta; }
+Vec2 RectTransform::anchorMin() {
+    return _anchorMin;
+}
+Vec2 RectTransform::anchorMax() {
+    return _anchorMax;
+}
+Vec2 RectTransform::pivot() {
+    return _pivot;
+}
+Vec2 RectTransform::sizeDelta() {
+    return _sizeDelta;
+}
 
 Vec2 RectTransform::anchoredPosition() {
     Sync();
@@ -69,7 +77,9 @@ Rect RectTransform::rect() {
     return _rect;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::ParentRect() {
     Transform* p = transform()->parent();
@@ -83,7 +93,9 @@ Rect RectTransform::ParentRect() {
     return {};  // a plain object: its origin, no size
 }
 
-void RectTransform::Sync() { Apply(ParentRect()); }
+void RectTransform::Sync() {
+    Apply(ParentRect());
+}
 
 void RectTransform::Apply(const Rect& parent) {
     if (auto* c = DrivingCanvas(gameObject())) {
@@ -122,7 +134,8 @@ void RectTransform::LayoutTree(Transform* root) {
     if (!root) return;
     Rect parent{};
     if (root->parent())
-        if (auto* prt = root->parent()->gameObject()->GetComponent<RectTransform>()) parent = prt->rect();
+        if (auto* prt = root->parent()->gameObject()->GetComponent<RectTransform>())
+            parent = prt->rect();
     LayoutNode(root, parent);
 }
 

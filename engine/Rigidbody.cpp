@@ -21,10 +21,18 @@ void Rigidbody::SetMass(float value) {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _acceleration += force / _mass; break;
-        case ForceMode::Acceleration: _acceleration += force; break;
-        case ForceMode::Impulse: velocity += force / _mass; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            _acceleration += force / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force / _mass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 
@@ -35,10 +43,18 @@ void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: _angularAcceleration += torque / _mass; break;
-        case ForceMode::Acceleration: _angularAcceleration += torque; break;
-        case ForceMode::Impulse: angularVelocity += torque / _mass * kRad2Deg; break;
-        case ForceMode::VelocityChange: angularVelocity += torque * kRad2Deg; break;
+        case ForceMode::Force:
+            _angularAcceleration += torque / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _angularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            angularVelocity += torque / _mass * kRad2Deg;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity += torque * kRad2Deg;
+            break;
     }
 }
 

@@ -26,9 +26,9 @@ public:
     Vec3 velocity{0, 0, 0};         // metres per second, world space
     Vec3 angularVelocity{0, 0, 0};  // degrees per second, world axis
     bool useGravity = true;
-    bool isKinematic = false;       // moved only by the game, never by the step
-    float drag = 0;                 // linear damping per second
-    float angularDrag = 0.05f;      // angular damping per second
+    bool isKinematic = false;                 // moved only by the game, never by the step
+    float drag = 0;                           // linear damping per second
+    float angularDrag = 0.05f;                // angular damping per second
     float maxAngularVelocity = 7 * kRad2Deg;  // degrees per second
 
     /// Mass in kilograms (default 1).
@@ -49,8 +49,9 @@ public:
     /// force at any distance; beyond the radius: nothing). The direction is taken from a centre
     /// lowered by `upwardsModifier`, so a positive value lifts the pieces. Distances are measured
     /// to the body's position.
-    void AddExplosionForce(float explosionForce, const Vec3& explosionPosition, float explosionRadius,
-                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float explosionForce, const Vec3& explosionPosition,
+                           float explosionRadius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
 
     void OnEnable() final;
     void OnDisable() final;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Slider::Awake() { UpdateVisuals(); }
+void Slider::Awake() {
+    UpdateVisuals();
+}
 
 void Slider::SetMinValue(float v) {
     _min = v;
@@ -32,13 +34,18 @@ float Slider::Clamped(float v) const {
     return _wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
 
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     if (!std::isfinite(v)) {
-        Log::Warn(Format("slider \"%s\": value is not a finite number; kept %g", name().c_str(), _value));
+        Log::Warn(
+            Format("slider \"%s\": value is not a finite number; kept %g", name().c_str(), _value));
         return;
     }
     float next = Clamped(v);
@@ -48,19 +55,27 @@ void Slider::Set(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(_value);
 }
 
-float Slider::normalizedValue() const { return InverseLerp(_min, _max, _value); }
+float Slider::normalizedValue() const {
+    return InverseLerp(_min, _max, _value);
+}
 
-void Slider::SetNormalizedValue(float t) { SetValue(LerpUnclamped(_min, _max, Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(LerpUnclamped(_min, _max, Clamp01(t)));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
-    bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     if (RectTransform* fill = fillRect.get()) {
         Vec2 lo(0, 0), hi(1, 1);
         int axis = horizontal ? 0 : 1;
-        if (reversed) lo[axis] = 1 - n;
-        else hi[axis] = n;
+        if (reversed)
+            lo[axis] = 1 - n;
+        else
+            hi[axis] = n;
         fill->SetAnchors(lo, hi);
     }
     if (RectTransform* handle = handleRect.get()) {
@@ -75,19 +90,27 @@ void Slider::SetFromPointer(Vec2 screen) {
     if (!interactable || !CanvasGroup::AllowsInteraction(gameObject())) return;
     RectTransform* area = nullptr;
     if (RectTransform* fill = fillRect.get())
-        if (Transform* p = fill->transform()->parent()) area = p->gameObject()->GetComponent<RectTransform>();
+        if (Transform* p = fill->transform()->parent())
+            area = p->gameObject()->GetComponent<RectTransform>();
     if (!area) area = gameObject()->GetComponent<RectTransform>();
     Vec2 local;
     if (!area || !area->ScreenPointToLocalPoint(screen, local)) return;
     Rect r = area->rect();
-    bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    float t = horizontal ? InverseLerp(r.xMin(), r.xMax(), local.x) : InverseLerp(r.yMin(), r.yMax(), local.y);
+    bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    float t = horizontal ? InverseLerp(r.xMin(), r.xMax(), local.x)
+                         : InverseLerp(r.yMin(), r.yMax(), local.y);
     SetNormalizedValue(reversed ? 1 - t : t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    SetFromPointer(e.position);
+}
 
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnDrag(const PointerEventData& e) {
+    SetFromPointer(e.position);
+}
 
 }  // namespace engine

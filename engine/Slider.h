@@ -4,8 +4,8 @@
 // onValueChanged. When interactable, pressing or dragging on it sets the value from the pointer.
 #include "engine/Component.h"
 #include "engine/PointerHandler.h"
-#include "engine/Ref.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/UiEvent.h"
 
 namespace engine {

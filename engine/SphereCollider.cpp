@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Vec3 SphereCollider::worldCenter() const { return transform()->TransformPoint(center); }
+Vec3 SphereCollider::worldCenter() const {
+    return transform()->TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     const Vec3 s = glm::abs(transform()->lossyScale());

@@ -71,14 +71,25 @@ bool Text::ParseColor(std::string_view value, Color& out) {
         std::string_view hex = value.substr(1);
         for (char c : hex)
             if (HexDigit(c) < 0) return false;
-        auto pair = [&](size_t i) { return (HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.f; };
+        auto pair = [&](size_t i) {
+            return (HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.f;
+        };
         auto single = [&](size_t i) { return HexDigit(hex[i]) * 17 / 255.f; };
         switch (hex.size()) {
-            case 3: out = {single(0), single(1), single(2), 1}; return true;
-            case 4: out = {single(0), single(1), single(2), single(3)}; return true;
-            case 6: out = {pair(0), pair(2), pair(4), 1}; return true;
-            case 8: out = {pair(0), pair(2), pair(4), pair(6)}; return true;
-            default: return false;
+            case 3:
+                out = {single(0), single(1), single(2), 1};
+                return true;
+            case 4:
+                out = {single(0), single(1), single(2), single(3)};
+                return true;
+            case 6:
+                out = {pair(0), pair(2), pair(4), 1};
+                return true;
+            case 8:
+                out = {pair(0), pair(2), pair(4), pair(6)};
+                return true;
+            default:
+                return false;
         }
     }
     struct Named {
@@ -86,12 +97,12 @@ bool Text::ParseColor(std::string_view value, Color& out) {
         Color color;
     };
     static const Named kNames[] = {
-        {"black", {0, 0, 0, 1}},       {"white", {1, 1, 1, 1}},
-        {"red", {1, 0, 0, 1}},         {"green", {0, 1, 0, 1}},
-        {"blue", {0, 0, 1, 1}},        {"yellow", {1, 1, 0, 1}},
-        {"orange", {1, 0.5f, 0, 1}},   {"purple", {0xA0 / 255.f, 0x20 / 255.f, 0xF0 / 255.f, 1}},
+        {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 1, 0, 1}},
+        {"orange", {1, 0.5f, 0, 1}},     {"purple", {0xA0 / 255.f, 0x20 / 255.f, 0xF0 / 255.f, 1}},
         {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
+        {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
     };
     std::string name = Lower(value);
     for (const auto& n : kNames)
@@ -110,8 +121,11 @@ std::vector<TextRun> Text::Parse() const {
     int line = 0;
     std::string pending;
     auto style = [&] {
-        return TextRun{{}, sizes.empty() ? fontSize : sizes.back(),
-                       colors.empty() ? color : colors.back(), bold > 0, line};
+        return TextRun{{},
+                       sizes.empty() ? fontSize : sizes.back(),
+                       colors.empty() ? color : colors.back(),
+                       bold > 0,
+                       line};
     };
     TextRun current = style();
     auto flush = [&] {
@@ -138,14 +152,16 @@ std::vector<TextRun> Text::Parse() const {
         }
         size_t close = s.find('>', i + 1);
         size_t nextOpen = s.find('<', i + 1);
-        if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
+        if (close == std::string_view::npos ||
+            (nextOpen != std::string_view::npos && nextOpen < close)) {
             pending += c;  // a lone '<' is text
             continue;
         }
         std::string_view body = s.substr(i + 1, close - i - 1);
         size_t eq = body.find('=');
         std::string tag = Lower(Trim(body.substr(0, eq)));
-        std::string_view value = eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
+        std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
         bool known = true;
         if (tag == "br" || tag == "br/" || tag == "br /") {
             flush();

@@ -29,7 +29,9 @@ float Gradient1D(float x, uint32_t seed) {
     const float fl = std::floor(x);
     const int32_t i = static_cast<int32_t>(fl);
     const float f = x - fl;
-    auto slope = [seed](int32_t k) { return static_cast<float>(Hash(k, seed) & 0xFFFFu) / 32767.5f - 1.f; };
+    auto slope = [seed](int32_t k) {
+        return static_cast<float>(Hash(k, seed) & 0xFFFFu) / 32767.5f - 1.f;
+    };
     const float a = slope(i) * f;
     const float b = slope(i + 1) * (f - 1.f);
     const float u = f * f * f * (f * (f * 6.f - 15.f) + 10.f);
@@ -39,7 +41,8 @@ float Gradient1D(float x, uint32_t seed) {
 float Channel(float t, uint32_t seed, int channel) {
     const uint32_t s = seed * 7919u + static_cast<uint32_t>(channel) * 104729u;
     const float offset = 17.31f * static_cast<float>(channel);
-    const float v = 0.7f * Gradient1D(t + offset, s) + 0.3f * Gradient1D(2.37f * t + offset, s ^ 0xA5A5A5A5u);
+    const float v =
+        0.7f * Gradient1D(t + offset, s) + 0.3f * Gradient1D(2.37f * t + offset, s ^ 0xA5A5A5A5u);
     return std::clamp(v, -1.f, 1.f);
 }
 
@@ -54,11 +57,17 @@ void VirtualCamera::SetFollow(Transform* target) {
     _snapFollow = true;
 }
 
-Transform* VirtualCamera::follow() const { return TransformOf(_follow); }
+Transform* VirtualCamera::follow() const {
+    return TransformOf(_follow);
+}
 
-void VirtualCamera::SetLookAt(Transform* target) { _lookAt = target ? target->gameObject() : nullptr; }
+void VirtualCamera::SetLookAt(Transform* target) {
+    _lookAt = target ? target->gameObject() : nullptr;
+}
 
-Transform* VirtualCamera::lookAt() const { return TransformOf(_lookAt); }
+Transform* VirtualCamera::lookAt() const {
+    return TransformOf(_lookAt);
+}
 
 void VirtualCamera::NoiseSample(float noiseTime, uint32_t seed, Vec3& position, Vec3& rotation) {
     for (int k = 0; k < 3; ++k) {
@@ -103,7 +112,9 @@ VirtualCamera::State VirtualCamera::UpdateState(float dt) {
     return _state;
 }
 
-const std::vector<VirtualCamera*>& VirtualCamera::allCameras() { return Enabled(); }
+const std::vector<VirtualCamera*>& VirtualCamera::allCameras() {
+    return Enabled();
+}
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;
@@ -119,6 +130,8 @@ void VirtualCamera::OnEnable() {
     _snapFollow = true;
 }
 
-void VirtualCamera::OnDisable() { std::erase(Enabled(), this); }
+void VirtualCamera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 }  // namespace engine

@@ -50,7 +50,7 @@ struct Ui : ::testing::Test {
     }
 };
 
-constexpr Vec2 kOn{270, 480};   // screen point over a button at canvas (540, 960)
+constexpr Vec2 kOn{270, 480};  // screen point over a button at canvas (540, 960)
 constexpr Vec2 kOff{270, 700};
 
 }  // namespace
@@ -78,9 +78,15 @@ TEST_F(Ui, BlockedOrSwitchedOffButtonsTakeNoClick) {
     } cases[] = {
         {"not interactable", [](Button* b, Canvas*) { b->SetInteractable(false); }, true},
         {"group not interactable",
-         [](Button* b, Canvas*) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, true},
+         [](Button* b, Canvas*) {
+             b->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+         },
+         true},
         {"parent group lets touches through",
-         [](Button*, Canvas* c) { c->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false},
+         [](Button*, Canvas* c) {
+             c->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         false},
         {"canvas disabled", [](Button*, Canvas* c) { c->SetEnabled(false); }, false},
         {"object inactive", [](Button* b, Canvas*) { b->gameObject()->SetActive(false); }, false},
         {"image not a raycast target",

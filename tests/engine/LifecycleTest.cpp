@@ -109,7 +109,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToFrameEndAndRefsGoNull) {
     EXPECT_TRUE(ref) << "still there until the frame ends";
     Step();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy",
+                                               "c.OnDestroy"}));
     EXPECT_EQ(engine.Find("Root"), nullptr);
 }
 

@@ -17,7 +17,8 @@ void ExpectRect(const Rect& got, const Rect& want, const std::string& what) {
     EXPECT_NEAR(got.height, want.height, 0.01f) << what;
 }
 
-RectTransform* Widget(Transform* parent, const char* name, Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
+RectTransform* Widget(Transform* parent, const char* name, Vec2 amin, Vec2 amax, Vec2 pivot,
+                      Vec2 pos, Vec2 size) {
     auto* rt = NewObject(name, parent)->AddComponent<RectTransform>();
     rt->SetAnchors(amin, amax);
     rt->SetPivot(pivot);
@@ -34,7 +35,8 @@ TEST(UiLayout, ScaleFactorMatchesWidthAndHeightHalfwayOnALogScale) {
     struct Case {
         int w, h;
         float scale;
-    } cases[] = {{1080, 1920, 1}, {540, 960, 0.5f}, {2160, 3840, 2}, {1080, 1080, 0.75f}, {1920, 1080, 1.f}};
+    } cases[] = {
+        {1080, 1920, 1}, {540, 960, 0.5f}, {2160, 3840, 2}, {1080, 1080, 0.75f}, {1920, 1080, 1.f}};
     for (const Case& c : cases) {
         engine.input.SetScreenSize(c.w, c.h);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
@@ -45,32 +47,48 @@ TEST(UiLayout, ScreenRectFollowsAnchorsPivotAndStretchAtEachScreenSize) {
     Engine engine;
     Transform* root = NewObject("Canvas")->transform();
     root->gameObject()->AddComponent<Canvas>();
-    auto* panel = Widget(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* panel =
+        Widget(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
     struct Case {
         const char* name;
         RectTransform* rt;
         Rect at1080x1920, at540x960;
     } cases[] = {
-        {"centred", Widget(root, "C", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}),
-         {440, 910, 200, 100}, {220, 455, 100, 50}},
-        {"bottom left", Widget(root, "BL", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
-         {10, 20, 100, 50}, {5, 10, 50, 25}},
-        {"top right", Widget(root, "TR", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}),
-         {970, 1850, 100, 50}, {485, 925, 50, 25}},
-        {"full stretch with margin", Widget(root, "S", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}),
-         {20, 20, 1040, 1880}, {10, 10, 520, 940}},
-        {"bottom bar", Widget(root, "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 200}),
-         {0, 50, 1080, 200}, {0, 25, 540, 100}},
-        {"left half of a panel", Widget(panel->transform(), "Half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
-         {340, 760, 200, 400}, {170, 380, 100, 200}},
+        {"centred",
+         Widget(root, "C", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}),
+         {440, 910, 200, 100},
+         {220, 455, 100, 50}},
+        {"bottom left",
+         Widget(root, "BL", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
+         {10, 20, 100, 50},
+         {5, 10, 50, 25}},
+        {"top right",
+         Widget(root, "TR", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}),
+         {970, 1850, 100, 50},
+         {485, 925, 50, 25}},
+        {"full stretch with margin",
+         Widget(root, "S", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}),
+         {20, 20, 1040, 1880},
+         {10, 10, 520, 940}},
+        {"bottom bar",
+         Widget(root, "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 200}),
+         {0, 50, 1080, 200},
+         {0, 25, 540, 100}},
+        {"left half of a panel",
+         Widget(panel->transform(), "Half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
+         {340, 760, 200, 400},
+         {170, 380, 100, 200}},
     };
     engine.input.SetScreenSize(1080, 1920);
-    for (const Case& c : cases) ExpectRect(c.rt->ScreenRect(), c.at1080x1920, std::string(c.name) + " 1080x1920");
+    for (const Case& c : cases)
+        ExpectRect(c.rt->ScreenRect(), c.at1080x1920, std::string(c.name) + " 1080x1920");
     engine.input.SetScreenSize(540, 960);
     engine.Frame(1.f / 60);
-    for (const Case& c : cases) ExpectRect(c.rt->ScreenRect(), c.at540x960, std::string(c.name) + " 540x960");
+    for (const Case& c : cases)
+        ExpectRect(c.rt->ScreenRect(), c.at540x960, std::string(c.name) + " 540x960");
     engine.input.SetScreenSize(1080, 1920);
-    for (const Case& c : cases) ExpectRect(c.rt->ScreenRect(), c.at1080x1920, std::string(c.name) + " back");
+    for (const Case& c : cases)
+        ExpectRect(c.rt->ScreenRect(), c.at1080x1920, std::string(c.name) + " back");
 }
 
 TEST(UiLayout, MovingTheTransformAndTheAnchoredPositionAgree) {
@@ -85,7 +103,8 @@ TEST(UiLayout, MovingTheTransformAndTheAnchoredPositionAgree) {
     rt->SetScreenPosition({270, 480});
     EXPECT_NEAR(rt->anchoredPosition().x, 540, 1e-3f);
     EXPECT_NEAR(rt->anchoredPosition().y, 960, 1e-3f);
-    rt->transform()->SetLocalPosition(Vec3(rt->transform()->localPosition().x + 10, rt->transform()->localPosition().y, 0));
+    rt->transform()->SetLocalPosition(
+        Vec3(rt->transform()->localPosition().x + 10, rt->transform()->localPosition().y, 0));
     EXPECT_NEAR(rt->anchoredPosition().x, 550, 1e-3f) << "a direct move of the transform is kept";
 
     Vec2 canvasPoint = canvas->ScreenToCanvasPoint({270, 480});
