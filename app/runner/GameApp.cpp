@@ -33,7 +33,13 @@ GameApp::GameApp(GameAppOptions options) {
 
     auto& remote = platform::RemoteConfig::Instance();
     remote.Clear();
-    remote.LoadFile(options.remoteConfig.empty() ? _dataDir / "remote_config.json" : options.remoteConfig);
+    if (!options.remoteConfig.empty()) {
+        remote.LoadFile(options.remoteConfig);
+    } else if (!options.memoryStore && std::filesystem::exists(_dataDir / "remote_config.json")) {
+        remote.LoadFile(_dataDir / "remote_config.json");
+    } else {
+        engine::Log::Info("no remote configuration; every remote value uses its default");
+    }
 
     if (!options.memoryStore) platform::AnalyticsSink::Instance().Open(_dataDir);
     engine::Random::InitState(options.seed);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "platform/DataDir.h"
 
@@ -14,7 +15,12 @@ bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::
         pixels = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
         return true;
     }
-    return error = "'" + path + "' has no screen rectangle and no camera sees it", false;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return error = "'" + path + "' is a 3D object and the scene has no camera", false;
+    engine::Vec3 s = cam->WorldToScreenPoint(go->transform()->position());
+    if (s.z <= 0) return error = "'" + path + "' is behind the camera", false;
+    pixels = {s.x, s.y};
+    return true;
 }
 
 std::string DescribeObject(engine::Engine& engine, const void* p) {

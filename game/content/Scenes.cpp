@@ -1,7 +1,9 @@
 #include "game/content/Scenes.h"
 
 #include "engine/Canvas.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "game/content/GameAssets.h"
 #include "game/core/RootUIBase.h"
 #include "game/economy/CurrencyManager.h"
@@ -51,6 +53,11 @@ void BuildLevelScene() {
     GameObject* managers = NewObject("Managers");
     managers->AddComponent<InstanceManager::Managers>();
     managers->AddComponent<CurrencyManager>();
+
+    GameObject* camera = NewObject("Main Camera");
+    camera->AddComponent<Camera>();
+    camera->transform()->SetPosition(Vec3(0, 4, -12));
+    NewObject("EventSystem")->AddComponent<EventSystem>();
 
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());
