@@ -36,9 +36,13 @@ struct Flow : ::testing::Test {
     GameState state() const { return GameAssets::Instance().gameState.state; }
     std::vector<std::string> Sent() const {
         std::vector<std::string> out;
-        for (const auto& e : platform::AnalyticsSink::Instance().Captured())
-            out.push_back(e.value("event", "") + (e["params"].contains("level") ? ":" + e["params"]["level"].dump() : "") +
-                          (e["params"].contains("token") ? ":" + e["params"]["token"].get<std::string>() : ""));
+        for (const auto& e : platform::AnalyticsSink::Instance().Captured()) {
+            std::string line = e.value("event", "");
+            const auto& params = e["params"];
+            if (params.contains("level")) line.append(":").append(params["level"].dump());
+            if (params.contains("token")) line.append(":").append(params["token"].get<std::string>());
+            out.push_back(line);
+        }
         return out;
     }
     void TearDown() override {
