@@ -18,20 +18,30 @@ enum class RocketPartType : int32_t {
 /// The enumerator's name ("Empty"), or the number for a value outside the enumeration.
 inline std::string ToString(RocketPartType v) {
     switch (v) {
-        case RocketPartType::Empty: return "Empty";
-        case RocketPartType::HeatShield: return "HeatShield";
-        case RocketPartType::FuelTank: return "FuelTank";
-        case RocketPartType::Booster: return "Booster";
-        case RocketPartType::Sell: return "Sell";
-        case RocketPartType::LootBox: return "LootBox";
-        case RocketPartType::Star: return "Star";
-        case RocketPartType::VipLootBox: return "VipLootBox";
+        case RocketPartType::Empty:
+            return "Empty";
+        case RocketPartType::HeatShield:
+            return "HeatShield";
+        case RocketPartType::FuelTank:
+            return "FuelTank";
+        case RocketPartType::Booster:
+            return "Booster";
+        case RocketPartType::Sell:
+            return "Sell";
+        case RocketPartType::LootBox:
+            return "LootBox";
+        case RocketPartType::Star:
+            return "Star";
+        case RocketPartType::VipLootBox:
+            return "VipLootBox";
     }
     return std::to_string(static_cast<int32_t>(v));
 }
 
 /// The enumeration's own name.
-inline const char* EnumName(RocketPartType) { return "RocketPartType"; }
+inline const char* EnumName(RocketPartType) {
+    return "RocketPartType";
+}
 
 /// Reads an enumerator's name or its number; false when the text names none.
 inline bool TryParse(std::string_view text, RocketPartType& out) {

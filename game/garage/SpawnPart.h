@@ -14,16 +14,22 @@ enum class SpawnPart : int32_t {
 /// The enumerator's name ("Random"), or the number for a value outside the enumeration.
 inline std::string ToString(SpawnPart v) {
     switch (v) {
-        case SpawnPart::Random: return "Random";
-        case SpawnPart::Booster: return "Booster";
-        case SpawnPart::HeatShield: return "HeatShield";
-        case SpawnPart::FuelTank: return "FuelTank";
+        case SpawnPart::Random:
+            return "Random";
+        case SpawnPart::Booster:
+            return "Booster";
+        case SpawnPart::HeatShield:
+            return "HeatShield";
+        case SpawnPart::FuelTank:
+            return "FuelTank";
     }
     return std::to_string(static_cast<int32_t>(v));
 }
 
 /// The enumeration's own name.
-inline const char* EnumName(SpawnPart) { return "SpawnPart"; }
+inline const char* EnumName(SpawnPart) {
+    return "SpawnPart";
+}
 
 /// Reads an enumerator's name or its number; false when the text names none.
 inline bool TryParse(std::string_view text, SpawnPart& out) {

@@ -1,0 +1,23 @@
+#pragma once
+// Reads the part data (game/content/data/modules.json) into a ModuleDataSO. Nothing here
+// throws: a missing or damaged file, or a damaged entry, is logged and replaced by the
+// built-in values of that level, so every list always holds 23 levels.
+#include <filesystem>
+#include <string>
+
+#include "game/garage/ModuleDataSO.h"
+
+class ModuleDataLoader {
+public:
+    /// Number of levels every list is filled to.
+    static constexpr int kLevels = 23;
+
+    /// Loads modules.json from the game's content folder.
+    static ModuleDataSO LoadDefault();
+    /// Loads one file; missing or unreadable → built-in data (logged).
+    static ModuleDataSO LoadFile(const std::filesystem::path& file);
+    /// Parses JSON text; `source` names it in log lines.
+    static ModuleDataSO LoadText(const std::string& text, const std::string& source);
+    /// The built-in data: the same growth as the shipped file, used to fill gaps.
+    static ModuleDataSO BuiltIn();
+};

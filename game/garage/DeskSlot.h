@@ -1,0 +1,13 @@
+#pragma once
+// A cell of the desk: holds one of its three part objects, a loot box, a VIP box, or nothing.
+#include "engine/Canvas.h"
+#include "game/garage/Slot.h"
+
+class DeskSlot : public Slot {
+public:
+    engine::Canvas* levelCanvas = nullptr;
+
+    /// Shows `kind` at `level`; a kind without a part object hides all three parts.
+    void Initialize(RocketPartType rocketPartType, int level) override;
+    void Awake() override;
+};

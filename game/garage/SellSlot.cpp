@@ -1,0 +1,63 @@
+#include "game/garage/SellSlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/TransformTweens.h"
+#include "game/core/EventManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/garage/GarageLinks.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void SellSlot::OnEnable() {
+    EventManager::OnShopPopupOpened += Bind<&SellSlot::OnShopPopupOpenedHandler>(this);
+}
+
+void SellSlot::OnDisable() {
+    EventManager::OnShopPopupOpened -= Bind<&SellSlot::OnShopPopupOpenedHandler>(this);
+}
+
+void SellSlot::Start() {
+    cam = engine::Camera::main();
+    if (auto* canvas = engine::Engine::Current().Find("IndicatorCanvas"))
+        animationCanvas = canvas->transform();
+    gameObject()->SetActive(GarageLinks::TutorialState() == TutorialStates::Finished);
+    originalLocalPos = transform()->localPosition();
+}
+
+void SellSlot::OnShopPopupOpenedHandler(bool isActive) {
+    transform()->SetLocalPosition(isActive ? awayPosition : originalLocalPos);
+}
+
+long long SellSlot::SellPrice(int level, int moduleSpawnLevel, int addPartCost) {
+    // Levels are at most 23, so the exponent stays small; clamp anyway so damaged input can
+    // never overflow the shift.
+    int above = std::clamp(level - moduleSpawnLevel, 0, 40);
+    double price = std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost);
+    return static_cast<long long>(std::ceil(price - 1e-9));
+}
+
+void SellSlot::Sell(int level) {
+    if (GarageLinks::checkUpgradeAvailable) GarageLinks::checkUpgradeAvailable();
+    engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true);
+    if (moneyBurstPS) {
+        moneyBurstPS->Stop();
+        moneyBurstPS->Play();
+    }
+    GarageLinks::PlaySound("sell");
+    const long long price =
+        SellPrice(level, GarageLinks::ModuleSpawnLevel(), GarageLinks::AddPartCost());
+    if (GarageLinks::showSellPopup) {
+        engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
+        GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);
+    }
+    if (CurrencyManager::Instance)
+        CurrencyManager::Instance->IncreaseCurrency(price, false);
+    else
+        engine::Log::Warn("SellSlot: no currency manager; the sale paid nothing");
+    EventManager::OnRocketModuleChanged.Raise();
+}

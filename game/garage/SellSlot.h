@@ -1,0 +1,29 @@
+#pragma once
+// The desk's sell slot: a part dropped here turns into money.
+#include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Transform.h"
+#include "game/garage/Slot.h"
+
+class SellSlot : public Slot {
+public:
+    SellSlot() { slotState = RocketPartType::Sell; }
+
+    engine::Transform* animationCanvas = nullptr;
+    engine::Camera* cam = nullptr;
+    engine::ParticleSystem* moneyBurstPS = nullptr;
+    engine::Vec3 originalLocalPos{0, 0, 0};
+    engine::Vec3 awayPosition{0, -5000, 0};
+
+    /// The price of a part of `level`: 80 % of the buy price at or below the spawn level,
+    /// doubled for each level above it.
+    static long long SellPrice(int level, int moduleSpawnLevel, int addPartCost);
+    /// Sells a part of `level`: pays its price and raises OnRocketModuleChanged.
+    void Sell(int level);
+
+    void OnShopPopupOpenedHandler(bool isActive);
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+};

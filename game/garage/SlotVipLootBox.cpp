@@ -1,0 +1,48 @@
+#include "game/garage/SlotVipLootBox.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/TransformTweens.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/garage/GarageLinks.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void SlotVipLootBox::OnEnable() {
+    EventManager::OnVipPopupClaimed += Bind<&SlotVipLootBox::OnVipPopupClaimedHandler>(this);
+}
+
+void SlotVipLootBox::OnDisable() {
+    EventManager::OnVipPopupClaimed -= Bind<&SlotVipLootBox::OnVipPopupClaimedHandler>(this);
+}
+
+void SlotVipLootBox::Start() {
+    transform()->SetLocalScale(engine::Vec3(0));
+    engine::DOScale(transform(), 1.f, 0.35f);
+    startRotation = transform()->localRotation();
+    engine::DOLocalRotate(transform(), targetRotation, duration)
+        ->SetLoops(-1, engine::LoopType::Yoyo)
+        ->SetEase(engine::Ease::InOutSine);
+}
+
+void SlotVipLootBox::OnDestroy() {
+    engine::Tweens::Kill(transform());
+}
+
+void SlotVipLootBox::ShowSlotPart() {
+    int index = GarageLinks::deskSlotIndex ? GarageLinks::deskSlotIndex(deskSlot) : -1;
+    EventManager::OnVipLootBoxClicked.Raise(this, index);
+}
+
+void SlotVipLootBox::OnVipPopupClaimedHandler(SlotVipLootBox* box) {
+    if (box != this) return;
+    engine::Ref<SlotVipLootBox> self(this);
+    engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true)->OnComplete([self] {
+        SlotVipLootBox* b = self.get();
+        if (!b) return;
+        b->gameObject()->SetActive(false);
+        if (b->confetti) b->confetti->Play();
+    });
+}
