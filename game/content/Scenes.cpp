@@ -4,7 +4,9 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "game/content/FlightScene.h"
 #include "game/content/GameAssets.h"
+#include "game/content/GarageScene.h"
 #include "game/core/RootUIBase.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/DontDestroy.h"
@@ -51,13 +53,17 @@ Screen* AddScreen(Transform* root, const char* name, GameState state) {
 
 void BuildLevelScene() {
     GameObject* managers = NewObject("Managers");
-    managers->AddComponent<InstanceManager::Managers>();
+    auto* locator = managers->AddComponent<InstanceManager::Managers>();
     managers->AddComponent<CurrencyManager>();
 
     GameObject* camera = NewObject("Main Camera");
     camera->AddComponent<Camera>();
     camera->transform()->SetPosition(Vec3(0, 4, -12));
     NewObject("EventSystem")->AddComponent<EventSystem>();
+
+    // The garage first (desk, input, cockpit), then the launch pad and the rocket.
+    BuildGarage(*locator);
+    BuildFlight(*locator);
 
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());

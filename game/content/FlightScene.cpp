@@ -1,0 +1,3 @@
+#include "game/content/FlightScene.h"
+
+void BuildFlight(InstanceManager::Managers&) {}

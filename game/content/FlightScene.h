@@ -1,0 +1,9 @@
+#pragma once
+// The flight side of the level scene: launch pad, rocket manager and the rocket, and the
+// managers the flight reads (distance, score, planets, camera).
+namespace InstanceManager {
+class Managers;
+}
+
+/// Builds the flight objects and sets their locator references.
+void BuildFlight(InstanceManager::Managers& managers);

@@ -1,0 +1,3 @@
+#include "game/content/GarageScene.h"
+
+void BuildGarage(InstanceManager::Managers&) {}
