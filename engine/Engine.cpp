@@ -430,7 +430,7 @@ void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
     s->wait = RoutineWait::None;
     s->leaf.resume();
     s->running = false;
-    auto root = std::coroutine_handle<Routine::promise_type>::from_address(s->root.address());
+    auto root = coro::coroutine_handle<Routine::promise_type>::from_address(s->root.address());
     if (root.promise().error) {
         try {
             std::rethrow_exception(root.promise().error);

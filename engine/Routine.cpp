@@ -17,7 +17,7 @@ Routine::~Routine() {
     if (_h) _h.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     auto& child = _h.promise();
     child.state = parent.promise().state;
     child.continuation = parent;
@@ -36,7 +36,7 @@ bool RoutineHandle::IsRunning() const {
 
 namespace detail {
 
-RoutineState* StateOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
+RoutineState* StateOf(coro::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
 
 void BeginWait(RoutineState* s, RoutineWait w, double until) {
     if (!s) return;

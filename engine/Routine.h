@@ -10,7 +10,7 @@
 // A routine may co_await another Routine; the caller resumes when the inner one finishes.
 // Routines waiting on a frame or on seconds resume after Update; EndOfFrame resumes after
 // drawing. Deactivating the owner's object stops its routines; disabling the component does not.
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,8 +24,8 @@ enum class RoutineWait { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame
 /// The scheduler's record of one running routine (shared by all its nested frames).
 struct RoutineState {
     Component* owner = nullptr;
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> leaf;  // the innermost frame, the one to resume
+    coro::coroutine_handle<> root;
+    coro::coroutine_handle<> leaf;  // the innermost frame, the one to resume
     RoutineWait wait = RoutineWait::None;
     double until = 0;        // time to resume at, for the seconds waits
     long long frame = 0;     // frame in which the wait began
@@ -39,23 +39,23 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.continuation) {
                     if (p.state) p.state->leaf = p.continuation;
                     return p.continuation;
                 }
                 if (p.state) p.state->done = true;
-                return std::noop_coroutine();
+                return coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -63,7 +63,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _h(h) {}
@@ -82,7 +82,7 @@ public:
 
     // Awaiting a routine from inside another runs it as a nested step.
     bool await_ready() const noexcept { return !_h || _h.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume();
 
 private:
@@ -104,7 +104,7 @@ private:
 };
 
 namespace detail {
-RoutineState* StateOf(std::coroutine_handle<Routine::promise_type> h);
+RoutineState* StateOf(coro::coroutine_handle<Routine::promise_type> h);
 void BeginWait(RoutineState* s, RoutineWait w, double until);
 double ScaledNow();
 double RealNow();
@@ -113,7 +113,7 @@ double RealNow();
 /// Resumes in the next frame, after Update.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::NextFrame, 0);
     }
     void await_resume() const noexcept {}
@@ -123,7 +123,7 @@ struct NextFrame {
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::ScaledSeconds,
                           detail::ScaledNow() + seconds);
     }
@@ -134,7 +134,7 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::RealSeconds,
                           detail::RealNow() + seconds);
     }
@@ -144,7 +144,7 @@ struct WaitForSecondsRealtime {
 /// Resumes at the end of this frame, after drawing.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::EndOfFrame, 0);
     }
     void await_resume() const noexcept {}
@@ -154,7 +154,7 @@ struct EndOfFrame {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         RoutineState* s = detail::StateOf(h);
         detail::BeginWait(s, RoutineWait::Until, 0);
         if (s) s->predicate = predicate;
