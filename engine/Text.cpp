@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,8 +29,11 @@ std::string Lower(std::string_view s) {
 bool ParseFloat(std::string_view s, float& out) {
     s = Trim(s);
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    // strtof rather than from_chars: the web toolchain's library has no floating from_chars.
+    std::string text(s);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 int HexDigit(char c) {

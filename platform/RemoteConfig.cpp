@@ -1,11 +1,15 @@
 #include "platform/RemoteConfig.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/Log.h"
 
@@ -16,9 +20,21 @@ namespace {
 // Whole-text parse: "12" reads as 12, "12abc", " 12" and "" do not.
 template <typename T>
 bool ParseAll(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    if (text.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod rather than from_chars: the web toolchain's library has no floating from_chars.
+        if (std::isspace(static_cast<unsigned char>(text[0]))) return false;
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool FloatFromDouble(double v, float& out) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/Log.h"
 #include "platform/MemoryPrefsStore.h"
@@ -71,19 +72,31 @@ platform::PrefsStore& Fallback() {
 }
 }  // namespace
 
-void SaveManager::Bind(platform::PrefsStore* store) { g_store = store; }
-platform::PrefsStore& SaveManager::Store() { return g_store ? *g_store : Fallback(); }
+void SaveManager::Bind(platform::PrefsStore* store) {
+    g_store = store;
+}
+platform::PrefsStore& SaveManager::Store() {
+    return g_store ? *g_store : Fallback();
+}
 
-void SaveManager::SetInt(const SaveKey& key, int value) { Store().SetInt(key.Key, value); }
-int SaveManager::GetInt(const SaveKey& key, int defaultValue) { return Store().GetInt(key.Key, defaultValue); }
+void SaveManager::SetInt(const SaveKey& key, int value) {
+    Store().SetInt(key.Key, value);
+}
+int SaveManager::GetInt(const SaveKey& key, int defaultValue) {
+    return Store().GetInt(key.Key, defaultValue);
+}
 bool SaveManager::TryGetInt(const SaveKey& key, int& value) {
     bool has = Store().HasKey(key.Key);
     value = has ? Store().GetInt(key.Key, 0) : 0;
     return has;
 }
 
-void SaveManager::SetBool(const SaveKey& key, bool value) { SetInt(key, value ? 1 : 0); }
-bool SaveManager::GetBool(const SaveKey& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) > 0; }
+void SaveManager::SetBool(const SaveKey& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
+bool SaveManager::GetBool(const SaveKey& key, bool defaultValue) {
+    return GetInt(key, defaultValue ? 1 : 0) > 0;
+}
 bool SaveManager::TryGetBool(const SaveKey& key, bool& value) {
     int v = 0;
     bool has = TryGetInt(key, v);
@@ -91,22 +104,27 @@ bool SaveManager::TryGetBool(const SaveKey& key, bool& value) {
     return has;
 }
 
-void SaveManager::SetLong(const SaveKey& key, int64_t value) { SetString(key, std::to_string(value)); }
+void SaveManager::SetLong(const SaveKey& key, int64_t value) {
+    SetString(key, std::to_string(value));
+}
 
 int64_t SaveManager::GetLong(const SaveKey& key, int64_t defaultValue) {
     std::string text = GetString(key, std::to_string(defaultValue));
     int64_t value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-        engine::Log::Warn(engine::Format("save entry \"%s\" holds \"%s\", not a whole number; using %lld "
-                                         "(the entry is kept as it is)",
-                                         key.Key.c_str(), text.c_str(), static_cast<long long>(defaultValue)));
+        engine::Log::Warn(
+            engine::Format("save entry \"%s\" holds \"%s\", not a whole number; using %lld "
+                           "(the entry is kept as it is)",
+                           key.Key.c_str(), text.c_str(), static_cast<long long>(defaultValue)));
         return defaultValue;
     }
     return value;
 }
 
-void SaveManager::SetFloat(const SaveKey& key, float value) { Store().SetFloat(key.Key, value); }
+void SaveManager::SetFloat(const SaveKey& key, float value) {
+    Store().SetFloat(key.Key, value);
+}
 float SaveManager::GetFloat(const SaveKey& key, float defaultValue) {
     return Store().GetFloat(key.Key, defaultValue);
 }
@@ -116,7 +134,9 @@ bool SaveManager::TryGetFloat(const SaveKey& key, float& value) {
     return has;
 }
 
-void SaveManager::SetString(const SaveKey& key, const std::string& value) { Store().SetString(key.Key, value); }
+void SaveManager::SetString(const SaveKey& key, const std::string& value) {
+    Store().SetString(key.Key, value);
+}
 std::string SaveManager::GetString(const SaveKey& key, const std::string& defaultValue) {
     return Store().GetString(key.Key, defaultValue);
 }
@@ -126,17 +146,27 @@ bool SaveManager::TryGetString(const SaveKey& key, std::string& value) {
     return has;
 }
 
-bool SaveManager::HasKey(const SaveKey& key) { return Store().HasKey(key.Key); }
-bool SaveManager::Save() { return Store().Save(); }
+bool SaveManager::HasKey(const SaveKey& key) {
+    return Store().HasKey(key.Key);
+}
+bool SaveManager::Save() {
+    return Store().Save();
+}
 
 // ---- SaveKey ---------------------------------------------------------------------------------
 
-SaveKey SaveKey::Parse(float value) { return Parse(value, '.'); }
+SaveKey SaveKey::Parse(float value) {
+    return Parse(value, '.');
+}
 
 SaveKey SaveKey::Parse(float value, char decimalSeparator) {
+    // The shortest text that reads back as the same float (what the invariant culture writes).
     char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    std::string text(buf, r.ptr);
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    std::string text(buf);
     for (char& c : text)
         if (c == '.') c = decimalSeparator;
     return SaveKey(text);

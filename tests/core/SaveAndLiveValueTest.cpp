@@ -39,6 +39,10 @@ struct Display : BaseValueTextSetter<int> {
 TEST_F(Saves, IndexedKeysAndTypedEncodings) {
     EXPECT_EQ((SaveManager::is_rocket_new_ + 12).Key, "is_rocket_new_12");
     EXPECT_EQ((SaveManager::SlotLevel + 3).Key, "SlotLevel3");
+    EXPECT_EQ(SaveKey::Parse(1.5f).Key, "1.5");
+    EXPECT_EQ(SaveKey::Parse(0.1f).Key, "0.1");
+    EXPECT_EQ(SaveKey::Parse(100.f).Key, "100");
+    EXPECT_EQ(SaveKey::Parse(1.5f, ',').Key, "1,5");
     struct BoolCase {
         int stored;
         bool expected;
