@@ -160,11 +160,21 @@ SaveKey SaveKey::Parse(float value) {
 }
 
 SaveKey SaveKey::Parse(float value, char decimalSeparator) {
-    // The shortest text that reads back as the same float (what the invariant culture writes).
-    char buf[48];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) break;
+    // The shortest text that reads back as the same float (what the invariant culture writes);
+    // plain digits for everyday magnitudes, an exponent only for very large or small ones.
+    char buf[64];
+    const double v = static_cast<double>(value);
+    const double mag = v < 0 ? -v : v;
+    if (mag == 0 || (mag >= 1e-5 && mag < 1e15)) {
+        for (int decimals = 0; decimals <= 12; ++decimals) {
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+            if (std::strtof(buf, nullptr) == value) break;
+        }
+    } else {
+        for (int precision = 1; precision <= 9; ++precision) {
+            std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+            if (std::strtof(buf, nullptr) == value) break;
+        }
     }
     std::string text(buf);
     for (char& c : text)
