@@ -12,7 +12,11 @@
 #include "platform/DataDir.h"
 #include "platform/MemoryPrefsStore.h"
 #include "platform/RemoteConfig.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPrefsStore.h"
+#else
 #include "platform/SqlitePrefsStore.h"
+#endif
 
 #ifndef ORBIT_CONTENT_DIR
 #define ORBIT_CONTENT_DIR "game/content/data"
@@ -23,7 +27,12 @@ using GameData::Scripts::Managers::SaveManager;
 GameApp::GameApp(GameAppOptions options) {
     _dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
     if (options.memoryStore) _store = std::make_unique<platform::MemoryPrefsStore>();
-    else _store = platform::SqlitePrefsStore::Open(_dataDir);
+    else
+#ifdef __EMSCRIPTEN__
+        _store = platform::WebPrefsStore::Open("orbit-garage.save");
+#else
+        _store = platform::SqlitePrefsStore::Open(_dataDir);
+#endif
     for (const auto& [key, typed] : options.prefs) {
         std::string error;
         if (!WritePref(*_store, key, typed, error)) engine::Log::Error(error);
