@@ -1,0 +1,20 @@
+#pragma once
+// Planets: unit-radius spheres (the planet's scale is its radius in metres) with latitude bands
+// of colour, a few with a flat orbit ring.
+#include <memory>
+
+#include "engine/Mesh.h"
+
+namespace render {
+
+class PlanetMeshes {
+public:
+    /// Number of distinct planet looks.
+    static constexpr int kCount = 16;
+    /// Planet look `index` (0 = home); indices outside 0..15 wrap round.
+    static std::shared_ptr<engine::Mesh> Planet(int index);
+    /// Whether look `index` carries an orbit ring.
+    static bool HasRing(int index);
+};
+
+}  // namespace render

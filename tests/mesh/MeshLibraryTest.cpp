@@ -1,0 +1,220 @@
+// The procedural mesh library: every id gives a clean, drawable mesh; parts grow with their
+// level; the fuel tank's column rises with its Fill blend shape; unknown ids fall back safely.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "render/mesh/LevelColor.h"
+#include "render/mesh/MeshLibrary.h"
+#include "render/mesh/PartMeshes.h"
+
+using engine::Color;
+using engine::Vec3;
+using render::MeshLibrary;
+
+namespace {
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFuelColumn(const Color& c) {
+    return c == render::PartMeshes::kFuelColumnColor;
+}
+
+// Captures warning lines for the life of the object.
+struct LogCapture {
+    std::vector<std::string> lines;
+    engine::Log::Sink previous;
+    LogCapture() {
+        previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Info) lines.emplace_back(text);
+        });
+    }
+    ~LogCapture() { engine::Log::SetSink(previous); }
+};
+
+}  // namespace
+
+TEST(MeshLibrary, EveryIdIsACleanMeshWithOutwardUnitNormals) {
+    LogCapture log;
+    for (const std::string& id : MeshLibrary::Ids()) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(MeshLibrary::Has(id));
+        auto mesh = MeshLibrary::Get(id);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->name, id);
+        ASSERT_FALSE(mesh->vertices.empty());
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
+        ASSERT_EQ(mesh->colors.size(), mesh->vertices.size());
+        engine::Mesh copy = *mesh;
+        EXPECT_TRUE(copy.Validate()) << "nothing for Validate to mend";
+        int badNormals = 0, badColours = 0, inward = 0;
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+            const Vec3& n = mesh->normals[i];
+            if (!Finite(mesh->vertices[i]) || !Finite(n) || std::fabs(glm::length(n) - 1.f) > 1e-3f)
+                ++badNormals;
+            const Color& c = mesh->colors[i];
+            for (float ch : {c.r, c.g, c.b, c.a})
+                if (!(ch >= 0.f && ch <= 1.f)) ++badColours;
+        }
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+            uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
+            ASSERT_LT(std::max({a, b, c}), mesh->vertices.size());
+            Vec3 cr = glm::cross(mesh->vertices[b] - mesh->vertices[a],
+                                 mesh->vertices[c] - mesh->vertices[a]);
+            if (glm::dot(cr, mesh->normals[a] + mesh->normals[b] + mesh->normals[c]) <= 0) ++inward;
+        }
+        EXPECT_EQ(badNormals, 0) << "vertices or normals not finite, or normals not unit";
+        EXPECT_EQ(badColours, 0);
+        EXPECT_EQ(inward, 0) << "triangles wound against their normals would be culled";
+        EXPECT_TRUE(Finite(mesh->bounds().size()));
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST(MeshLibrary, PartsGrowAndGainDetailWithLevel) {
+    struct Family {
+        const char* prefix;
+        float minHeight1, maxHeight23;
+    };
+    for (const Family& f : {Family{"booster/", 1.4f, 2.8f}, Family{"fueltank/", 1.1f, 2.3f},
+                            Family{"heatshield/", 0.8f, 2.3f}}) {
+        SCOPED_TRACE(f.prefix);
+        float lastHeight = 0, lastWidth = 0;
+        size_t lastTriangles = 0;
+        for (int level = 1; level <= 23; ++level) {
+            auto m = MeshLibrary::Get(f.prefix + std::to_string(level));
+            const auto& b = m->bounds();
+            EXPECT_NEAR(b.min().y, 0.f, 1e-3f) << "parts stand on their origin, level " << level;
+            EXPECT_GT(b.size().y, lastHeight) << "taller at level " << level;
+            EXPECT_GE(b.size().x + 1e-4f, lastWidth) << "no narrower at level " << level;
+            EXPECT_GE(m->indices.size(), lastTriangles) << "no less detail at level " << level;
+            lastHeight = b.size().y;
+            lastWidth = b.size().x;
+            lastTriangles = m->indices.size();
+        }
+        EXPECT_GE(MeshLibrary::Get(std::string(f.prefix) + "1")->bounds().size().y, f.minHeight1);
+        EXPECT_LE(lastHeight, f.maxHeight23);
+        EXPECT_GT(lastTriangles, 2 * MeshLibrary::Get(std::string(f.prefix) + "1")->indices.size());
+    }
+    const auto& booster1 = MeshLibrary::Get("booster/1")->bounds();
+    EXPECT_NEAR(booster1.size().x, 0.55f, 0.1f) << "a low booster is about 0.6 m wide";
+    EXPECT_NEAR(booster1.size().y, 1.5f, 0.05f);
+    EXPECT_NEAR(MeshLibrary::Get("booster/23")->bounds().size().y, 2.5f, 0.2f);
+    EXPECT_NEAR(MeshLibrary::Get("heatshield/1")->bounds().size().x, 1.2f, 0.1f)
+        << "the nose cone's base matches the rocket body";
+}
+
+TEST(MeshLibrary, RocketBodiesShareFootprintButDifferInSilhouette) {
+    std::vector<std::vector<float>> silhouettes;
+    for (int i = 0; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        auto m = MeshLibrary::Get("rocket/" + std::to_string(i));
+        const auto& b = m->bounds();
+        EXPECT_NEAR(b.min().y, 0.f, 1e-3f);
+        EXPECT_NEAR(b.size().y, 6.f, 0.05f);
+        EXPECT_GT(b.size().x, 1.15f);
+        EXPECT_LT(b.size().x, 2.4f);
+        // Widest radius in each of twelve height slices.
+        std::vector<float> profile(12, 0.f);
+        for (const Vec3& v : m->vertices) {
+            int slot = std::min(11, std::max(0, static_cast<int>(v.y / 0.5f)));
+            profile[static_cast<size_t>(slot)] =
+                std::max(profile[static_cast<size_t>(slot)], std::hypot(v.x, v.z));
+        }
+        silhouettes.push_back(profile);
+    }
+    for (size_t a = 0; a < silhouettes.size(); ++a)
+        for (size_t b = a + 1; b < silhouettes.size(); ++b) {
+            float diff = 0;
+            for (size_t k = 0; k < 12; ++k)
+                diff += std::fabs(silhouettes[a][k] - silhouettes[b][k]);
+            EXPECT_GT(diff, 0.1f) << "rockets " << a << " and " << b << " look alike";
+        }
+}
+
+TEST(MeshLibrary, FuelTankFillRaisesOnlyTheColumn) {
+    for (int level : {1, 9, 23}) {
+        SCOPED_TRACE(level);
+        auto m = MeshLibrary::Get("fueltank/" + std::to_string(level));
+        int fill = m->GetBlendShapeIndex(render::PartMeshes::kFillShape);
+        ASSERT_GE(fill, 0);
+        const auto& delta = m->blendShapes[static_cast<size_t>(fill)].deltaVertices;
+        ASSERT_EQ(delta.size(), m->vertices.size());
+        float emptyTop = -1e9f, fullTop = -1e9f, bottom = 1e9f;
+        int columnVertices = 0;
+        for (size_t i = 0; i < m->vertices.size(); ++i) {
+            if (!IsFuelColumn(m->colors[i])) {
+                EXPECT_EQ(delta[i], Vec3(0)) << "only the fuel column moves, vertex " << i;
+                continue;
+            }
+            ++columnVertices;
+            EXPECT_EQ(delta[i].x, 0.f);
+            EXPECT_EQ(delta[i].z, 0.f);
+            emptyTop = std::max(emptyTop, m->vertices[i].y);
+            fullTop = std::max(fullTop, m->vertices[i].y + delta[i].y);
+            bottom = std::min(bottom, m->vertices[i].y);
+        }
+        ASSERT_GT(columnVertices, 0) << "the column is marked by its colour";
+        const float height = m->bounds().size().y;
+        EXPECT_LT(emptyTop - bottom, 0.02f * height) << "weight 0 is an empty column";
+        EXPECT_GT(fullTop - bottom, 0.5f * height) << "weight 100 fills most of the tank";
+        EXPECT_LT(fullTop, m->bounds().max().y) << "a full column stays inside the tank";
+    }
+}
+
+TEST(MeshLibrary, UnknownIdsAndAliases) {
+    LogCapture log;
+    auto a = MeshLibrary::Get("spaceship/9");
+    auto b = MeshLibrary::Get("spaceship/9");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    ASSERT_EQ(log.lines.size(), 1u) << "an unknown id is logged once";
+    EXPECT_NE(log.lines[0].find("spaceship/9"), std::string::npos);
+    EXPECT_EQ(a->colors.front(), (Color{1, 0, 1, 1}));
+    EXPECT_LT(a->bounds().size().x, 0.5f) << "a small cube, not a huge one";
+
+    for (const char* bad : {"booster/0", "booster/24", "booster/-1", "booster/5x", "booster/",
+                            "rocket/8", "planet/16", "collectable/coin", ""}) {
+        EXPECT_FALSE(MeshLibrary::Has(bad)) << bad;
+        EXPECT_EQ(MeshLibrary::Get(bad), a) << bad;
+    }
+    EXPECT_EQ(MeshLibrary::Get("booster_5"), MeshLibrary::Get("booster/5"));
+    EXPECT_EQ(MeshLibrary::Get("fuel_tank_23"), MeshLibrary::Get("fueltank/23"));
+    EXPECT_EQ(MeshLibrary::Get("heat_shield_1"), MeshLibrary::Get("heatshield/1"));
+}
+
+TEST(MeshLibrary, PlanetsAreBandedAndSomeCarryARing) {
+    int ringed = 0;
+    for (int i = 0; i < 16; ++i) {
+        auto m = MeshLibrary::Get("planet/" + std::to_string(i));
+        std::vector<Color> distinct;
+        for (const Color& c : m->colors)
+            if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
+                distinct.push_back(c);
+        EXPECT_GE(distinct.size(), 3u) << "planet " << i << " shows bands";
+        if (m->bounds().size().x > 2.5f)
+            ++ringed;
+        else
+            EXPECT_NEAR(m->bounds().size().x, 2.f, 0.01f) << "a bare planet is a unit sphere";
+    }
+    EXPECT_GT(ringed, 2);
+    EXPECT_LT(ringed, 16);
+}
+
+TEST(LevelColor, TwentyThreeDistinctColoursClampedAtTheEnds) {
+    for (int a = 1; a <= 23; ++a)
+        for (int b = a + 1; b <= 23; ++b) {
+            Color x = render::LevelColor(a), y = render::LevelColor(b);
+            float d = std::sqrt((x.r - y.r) * (x.r - y.r) + (x.g - y.g) * (x.g - y.g) +
+                                (x.b - y.b) * (x.b - y.b));
+            EXPECT_GT(d, 0.12f) << "levels " << a << " and " << b << " are too alike";
+        }
+    EXPECT_EQ(render::LevelColor(0), render::LevelColor(1));
+    EXPECT_EQ(render::LevelColor(99), render::LevelColor(23));
+}
