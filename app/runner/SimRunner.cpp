@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/runner/GameApp.h"
-#include "platform/MemoryPrefsStore.h"
 #include "app/runner/ObjectPoint.h"
 #include "app/runner/Script.h"
+#include "app/runner/ScriptPlayer.h"
 #include "engine/Log.h"
 #include "game/content/GameAssets.h"
 #include "game/core/EventNames.h"
 #include "game/core/RaiseTrace.h"
+#include "platform/MemoryPrefsStore.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         std::string s = argv[++i];
         v = std::strtod(s.c_str(), &end);
         if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < min)
-            return error = std::string(argv[i - 1]) + ": '" + s + "' is not a number >= " + std::to_string(min), false;
+            return error = std::string(argv[i - 1]) + ": '" + s +
+                           "' is not a number >= " + std::to_string(min),
+                   false;
         return true;
     };
     auto text = [&](int& i, std::string& v) {
@@ -82,7 +85,9 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!text(i, s)) return false;
             auto eq = s.find('=');
             if (eq == std::string::npos || eq == 0)
-                return error = "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + s + "'", false;
+                return error =
+                           "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + s + "'",
+                       false;
             platform::MemoryPrefsStore probe;
             if (!GameApp::WritePref(probe, s.substr(0, eq), s.substr(eq + 1), error)) return false;
             o.app.prefs.emplace_back(s.substr(0, eq), s.substr(eq + 1));
@@ -100,13 +105,6 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     if (o.seconds >= 0) o.frames = static_cast<long long>(std::ceil(o.seconds / o.dt - 1e-9));
     return true;
 }
-
-// Touches queued at absolute run times (a drag becomes a press, moves and a release).
-struct TouchEvent {
-    double time;
-    bool pressed;
-    engine::Vec2 pixels;
-};
 
 }  // namespace
 
@@ -141,77 +139,30 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
     engine::Engine& eng = app.engine();
     if (o.trace) {
         Orrinth::Core::SetRaiseObserver([&](std::string_view name, const std::string& args) {
-            out << "frame " << eng.time.frameCount << " " << name << (args.empty() ? "" : " ") << args << "\n";
+            out << "frame " << eng.time.frameCount << " " << name << (args.empty() ? "" : " ")
+                << args << "\n";
         });
         Orrinth::Core::SetPointerNamer([&](const void* p) { return DescribeObject(eng, p); });
     }
-    Orrinth::Manager::SetPointerResolver(
-        [&](std::string_view type, std::string_view path) { return ResolveObject(eng, type, path); });
+    Orrinth::Manager::SetPointerResolver([&](std::string_view type, std::string_view path) {
+        return ResolveObject(eng, type, path);
+    });
 
-    int status = 0;
-    size_t next = 0;
-    std::deque<TouchEvent> touches;
-    const engine::Vec2 screen(static_cast<float>(eng.input.screenWidth), static_cast<float>(eng.input.screenHeight));
+    ScriptPlayer player(eng, std::move(script), o.scriptPath, "orbit-sim", err);
     for (long long frame = 0; frame < o.frames; ++frame) {
-        const double now = frame * o.dt;
-        for (; next < script.size() && script[next].time <= now + 1e-9; ++next) {
-            const ScriptCommand& c = script[next];
-            auto fail = [&](const std::string& why) {
-                err << "orbit-sim: " << o.scriptPath << ":" << c.line << ": " << why << "\n";
-                status = 1;
-            };
-            engine::Vec2 p = c.viewport * screen, q;
-            switch (c.kind) {
-                case ScriptCommand::Kind::Raise: {
-                    std::string why;
-                    if (!Orrinth::Manager::FindEvent(c.event)->raise(c.args, why)) fail(why);
-                    break;
-                }
-                case ScriptCommand::Kind::Down: touches.push_back({now, true, p}); break;
-                case ScriptCommand::Kind::Move: touches.push_back({now, true, p}); break;
-                case ScriptCommand::Kind::Up: touches.push_back({now, false, p}); break;
-                case ScriptCommand::Kind::Tap:
-                    touches.push_back({now, true, p});
-                    touches.push_back({now, false, p});
-                    break;
-                case ScriptCommand::Kind::TapObject:
-                    if (!ObjectScreenPoint(eng, c.path, p, error)) {
-                        fail(error);
-                        break;
-                    }
-                    touches.push_back({now, true, p});
-                    touches.push_back({now, false, p});
-                    break;
-                case ScriptCommand::Kind::DragObject: {
-                    if (!ObjectScreenPoint(eng, c.path, p, error) || !ObjectScreenPoint(eng, c.path2, q, error)) {
-                        fail(error);
-                        break;
-                    }
-                    int steps = std::max(1, static_cast<int>(std::lround(c.duration / o.dt)));
-                    touches.push_back({now, true, p});
-                    for (int k = 1; k <= steps; ++k)
-                        touches.push_back({now + k * o.dt, true, p + (q - p) * (float(k) / float(steps))});
-                    touches.push_back({now + (steps + 1) * o.dt, false, q});
-                    break;
-                }
-            }
-        }
-        while (!touches.empty() && touches.front().time <= now + 1e-9) {
-            eng.input.Feed(touches.front().pressed, touches.front().pixels);
-            touches.pop_front();
-        }
+        player.BeforeFrame(frame * o.dt, o.dt);
         app.Frame(static_cast<float>(o.dt));
     }
     app.Quit();
     Orrinth::Core::SetRaiseObserver({});
     Orrinth::Core::SetPointerNamer({});
     Orrinth::Manager::SetPointerResolver({});
-    if (next < script.size())
-        err << "orbit-sim: the run ended before " << (script.size() - next) << " script line(s) (first at "
-            << o.scriptPath << ":" << script[next].line << ")\n";
+    if (player.remaining() > 0)
+        err << "orbit-sim: the run ended before " << player.remaining()
+            << " script line(s) (first at " << o.scriptPath << ":" << player.nextLine() << ")\n";
     if (o.dumpPrefs) out << app.DumpPrefs() << "\n";
     out << "sim: " << o.frames << " frames, " << eng.time.time << " s game time, state "
-        << ToString(GameAssets::Instance().gameState.state) << ", scene " << eng.activeScene() << " ("
-        << eng.activeSceneName() << "), data " << app.dataDir().string() << "\n";
-    return status;
+        << ToString(GameAssets::Instance().gameState.state) << ", scene " << eng.activeScene()
+        << " (" << eng.activeSceneName() << "), data " << app.dataDir().string() << "\n";
+    return player.status();
 }

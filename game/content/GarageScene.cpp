@@ -1,3 +1,154 @@
 #include "game/content/GarageScene.h"
 
-void BuildGarage(InstanceManager::Managers&) {}
+#include <string>
+
+#include "engine/BoxCollider.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Text.h"
+#include "game/content/DeskLayout.h"
+#include "game/content/GameAssets.h"
+#include "game/content/Layers.h"
+#include "game/flow/Managers.h"
+#include "game/garage/BoosterController.h"
+#include "game/garage/CockpitManager.h"
+#include "game/garage/DeskController.h"
+#include "game/garage/DeskSlot.h"
+#include "game/garage/FuelTankController.h"
+#include "game/garage/HeatShieldController.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/ModuleDataSO.h"
+#include "game/garage/RocketPartDetector.h"
+#include "game/garage/SellSlot.h"
+#include "game/garage/SlotLootBox.h"
+#include "game/garage/SlotStar.h"
+#include "game/garage/SlotVipLootBox.h"
+#include "game/garage/TutorialManager.h"
+#include "render/mesh/MeshLibrary.h"
+
+using namespace engine;
+
+namespace {
+
+// The garage's meshes come from the game's procedural mesh library by id.
+std::shared_ptr<Mesh> GarageMesh(const std::string& id) {
+    return render::MeshLibrary::Get(id);
+}
+
+MeshRenderer* AddRenderer(GameObject* go, const std::string& meshId) {
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = GarageMesh(meshId);
+    return r;
+}
+
+BoxCollider* AddBox(GameObject* go, const Vec3& center, const Vec3& size) {
+    auto* c = go->AddComponent<BoxCollider>();
+    c->center = center;
+    c->size = size;
+    return c;
+}
+
+// One of a desk slot's three part objects, hidden until the slot holds that kind.
+template <class Part>
+Part* AddDeskPart(GameObject* slot, const char* name, const char* meshId, Text* label, int layer) {
+    GameObject* go = NewObject(name, slot->transform());
+    go->layer = layer;
+    auto* part = go->template AddComponent<Part>();
+    part->meshFilter = part->meshRenderer = AddRenderer(go, std::string(meshId) + "/1");
+    part->levelTxt = label;
+    part->levelBasedTransforms = ModuleDataSO::Shared().DeskPlacements(part->rocketPartType);
+    // The finger grabs the lower body of the part, where the parts of every level overlap.
+    AddBox(go, Vec3(0, 0.45f, 0), Vec3(0.75f, 0.9f, 0.75f));
+    go->SetActive(false);
+    return part;
+}
+
+template <class Box>
+Box* AddDeskBox(GameObject* slot, const char* name, const char* meshId, DeskSlot* owner,
+                int layer) {
+    GameObject* go = NewObject(name, slot->transform());
+    go->layer = layer;
+    AddRenderer(go, meshId);
+    // Boxes take the touch for their slot: a touch on the box opens it.
+    AddBox(go, Vec3(0, 0.4f, 0), Vec3(0.8f, 0.8f, 0.8f));
+    auto* box = go->template AddComponent<Box>();
+    box->deskSlot = owner;
+    go->SetActive(false);
+    return box;
+}
+
+DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const DeskLayout& d) {
+    GameObject* go = NewObject("Slot" + std::to_string(index), desk);
+    go->layer = Layers::Desk;
+    go->transform()->SetPosition(position);
+    AddRenderer(go, "deskslot");
+    AddBox(go, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
+    auto* slot = go->AddComponent<DeskSlot>();
+
+    GameObject* canvasGo = NewObject("LevelCanvas", go->transform());
+    canvasGo->transform()->SetLocalPosition(Vec3(0, 0.05f, -0.45f));
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    GameObject* holder = NewObject("Level", canvasGo->transform());
+    auto* label = NewObject("Label", holder->transform())->AddComponent<Text>();
+    label->raycastTarget = false;
+    label->fontSize = 0.18f;
+    holder->SetActive(false);
+    canvas->SetEnabled(false);
+    slot->levelCanvas = canvas;
+
+    // The order heat shield, fuel tank, booster is the order GetRocketPart expects.
+    slot->Parts = {
+        AddDeskPart<HeatShieldController>(go, "HeatShield", "heatshield", label, Layers::Desk),
+        AddDeskPart<FuelTankController>(go, "FuelTank", "fueltank", label, Layers::Desk),
+        AddDeskPart<BoosterController>(go, "Booster", "booster", label, Layers::Desk),
+    };
+    slot->lootBox = AddDeskBox<SlotLootBox>(go, "LootBox", "lootbox", slot, Layers::Desk);
+    slot->vipLootBox = AddDeskBox<SlotVipLootBox>(go, "VipLootBox", "vipbox", slot, Layers::Desk);
+    GameObject* star = NewObject("Star", go->transform());
+    AddRenderer(star, "star");
+    slot->slotStar = star->AddComponent<SlotStar>();
+    slot->slotStar->deskSlot = slot;
+    star->SetActive(false);
+    return slot;
+}
+
+}  // namespace
+
+void BuildGarage(InstanceManager::Managers& managers) {
+    const DeskLayout d = DeskLayout::LoadDefault();
+
+    GameObject* deskGo = NewObject("Desk");
+    deskGo->transform()->SetPosition(d.deskPosition);
+    auto* desk = deskGo->AddComponent<DeskController>();
+    const auto positions = d.SlotPositions();
+    for (int i = 0; i < static_cast<int>(positions.size()); ++i)
+        desk->deskSlots.push_back(
+            BuildDeskSlot(deskGo->transform(), i, positions[static_cast<size_t>(i)], d));
+
+    GameObject* sellGo = NewObject("Sell", deskGo->transform());
+    sellGo->layer = Layers::Sell;
+    sellGo->transform()->SetPosition(d.sellSlot);
+    AddRenderer(sellGo, "sellslot");
+    AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
+    sellGo->AddComponent<SellSlot>();
+
+    GameObject* inputGo = NewObject("InputManager");
+    auto* input = inputGo->AddComponent<InputManager>();
+    auto* detector = inputGo->AddComponent<RocketPartDetector>();
+    detector->rayDetectOffset = d.rayDetectOffset;
+    // Parts share their slot's layer: a part under the finger stands for its slot as a target.
+    detector->rocketPartLayer = Layers::Mask(Layers::Desk) | Layers::Mask(Layers::Rocket);
+    detector->deskSlotLayer = Layers::Mask(Layers::Desk) | Layers::Mask(Layers::Sell);
+    detector->rocketSlotLayer = Layers::Mask(Layers::Rocket);
+    input->rocketPartDetector = detector;
+    input->swerveSensitivty = &GameAssets::Instance().RemoteFloat("swerveSensitivty");
+
+    NewObject("Cockpit")->AddComponent<CockpitManager>();
+    auto* tutorial = NewObject("Tutorial")->AddComponent<TutorialManager>();
+
+    managers.inputManager = input;
+    managers.deskController = desk;
+    managers.tutorialManager = tutorial;
+}

@@ -7,8 +7,12 @@
 #include "engine/Log.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/garage/CockpitManager.h"
+#include "game/garage/DeskController.h"
 #include "game/garage/GarageLinks.h"
+#include "game/garage/TutorialManager.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -25,7 +29,7 @@ void SellSlot::Start() {
     cam = engine::Camera::main();
     if (auto* canvas = engine::Engine::Current().Find("IndicatorCanvas"))
         animationCanvas = canvas->transform();
-    gameObject()->SetActive(GarageLinks::TutorialState() == TutorialStates::Finished);
+    gameObject()->SetActive(TutorialManager::CurrentState() == TutorialStates::Finished);
     originalLocalPos = transform()->localPosition();
 }
 
@@ -42,15 +46,21 @@ long long SellSlot::SellPrice(int level, int moduleSpawnLevel, int addPartCost) 
 }
 
 void SellSlot::Sell(int level) {
-    if (GarageLinks::checkUpgradeAvailable) GarageLinks::checkUpgradeAvailable();
+    if (CockpitManager::Instance) CockpitManager::Instance->CheckUpgradeAvailable();
     engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true);
     if (moneyBurstPS) {
         moneyBurstPS->Stop();
         moneyBurstPS->Play();
     }
     GarageLinks::PlaySound("sell");
-    const long long price =
-        SellPrice(level, GarageLinks::ModuleSpawnLevel(), GarageLinks::AddPartCost());
+    DeskController* desk = DeskController::Current();
+    const int spawnLevel = desk
+                               ? desk->ModuleSpawnLevel()
+                               : GameData::Scripts::Managers::SaveManager::GetInt(
+                                     GameData::Scripts::Managers::SaveManager::ModuleSpawnLevel, 1);
+    if (!CockpitManager::Instance) engine::Log::Warn("SellSlot: no cockpit; the part sold for 0");
+    const int cost = CockpitManager::Instance ? CockpitManager::Instance->AddPartCost() : 0;
+    const long long price = SellPrice(level, spawnLevel, cost);
     if (GarageLinks::showSellPopup) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);

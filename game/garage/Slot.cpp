@@ -1,7 +1,7 @@
 #include "game/garage/Slot.h"
 
 #include "engine/GameObject.h"
-#include "game/garage/GarageLinks.h"
+#include "game/garage/DeskController.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 
@@ -28,11 +28,11 @@ RocketPart* Slot::GetRocketPart(RocketPartType rocketPartType) const {
 void Slot::LootBoxSpawn() {
     slotState = RocketPartType::LootBox;
     if (lootBox) lootBox->gameObject()->SetActive(true);
-    if (GarageLinks::saveDesk) GarageLinks::saveDesk();
+    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
 }
 
 void Slot::VipLootBoxSpawn() {
     slotState = RocketPartType::VipLootBox;
     if (vipLootBox) vipLootBox->gameObject()->SetActive(true);
-    if (GarageLinks::saveDesk) GarageLinks::saveDesk();
+    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
 }

@@ -4,8 +4,9 @@
 #include "engine/Ref.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
+#include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
+#include "game/garage/TutorialManager.h"
 
 void SlotLootBox::Start() {
     transform()->SetLocalScale(engine::Vec3(0));
@@ -21,10 +22,12 @@ void SlotLootBox::OnDestroy() {
 }
 
 void SlotLootBox::ShowSlotPart() {
-    TutorialStates s = GarageLinks::TutorialState();
-    if (s != TutorialStates::Idle && s != TutorialStates::OpenUpgradePanel &&
-        s != TutorialStates::Finished && GarageLinks::switchTutorialState)
-        GarageLinks::switchTutorialState(TutorialStates::Merge);
+    if (TutorialManager* tutorial = TutorialManager::Current()) {
+        TutorialStates s = tutorial->TutorialState();
+        if (s != TutorialStates::Idle && s != TutorialStates::OpenUpgradePanel &&
+            s != TutorialStates::Finished)
+            tutorial->SwitchTutorialState(TutorialStates::Merge);
+    }
     if (deskSlot) deskSlot->Initialize(RocketPartType::Empty, 0);
     engine::Ref<SlotLootBox> self(this);
     engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true)->OnComplete([self] {
@@ -32,7 +35,7 @@ void SlotLootBox::ShowSlotPart() {
         if (!box) return;
         box->gameObject()->SetActive(false);
         if (box->confetti) box->confetti->Play();
-        int index = GarageLinks::deskSlotIndex ? GarageLinks::deskSlotIndex(box->deskSlot) : -1;
-        if (GarageLinks::addPart) GarageLinks::addPart(index, true);
+        if (DeskController* desk = DeskController::Current())
+            desk->AddPart(desk->IndexOf(box->deskSlot), true);
     });
 }

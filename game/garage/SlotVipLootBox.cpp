@@ -5,7 +5,7 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/garage/DeskController.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -32,7 +32,8 @@ void SlotVipLootBox::OnDestroy() {
 }
 
 void SlotVipLootBox::ShowSlotPart() {
-    int index = GarageLinks::deskSlotIndex ? GarageLinks::deskSlotIndex(deskSlot) : -1;
+    DeskController* desk = DeskController::Current();
+    const int index = desk ? desk->IndexOf(deskSlot) : -1;
     EventManager::OnVipLootBoxClicked.Raise(this, index);
 }
 

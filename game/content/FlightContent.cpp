@@ -1,0 +1,277 @@
+#include "game/content/FlightContent.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) {
+        engine::Log::Warn(
+            engine::Format("%s cannot be read; built-in values used", file.string().c_str()));
+        return {};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+json Parse(const std::string& text, const std::string& source) {
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Warn(
+            engine::Format("%s is not a JSON object; built-in values used", source.c_str()));
+        return json::object();
+    }
+    return doc;
+}
+
+// The reads below throw json errors on a wrong type; callers turn that into a log line.
+engine::Vec3 Vec(const json& e, const char* key, engine::Vec3 def) {
+    if (!e.contains(key)) return def;
+    const json& v = e.at(key);
+    if (!v.is_array() || v.size() != 3)
+        throw std::runtime_error(std::string(key) + " is no 3-vector");
+    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+}
+
+bool ReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
+               const std::string& source) {
+    if (!doc.contains(key)) return false;
+    try {
+        std::vector<engine::Keyframe> keys;
+        for (const json& k : doc.at(key).at("keys"))
+            keys.push_back({k.at("time").get<float>(), k.at("value").get<float>(),
+                            k.value("inTangent", 0.f), k.value("outTangent", 0.f)});
+        engine::AnimationCurve curve(std::move(keys));
+        if (curve.length() == 0) throw std::runtime_error("no keys");
+        out = std::move(curve);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Warn(engine::Format("%s: curve %s is damaged (%s); built-in curve used",
+                                         source.c_str(), key, e.what()));
+        return false;
+    }
+}
+
+FlightData BuiltInFlight() {
+    FlightData d;
+    d.firstMomentCurve =
+        engine::AnimationCurve(std::vector<engine::Keyframe>{{0, 0, 0, 2.2f}, {1, 1, 0.1f, 0}});
+    d.secondMomentCurve = engine::AnimationCurve(
+        std::vector<engine::Keyframe>{{0, 0, 0, 5}, {0.35f, 1, 0, 0}, {1, 0, -0.4f, 0}});
+    d.moduleLevelImpacts.push_back(0);
+    for (int l = 1; l <= 23; ++l)
+        d.moduleLevelImpacts.push_back(35.f * std::pow(1.15f, static_cast<float>(l - 1)));
+    return d;
+}
+
+}  // namespace
+
+// ---- flight.json ---------------------------------------------------------------------------
+
+FlightData FlightContent::LoadFlight(const std::filesystem::path& dir) {
+    bool ok = false;
+    const std::filesystem::path file = dir / "flight.json";
+    std::string text = ReadFile(file, ok);
+    return ok ? ParseFlight(text, file.string()) : BuiltInFlight();
+}
+
+FlightData FlightContent::ParseFlight(const std::string& text, const std::string& source) {
+    FlightData d = BuiltInFlight();
+    const json doc = Parse(text, source);
+    ReadCurve(doc, "firstMomentCurve", d.firstMomentCurve, source);
+    ReadCurve(doc, "secondMomentCurve", d.secondMomentCurve, source);
+    try {
+        if (doc.contains("maxHeatTime")) {
+            const float t = doc.at("maxHeatTime").get<float>();
+            if (!(t >= 0) || !std::isfinite(t))
+                throw std::runtime_error("maxHeatTime must be 0 or more");
+            d.maxHeatTime = t;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
+                                         d.maxHeatTime));
+    }
+    try {
+        if (doc.contains("moduleLevelImpacts")) {
+            std::vector<float> impacts;
+            for (const json& v : doc.at("moduleLevelImpacts")) {
+                const float f = v.get<float>();
+                if (!(f >= 0) || !std::isfinite(f))
+                    throw std::runtime_error("impacts must be 0 or more");
+                impacts.push_back(f);
+            }
+            if (impacts.size() < 24)
+                throw std::runtime_error("moduleLevelImpacts needs levels 0..23");
+            d.moduleLevelImpacts = std::move(impacts);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warn(
+            engine::Format("%s: %s; built-in impacts used", source.c_str(), e.what()));
+    }
+    try {
+        if (doc.contains("garageCamera")) {
+            const json& c = doc.at("garageCamera");
+            d.garageCameraPosition = Vec(c, "position", d.garageCameraPosition);
+            d.garageCameraEuler = Vec(c, "euler", d.garageCameraEuler);
+            d.garageCameraFov = c.value("fov", d.garageCameraFov);
+        }
+        if (doc.contains("launchPad"))
+            d.launchPadPosition = Vec(doc.at("launchPad"), "position", d.launchPadPosition);
+    } catch (const std::exception& e) {
+        engine::Log::Warn(engine::Format("%s: garage view damaged (%s); built-in view used",
+                                         source.c_str(), e.what()));
+    }
+    return d;
+}
+
+// ---- planets.json --------------------------------------------------------------------------
+
+PlanetsData FlightContent::LoadPlanets(const std::filesystem::path& dir) {
+    bool ok = false;
+    const std::filesystem::path file = dir / "planets.json";
+    std::string text = ReadFile(file, ok);
+    return ParsePlanets(ok ? text : "{}", file.string());
+}
+
+PlanetsData FlightContent::ParsePlanets(const std::string& text, const std::string& source) {
+    PlanetsData out;
+    const json doc = Parse(text, source);
+    const json list = doc.value("planets", json::array());
+    for (size_t i = 0; i < list.size(); ++i) {
+        PlanetData p;
+        p.index = static_cast<int>(i);
+        try {
+            const json& e = list.at(i);
+            p.name = e.value("name", std::string());
+            p.planet = e.value("planet", std::string());
+            p.height = e.value("height", p.height);
+            p.triggerRadius = e.value("triggerRadius", p.triggerRadius);
+            p.iconSprite = e.value("iconSprite", std::string());
+            p.moduleImpactMultiplier = e.value("moduleImpactMultiplier", p.moduleImpactMultiplier);
+            p.baseSpeed = e.value("baseSpeed", p.baseSpeed);
+        } catch (const std::exception& e) {
+            engine::Log::Warn(engine::Format("%s: planet %zu is damaged (%s); defaults used",
+                                             source.c_str(), i, e.what()));
+            p = PlanetData{};
+            p.index = static_cast<int>(i);
+        }
+        // The fuel burn divides by the base speed and the score ratio by the distance factor.
+        if (!(p.baseSpeed > 0) || !std::isfinite(p.baseSpeed)) {
+            engine::Log::Warn(engine::Format("%s: planet %zu baseSpeed must be above 0; 10 used",
+                                             source.c_str(), i));
+            p.baseSpeed = 10;
+        }
+        if (!(p.moduleImpactMultiplier > 0) || !std::isfinite(p.moduleImpactMultiplier)) {
+            engine::Log::Warn(
+                engine::Format("%s: planet %zu moduleImpactMultiplier must be above 0; 1 used",
+                               source.c_str(), i));
+            p.moduleImpactMultiplier = 1;
+        }
+        out.data.push_back(p);
+    }
+    if (out.data.empty()) {
+        engine::Log::Warn(
+            engine::Format("%s: no planets; the built-in home planet used", source.c_str()));
+        out.data.push_back(PlanetData{});
+    }
+    return out;
+}
+
+// ---- rockets.json --------------------------------------------------------------------------
+
+RocketLayout FlightContent::BuiltInLayout() {
+    RocketLayout l;
+    auto add = [&l](const char* slot, const char* side, engine::Vec3 pos, bool active, int level,
+                    engine::Vec3 size = {0.5f, 1.6f, 0.5f}) {
+        l.mounts.push_back({slot, side, pos, size, active, level});
+    };
+    add("Center", "mid", {0, 0.8f, 0.55f}, true, 1);
+    add("BottomLeft", "left", {-0.75f, 0.8f, 0}, true, 1);
+    add("MiddleLeft1", "left", {-0.75f, 1.9f, 0}, false, 0);
+    add("MiddleLeft2", "left", {-0.75f, 3.0f, 0}, false, 0);
+    add("TopLeft", "left", {-0.75f, 4.1f, 0}, false, 0);
+    add("BottomRight", "right", {0.75f, 0.8f, 0}, true, 1);
+    add("MiddleRight1", "right", {0.75f, 1.9f, 0}, false, 0);
+    add("MiddleRight2", "right", {0.75f, 3.0f, 0}, false, 0);
+    add("TopRight", "right", {0.75f, 4.1f, 0}, false, 0);
+    add("FuelTank", "tank", {0, 2.4f, 0}, true, 1, {0.9f, 2.0f, 0.9f});
+    add("HeatShield", "shield", {0, 4.0f, 0}, true, 1, {0.9f, 1.2f, 0.9f});
+    add("BoosterTen", "mid", {0, 0.8f, -0.55f}, true, 0);
+    add("BoosterEleven", "mid", {0, 1.9f, -0.55f}, false, 0);
+    return l;
+}
+
+RocketsData FlightContent::LoadRockets(const std::filesystem::path& dir,
+                                       std::vector<RocketLayout>& layouts) {
+    bool ok = false;
+    const std::filesystem::path file = dir / "rockets.json";
+    std::string text = ReadFile(file, ok);
+    return ParseRockets(ok ? text : "{}", file.string(), layouts);
+}
+
+RocketsData FlightContent::ParseRockets(const std::string& text, const std::string& source,
+                                        std::vector<RocketLayout>& layouts) {
+    RocketsData out;
+    layouts.clear();
+    const json doc = Parse(text, source);
+    const json list = doc.value("rockets", json::array());
+    for (size_t i = 0; i < list.size(); ++i) {
+        RocketData r;
+        RocketLayout layout;
+        r.index = static_cast<int>(i);
+        try {
+            const json& e = list.at(i);
+            r.rocketName = e.value("rocketName", std::string());
+            r.templateId = e.value("template", std::string("rocket0"));
+            r.spacePortPos = Vec(e, "spacePortPos", r.spacePortPos);
+            r.cameraOffset = Vec(e, "cameraOffset", r.cameraOffset);
+            r.slotCount = e.value("slotCount", 0);
+            layout.templateId = r.templateId;
+            layout.body = e.value("body", layout.body);
+            layout.lander = Vec(e, "lander", layout.lander);
+            for (const json& m : e.at("mounts")) {
+                RocketMountSpec s;
+                s.slot = m.at("slot").get<std::string>();
+                s.side = m.at("side").get<std::string>();
+                s.position = Vec(m, "position", s.position);
+                s.colliderSize = Vec(m, "colliderSize", s.colliderSize);
+                s.active = m.value("active", false);
+                s.level = m.value("level", 0);
+                if (s.level < 0 || s.level > 23) {
+                    engine::Log::Warn(engine::Format("%s: mount %s level %d outside 0..23; 0 used",
+                                                     source.c_str(), s.slot.c_str(), s.level));
+                    s.level = 0;
+                }
+                layout.mounts.push_back(s);
+            }
+        } catch (const std::exception& ex) {
+            engine::Log::Warn(
+                engine::Format("%s: rocket %zu is damaged (%s); the built-in layout used",
+                               source.c_str(), i, ex.what()));
+            layout = BuiltInLayout();
+            layout.templateId = r.templateId.empty() ? "rocket0" : r.templateId;
+        }
+        out.data.push_back(r);
+        layouts.push_back(layout);
+    }
+    if (out.data.empty()) {
+        engine::Log::Warn(
+            engine::Format("%s: no rockets; the built-in rocket 0 used", source.c_str()));
+        RocketData r;
+        r.templateId = "rocket0";
+        r.spacePortPos = {0, -0.2f, 0};
+        out.data.push_back(r);
+        layouts.push_back(BuiltInLayout());
+    }
+    return out;
+}

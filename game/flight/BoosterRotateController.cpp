@@ -1,0 +1,39 @@
+#include "game/flight/BoosterRotateController.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "game/core/EventManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/InputManager.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void BoosterRotateController::OnEnable() {
+    EventManager::OnLiftOff += Bind<&BoosterRotateController::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&BoosterRotateController::OnFuelEmptyHandler>(this);
+    EventManager::OnRocketStartLanding +=
+        Bind<&BoosterRotateController::OnRocketStartLandingHandler>(this);
+}
+
+void BoosterRotateController::OnDisable() {
+    EventManager::OnLiftOff -= Bind<&BoosterRotateController::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&BoosterRotateController::OnFuelEmptyHandler>(this);
+    EventManager::OnRocketStartLanding -=
+        Bind<&BoosterRotateController::OnRocketStartLandingHandler>(this);
+}
+
+void BoosterRotateController::Start() {
+    if (auto* m = InstanceManager::Managers::instance) _inputManager = m->inputManager;
+}
+
+void BoosterRotateController::Update() {
+    if (!_isSwerveAllowed) return;
+    const float swerve = _inputManager ? _inputManager->swerveAngle : 0.f;
+    const engine::Quat from = transform()->rotation();
+    engine::Quat to = engine::Euler(0, 0, -0.75f * swerve);
+    // Blend the short way round, as a normalised linear blend of the two rotations.
+    if (glm::dot(from, to) < 0) to = -to;
+    const float k = engine::Clamp01(2.f * engine::Time::deltaTime());
+    transform()->SetRotation(glm::normalize(from * (1.f - k) + to * k));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Leans a booster's visual against the player's steering while the rocket climbs.
+#include "engine/Component.h"
+
+class InputManager;
+class Planet;
+class RocketController;
+
+class BoosterRotateController : public engine::Component {
+public:
+    bool _isSwerveAllowed = false;
+    InputManager* _inputManager = nullptr;
+
+    void OnLiftOffHandler() { _isSwerveAllowed = true; }
+    void OnFuelEmptyHandler() { _isSwerveAllowed = false; }
+    void OnRocketStartLandingHandler(Planet*, RocketController*) { _isSwerveAllowed = false; }
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,65 @@
+#include "game/flight/DistanceManager.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flow/Managers.h"
+#include "game/garage/BoosterController.h"
+#include "game/garage/FuelTankController.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void DistanceManager::OnEnable() {
+    EventManager::OnRocketSpawned += Bind<&DistanceManager::OnRocketSpawnedHandler>(this);
+    EventManager::OnRocketModuleChanged +=
+        Bind<&DistanceManager::OnRocketModuleChangedHandler>(this);
+}
+
+void DistanceManager::OnDisable() {
+    EventManager::OnRocketSpawned -= Bind<&DistanceManager::OnRocketSpawnedHandler>(this);
+    EventManager::OnRocketModuleChanged -=
+        Bind<&DistanceManager::OnRocketModuleChangedHandler>(this);
+    if (_delayedCompute) _delayedCompute->Kill();
+}
+
+void DistanceManager::OnRocketSpawnedHandler(RocketController* rc) {
+    _rocketController = rc;
+    if (auto* m = InstanceManager::Managers::instance) _planetManager = m->planetManager;
+    // The rocket's slots load their saved levels in their first frame; wait for them.
+    if (_delayedCompute) _delayedCompute->Kill();
+    _delayedCompute = engine::Tweens::DelayedCall(0.1f, [this] { CalculateTargetDistance(); });
+    _delayedCompute->SetLink(this);
+}
+
+void DistanceManager::OnRocketModuleChangedHandler() {
+    CalculateTargetDistance();
+}
+
+float DistanceManager::Impact(int level) const {
+    if (moduleLevelImpacts.empty()) return 0;
+    const int last = static_cast<int>(moduleLevelImpacts.size()) - 1;
+    if (level < 0 || level > last) {
+        engine::Log::Warn(engine::Format("no distance impact for part level %d; level %d used",
+                                         level, std::clamp(level, 0, last)));
+        level = std::clamp(level, 0, last);
+    }
+    return moduleLevelImpacts[static_cast<size_t>(level)];
+}
+
+void DistanceManager::CalculateTargetDistance() {
+    if (!_rocketController) return;
+    float total = 0;
+    if (_rocketController->fuelTank) total += Impact(_rocketController->fuelTank->Level());
+    for (auto* list : {&_rocketController->midBoosters, &_rocketController->leftBoosters,
+                       &_rocketController->rightBoosters})
+        for (BoosterController* b : *list) total += Impact(b ? b->Level() : 0);
+    _totalLevelImpactOnRocket = total;
+    if (_planetManager) total *= _planetManager->CurrentData().moduleImpactMultiplier;
+    _targetDistance = std::max(kMinDistance, total);
+    EventManager::OnEstimatedRange.Raise(_targetDistance);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The flight's target distance: how far a full tank carries the rocket at base speed, from
+// the levels of its fuel tank and boosters and the current planet.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Tween.h"
+
+class RocketController;
+class PlanetManager;
+
+class DistanceManager : public engine::Component {
+public:
+    /// The floor of the target distance.
+    static constexpr float kMinDistance = 60.f;
+
+    RocketController* _rocketController = nullptr;
+    PlanetManager* _planetManager = nullptr;
+    float _totalLevelImpactOnRocket = 0;
+    /// Distance each part level adds, indexed by level (level 0 included); the economy data's
+    /// table, which moves there with the economy.
+    std::vector<float> moduleLevelImpacts;
+
+    /// The distance of this flight; never below 60 (also before the first computation, so the
+    /// fuel burn never divides by zero).
+    float TargetDistance() const { return _targetDistance; }
+
+    /// Sums the impacts of the tank's and the boosters' levels, scales them by the current
+    /// planet and raises OnEstimatedRange.
+    void CalculateTargetDistance();
+
+    void OnRocketSpawnedHandler(RocketController* rc);
+    void OnRocketModuleChangedHandler();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float Impact(int level) const;
+    float _targetDistance = kMinDistance;
+    engine::TweenHandle _delayedCompute;
+};

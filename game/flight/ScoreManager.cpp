@@ -1,0 +1,43 @@
+#include "game/flight/ScoreManager.h"
+
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void ScoreManager::OnEnable() {
+    EventManager::OnRocketSpawned += Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+}
+
+void ScoreManager::OnDisable() {
+    EventManager::OnRocketSpawned -= Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+}
+
+void ScoreManager::SetScore(int value) {
+    score = value;
+    EventManager::OnScoreChanged.Raise(value);
+    if (highScore < value) SetHighScore(value);
+}
+
+int ScoreManager::HighScore() {
+    highScore = SaveManager::GetInt(SaveManager::HighScore, 0);
+    return highScore;
+}
+
+void ScoreManager::SetHighScore(int value) {
+    highScore = value;
+    SaveManager::SetInt(SaveManager::HighScore, value);
+    if (!isHighScoreBeat) {
+        isHighScoreBeat = true;
+        EventManager::OnHighScoreBeat.Raise();
+    }
+}
+
+void ScoreManager::OnRocketSpawnedHandler(RocketController*) {
+    isHighScoreBeat = false;
+    score = 0;
+    // The cache starts from the saved value, so only a score above it counts as beaten.
+    HighScore();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The flight's score (metres climbed) and the saved high score.
+#include "engine/Component.h"
+
+class RocketController;
+
+class ScoreManager : public engine::Component {
+public:
+    int score = 0;
+    /// The last high score read or written.
+    int highScore = 0;
+    bool isHighScoreBeat = false;
+
+    /// The flight's score.
+    int Score() const { return score; }
+    /// Stores the score, raises OnScoreChanged, and lifts the high score when it is beaten.
+    void SetScore(int value);
+    /// The saved "HighScore" (default 0).
+    int HighScore();
+    /// Saves the high score; the first time in a flight raises OnHighScoreBeat.
+    void SetHighScore(int value);
+
+    void OnRocketSpawnedHandler(RocketController* rc);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,103 @@
+#include "game/garage/RocketPartDetector.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "game/core/EventManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/DeskSlot.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/RocketPart.h"
+#include "game/garage/RocketSlot.h"
+#include "game/garage/SellSlot.h"
+#include "game/garage/SlotLootBox.h"
+#include "game/garage/SlotVipLootBox.h"
+
+using engine::RaycastHit;
+using engine::Vec3;
+using Orrinth::Manager::EventManager;
+
+namespace {
+
+// The slot a hit belongs to: the slot's own plate, or a box standing on it.
+template <class T>
+T* SlotOf(const RaycastHit& hit) {
+    return hit.transform ? hit.transform->gameObject()->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace
+
+void RocketPartDetector::Awake() {
+    auto* m = InstanceManager::Managers::instance;
+    inputManager = m && m->inputManager ? m->inputManager : GetComponent<InputManager>();
+}
+
+engine::Camera* RocketPartDetector::Camera() const {
+    return cam ? cam : engine::Camera::main();
+}
+
+bool RocketPartDetector::Cast(const Vec3& screenOffset, int mask, RaycastHit& hit,
+                              bool throughParts) const {
+    engine::Camera* c = Camera();
+    if (!c) return false;
+    const Vec3 screen = Vec3(engine::Input::mousePosition(), 0) + screenOffset;
+    const engine::Ray ray = c->ScreenPointToRay(screen);
+    if (!throughParts) return engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity, mask);
+    // Parts share their slot's layer, but a drop aims at slots: the ray passes through every
+    // part (the held one lies right along it), so a part standing in front of a slot never
+    // hides that slot.
+    for (const RaycastHit& h : engine::Physics::RaycastAll(ray, engine::Physics::kInfinity, mask)) {
+        if (h.transform && h.transform->gameObject()->GetComponentInParent<RocketPart>()) continue;
+        hit = h;
+        return true;
+    }
+    return false;
+}
+
+RocketPart* RocketPartDetector::GrabRocketPart() {
+    RaycastHit hit;
+    if (!Cast(Vec3(0), rocketPartLayer, hit, false)) return nullptr;
+    if (auto* desk = SlotOf<DeskSlot>(hit)) {
+        if (desk->slotState == RocketPartType::VipLootBox && desk->vipLootBox)
+            desk->vipLootBox->ShowSlotPart();
+        else if (desk->slotState == RocketPartType::LootBox && desk->lootBox)
+            desk->lootBox->ShowSlotPart();
+    }
+    auto* part = hit.transform->gameObject()->GetComponent<RocketPart>();
+    // A rocket mount's collider wraps the part it carries: touching the mount touches its part.
+    if (auto* mount = hit.transform->gameObject()->GetComponent<RocketSlot>(); !part && mount) {
+        RocketPart* shown = mount->slotPart;
+        if (shown && shown->gameObject()->activeInHierarchy() && shown->Level() != 0) part = shown;
+    }
+    if (!part || !part->mySlot) return nullptr;
+    // Of the rocket's parts only boosters come off; its heat shield and fuel tank stay.
+    if (part->rocketPartType != RocketPartType::Booster && part->CheckIsRocketSlot())
+        return nullptr;
+    EventManager::OnRocketPartGrabbed.Raise(part);
+    return part;
+}
+
+Vec3 RocketPartDetector::DetectOtherDeskSlot() {
+    RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
+    RaycastHit hit;
+    if (!grab || !Cast(rayDetectOffset, deskSlotLayer, hit, true)) return Vec3(0);
+    if (auto* desk = SlotOf<DeskSlot>(hit); desk && desk != grab->mySlot)
+        grab->otherSlot = desk;
+    else if (auto* sell = SlotOf<SellSlot>(hit))
+        grab->otherSlot = sell;
+    else
+        grab->otherSlot = nullptr;
+    grab->transform()->SetPosition(hit.point + Vec3(0, 0.5f, 0));
+    return hit.point;
+}
+
+Vec3 RocketPartDetector::DetectRocketSlot() {
+    RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
+    RaycastHit hit;
+    if (!grab || !Cast(rayDetectOffset, rocketSlotLayer, hit, true)) return Vec3(0);
+    auto* mount = SlotOf<RocketSlot>(hit);
+    grab->otherSlot = mount && mount != grab->mySlot ? mount : nullptr;
+    grab->transform()->SetPosition(hit.point + Vec3(0, 0.5f, 0));
+    return hit.point;
+}
