@@ -239,7 +239,7 @@ TEST_P(Landing, EqualBoostersAtTheMergeLevelMergeOnePairEach) {
     SaveManager::SetInt(SaveKey("Center"), c.center);
     SaveManager::SetInt(SaveKey("BottomLeft"), c.left);
     SaveManager::SetInt(SaveKey("BottomRight"), c.right);
-    SaveManager::SetInt(SaveKey("BoosterTen"), c.ten);
+    SaveManager::SetInt(SaveKey("MiddleLeft1"), c.ten);
     SaveManager::SetInt(SaveManager::MergeLevel, 2);
     LoadLevel();
     raised.clear();
@@ -251,7 +251,7 @@ TEST_P(Landing, EqualBoostersAtTheMergeLevelMergeOnePairEach) {
     EXPECT_EQ(MountLevel("Center"), c.expectCenter);
     EXPECT_EQ(MountLevel("BottomLeft"), c.expectLeft);
     EXPECT_EQ(MountLevel("BottomRight"), c.expectRight);
-    EXPECT_EQ(MountLevel("BoosterTen"), c.expectTen);
+    EXPECT_EQ(MountLevel("MiddleLeft1"), c.expectTen);
     const auto messages = All("OnMessageSent");
     ASSERT_EQ(static_cast<int>(messages.size()), c.merges);
     if (c.merges == 0) {
@@ -271,7 +271,7 @@ TEST_P(Landing, EqualBoostersAtTheMergeLevelMergeOnePairEach) {
 INSTANTIATE_TEST_SUITE_P(
     Flight, Landing,
     ::testing::Values(
-        // Slots run middle, left, right per index: Center, BottomLeft, BottomRight, BoosterTen.
+        // Slots run middle, left, right per index: Center, BottomLeft, BottomRight, MiddleLeft1 (MiddleRight1 stays empty).
         // The last level-2 part (BottomRight) merges into the first (Center).
         LandingCase{"ThreeTwosAndAThree", 2, 2, 2, 3, 3, 2, 0, 3, 1},
         LandingCase{"NoPair", 1, 2, 3, 4, 1, 2, 3, 4, 0}),

@@ -1,0 +1,313 @@
+// The desktop front-end behind `./x play`: a portrait window with an OpenGL ES 3.0 context
+// (EGL), the mouse as the player's one finger, the real clock driving the game's frames.
+// `orbit-garage --help` lists the options.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "app/desktop/DemoScene.h"
+#include "app/runner/GameApp.h"
+#include "app/runner/Script.h"
+#include "app/runner/ScriptPlayer.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "render/gl/Renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+const char* kUsage =
+    "usage: orbit-garage [options]\n"
+    "  --size WxH             window size (default 540x960)\n"
+    "  --frames N             exit after N frames\n"
+    "  --screenshot FILE      write the last frame as PNG\n"
+    "  --script FILE          replay a touch and event script (as ./x sim --script)\n"
+    "  --seed N               random seed (default 1)\n"
+    "  --data-dir DIR         save store and logs (default: the player's data directory)\n"
+    "  --remote-config FILE   remote configuration JSON\n"
+    "  --demo                 show the renderer's demo scene instead of the game\n"
+    "  --no-vsync             present frames as soon as they are drawn (measurements)\n";
+
+struct Options {
+    int width = 540, height = 960;
+    long long frames = -1;
+    std::string screenshot, script;
+    bool demo = false;
+    bool vsync = true;
+    GameAppOptions app;
+};
+
+// 0 parsed, 1 help shown, 2 bad options (message printed).
+int ParseOptions(int argc, char** argv, Options& o) {
+    auto bad = [](const std::string& why) {
+        std::cerr << "orbit-garage: " << why << "\n" << kUsage;
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 1;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--size") {
+            if (!value(v)) return bad("--size needs WxH");
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return bad("--size wants WxH between 16 and 8192, got '" + v + "'");
+            o.width = w, o.height = h;
+        } else if (a == "--frames" || a == "--seed") {
+            if (!value(v)) return bad(a + " needs a number");
+            char* end = nullptr;
+            const long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0)
+                return bad(a + ": '" + v + "' is not a whole number >= 0");
+            if (a == "--frames")
+                o.frames = n;
+            else
+                o.app.seed = static_cast<uint64_t>(n);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return bad("--screenshot needs a file");
+        } else if (a == "--script") {
+            if (!value(o.script)) return bad("--script needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(v)) return bad("--data-dir needs a directory");
+            o.app.dataDir = v;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return bad("--remote-config needs a file");
+            o.app.remoteConfig = v;
+        } else {
+            return bad("unknown option '" + a + "'");
+        }
+    }
+    return 0;
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Window {
+    GLFWwindow* handle = nullptr;
+    engine::Engine* engine = nullptr;
+    GameApp* app = nullptr;
+};
+
+void OnFocus(GLFWwindow* w, int focused) {
+    auto* win = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    // Losing focus pauses the game and flushes the save store.
+    if (win && win->app) win->app->Pause(!focused);
+}
+
+bool WritePng(const std::string& path, int w, int h, std::vector<uint8_t> rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int r = ParseOptions(argc, argv, o); r != 0) return r == 1 ? 0 : 2;
+
+    std::vector<ScriptCommand> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        if (!in) {
+            std::cerr << "orbit-garage: cannot read script " << o.script << "\n";
+            return 2;
+        }
+        if (!ParseScript(ss.str(), o.script, script, error)) {
+            std::cerr << "orbit-garage: " << error << "\n";
+            return 2;
+        }
+    }
+
+    glfwSetErrorCallback([](int, const char*) {});
+    if (!glfwInit()) {
+        std::cerr << "orbit-garage: no display to open a window on; play in a browser with "
+                     "`./x web` or headless with `./x sim`\n";
+        return 1;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    Window win;
+    win.handle = glfwCreateWindow(o.width, o.height, "Orbit Garage", nullptr, nullptr);
+    if (!win.handle) {
+        glfwTerminate();
+        std::cerr << "orbit-garage: no display with OpenGL ES 3.0 to open a window on; play in a "
+                     "browser with `./x web` or headless with `./x sim`\n";
+        return 1;
+    }
+    glfwMakeContextCurrent(win.handle);
+    glfwSwapInterval(o.vsync ? 1 : 0);
+    glfwSetWindowUserPointer(win.handle, &win);
+    glfwSetWindowFocusCallback(win.handle, OnFocus);
+
+    auto renderer = std::make_unique<render::Renderer>();
+    renderer->Init();
+
+    // The game, or the renderer's demo scene on a bare engine.
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<engine::Engine> demo;
+    if (o.demo) {
+        demo = std::make_unique<engine::Engine>();
+        win.engine = demo.get();
+        BuildDemoScene(*demo);
+    } else {
+        app = std::make_unique<GameApp>(o.app);
+        win.app = app.get();
+        win.engine = &app->engine();
+    }
+    engine::Engine& eng = *win.engine;
+    std::optional<ScriptPlayer> player;
+    if (!o.script.empty())
+        player.emplace(eng, std::move(script), o.script, "orbit-garage", std::cerr);
+
+    std::vector<double> frameMs;
+    double drawMs = 0, swapMs = 0;
+    double firstFrameMs = -1, runTime = 0;
+    Clock::time_point last = Clock::now();
+    std::vector<uint8_t> lastPixels;
+    int fbw = 0, fbh = 0;
+    for (long long frame = 0;
+         !glfwWindowShouldClose(win.handle) && (o.frames < 0 || frame < o.frames); ++frame) {
+        glfwPollEvents();
+        glfwGetFramebufferSize(win.handle, &fbw, &fbh);
+        if (fbw <= 0 || fbh <= 0) {  // minimised: wait without running frames
+            glfwWaitEventsTimeout(0.1);
+            last = Clock::now();
+            continue;
+        }
+        eng.input.SetScreenSize(fbw, fbh);
+        renderer->Resize(fbw, fbh);
+        if (!player) {
+            int ww = 1, wh = 1;
+            glfwGetWindowSize(win.handle, &ww, &wh);
+            double cx = 0, cy = 0;
+            glfwGetCursorPos(win.handle, &cx, &cy);
+            const float sx = static_cast<float>(fbw) / std::max(ww, 1);
+            const float sy = static_cast<float>(fbh) / std::max(wh, 1);
+            const bool pressed =
+                glfwGetMouseButton(win.handle, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+            eng.input.Feed(pressed,
+                           {static_cast<float>(cx) * sx, fbh - static_cast<float>(cy) * sy});
+        }
+        const Clock::time_point now = Clock::now();
+        float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (frame == 0) dt = 1.f / 60;
+        if (player) player->BeforeFrame(runTime, 1.0 / 60);
+        runTime += dt;
+        auto draw = [&] {
+            const Clock::time_point d0 = Clock::now();
+            renderer->Draw(eng);
+            drawMs += Ms(Clock::now() - d0);
+        };
+        if (app)
+            app->Frame(dt, draw);
+        else
+            eng.Frame(dt, draw);
+        const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
+        if (!o.screenshot.empty() && lastFrame) lastPixels = renderer->ReadPixels();
+        const Clock::time_point swap0 = Clock::now();
+        glfwSwapBuffers(win.handle);
+        const Clock::time_point presented = Clock::now();
+        swapMs += Ms(presented - swap0);
+        // Without a working vsync (a virtual display), frames keep to the game's target rate so
+        // game time and real time agree.
+        if (engine::Application::targetFrameRate > 0) {
+            const auto budget =
+                std::chrono::duration<double>(1.0 / engine::Application::targetFrameRate);
+            const auto spent = presented - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+        if (firstFrameMs < 0)
+            firstFrameMs = Ms(presented - kProcessStart);
+        else
+            frameMs.push_back(Ms(presented - now));
+    }
+    if (!o.screenshot.empty()) {
+        if (lastPixels.empty()) lastPixels = renderer->ReadPixels();
+        if (!WritePng(o.screenshot, renderer->width(), renderer->height(), lastPixels)) {
+            engine::Log::Error("screenshot " + o.screenshot + " could not be written");
+        }
+    }
+    // Closing the window: OnApplicationQuit, then the store is flushed.
+    if (app)
+        app->Quit();
+    else
+        eng.Quit();
+    if (player && player->remaining() > 0)
+        std::cerr << "orbit-garage: the run ended before " << player->remaining()
+                  << " script line(s) (first at " << o.script << ":" << player->nextLine() << ")\n";
+
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double v : sorted) mean += v;
+    mean = sorted.empty() ? 0 : mean / sorted.size();
+    const double p99 =
+        sorted.empty() ? 0
+                       : sorted[std::min(sorted.size() - 1,
+                                         static_cast<size_t>(std::ceil(sorted.size() * 0.99)) - 1)];
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "orbit-garage: first frame presented %.1f ms after start\n", firstFrameMs);
+    const double frames = std::max<double>(1, static_cast<double>(sorted.size()) + 1);
+    std::fprintf(stderr,
+                 "orbit-garage: frame time mean %.2f ms, p99 %.2f ms over %zu frames at %dx%d "
+                 "(draw %.2f ms, present %.2f ms per frame)\n",
+                 mean, p99, sorted.size(), fbw, fbh, drawMs / frames, swapMs / frames);
+    std::fprintf(
+        stderr, "orbit-garage: last frame drew %zu glyphs (%zu missing from the font), %d meshes\n",
+        renderer->lastGlyphCount(), renderer->lastFallbackGlyphs(), renderer->lastMeshDraws());
+    std::fprintf(stderr, "orbit-garage: peak memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+
+    renderer.reset();
+    app.reset();
+    demo.reset();
+    glfwDestroyWindow(win.handle);
+    glfwTerminate();
+    return player ? player->status() : 0;
+}

@@ -1,0 +1,148 @@
+#include "render/gl/IconPainter.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Mesh.h"
+#include "render/mesh/MeshLibrary.h"
+
+namespace render {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vNormal = mat3(uModel) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, normalize(vec3(-0.4, 0.8, 0.6))) * 0.8 + 0.2, 0.0);
+    float rim = pow(1.0 - clamp(n.z, 0.0, 1.0), 4.0);
+    outColor = vec4(vColor.rgb * (0.45 + 0.75 * d) + rim * 0.3, 1.0);
+}
+)";
+
+}  // namespace
+
+IconPainter::~IconPainter() {
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    if (_color) glDeleteTextures(1, &_color);
+    if (_depth) glDeleteRenderbuffers(1, &_depth);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+}
+
+bool IconPainter::Init(int size) {
+    _size = size;
+    if (!_program.Build("icon", kVertex, kFragment)) return false;
+    glGenTextures(1, &_color);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        engine::Log::Warn("icon target is not supported; icons stay coloured squares");
+        return false;
+    }
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    return true;
+}
+
+std::vector<uint8_t> IconPainter::Paint(const std::string& meshId) {
+    if (!_fbo || !MeshLibrary::Has(meshId)) return {};
+    std::shared_ptr<engine::Mesh> mesh = MeshLibrary::Get(meshId);
+    if (!mesh || mesh->indices.empty()) return {};
+    const size_t n = mesh->vertices.size();
+    std::vector<float> data;
+    data.reserve(n * 10);
+    for (size_t i = 0; i < n; ++i) {
+        const engine::Vec3 p = mesh->vertices[i];
+        const engine::Vec3 nm = i < mesh->normals.size() ? mesh->normals[i] : engine::Vec3(0, 1, 0);
+        const engine::Color c = i < mesh->colors.size() ? mesh->colors[i] : engine::Color::White();
+        data.insert(data.end(), {p.x, p.y, p.z, nm.x, nm.y, nm.z, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh->indices.size());
+    for (uint32_t i : mesh->indices) indices.push_back(i < n ? i : 0);
+
+    // Frame the bounds: the game's world is left-handed, so z is mirrored into GL's space.
+    mesh->RecalculateBounds();
+    const engine::Vec3 centre = mesh->bounds().center;
+    const float radius = std::max(glm::length(mesh->bounds().extents), 1e-3f);
+    const glm::mat4 model = glm::rotate(glm::mat4(1), glm::radians(-12.f), glm::vec3(1, 0, 0)) *
+                            glm::rotate(glm::mat4(1), glm::radians(-25.f), glm::vec3(0, 1, 0)) *
+                            glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
+                            glm::translate(glm::mat4(1), -centre);
+    const float r = radius * 1.02f;
+    const glm::mat4 viewProj = glm::ortho(-r, r, -r, r, -4 * r, 4 * r);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, _size, _size);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    _program.Use();
+    glUniformMatrix4fv(_program.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix4fv(_program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+
+    std::vector<uint8_t> rows(static_cast<size_t>(_size) * _size * 4), out(rows.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _size, _size, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const size_t stride = static_cast<size_t>(_size) * 4;
+    for (int y = 0; y < _size; ++y)
+        std::copy_n(&rows[static_cast<size_t>(_size - 1 - y) * stride], stride,
+                    &out[static_cast<size_t>(y) * stride]);
+    return out;
+}
+
+}  // namespace render

@@ -1,0 +1,52 @@
+#pragma once
+// The game's renderer: the 3D scene through the main camera, then the overlay UI on top.
+// Front-ends (desktop window, browser) own the GL context; they call Init() once it is
+// current, Resize() when the framebuffer changes and Draw() from the engine's draw callback.
+// Only OpenGL ES 3.0 calls are made, so the same code runs on WebGL2.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/gl/IconPainter.h"
+#include "render/gl/SceneRenderer.h"
+#include "render/gl/UiRenderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    /// Compiles the programs and makes the atlases; false (logged) when GL refuses.
+    bool Init();
+    /// The framebuffer is now `width` x `height` pixels.
+    void Resize(int width, int height);
+    /// Draws one frame of the engine's scene and UI.
+    void Draw(engine::Engine& engine);
+    /// Reads the framebuffer as RGBA rows, top row first (screenshots).
+    std::vector<uint8_t> ReadPixels() const;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// The UI's sprite atlas (icons can be written into it).
+    SpriteAtlas& sprites() { return _ui.sprites(); }
+    /// Glyphs drawn in the last frame.
+    size_t lastGlyphCount() const { return _ui.lastGlyphCount(); }
+    /// Characters of the last frame the game's font lacked.
+    size_t lastFallbackGlyphs() const { return _ui.lastFallbackCount(); }
+    /// Mesh draw calls of the last frame.
+    int lastMeshDraws() const { return _scene.lastMeshDraws(); }
+
+private:
+    SceneRenderer _scene;
+    UiRenderer _ui;
+    IconPainter _icons;
+    int _width = 1, _height = 1;
+    bool _ready = false;
+};
+
+}  // namespace render

@@ -1,0 +1,73 @@
+#pragma once
+// Draws the 3D scene through the main camera: the sky (a vertical gradient from the sky
+// material's _Tint, turned by its _Rotation), meshes lit in a bright stylised way (lambert from
+// the scene's lights plus ambient, a rim light from _FlatRimColor, _EmissionColor added, fog
+// toward the sky's horizon colour), blend shapes mixed on the CPU, trails as camera-facing
+// ribbons and particles as camera-facing soft billboards.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "render/gl/Gl.h"
+#include "render/gl/ShaderProgram.h"
+#include "render/gl/SpriteAtlas.h"
+
+namespace engine {
+class Engine;
+class Mesh;
+class MeshRenderer;
+class Light;
+class ParticleSystem;
+class TrailRenderer;
+class Transform;
+}  // namespace engine
+
+namespace render {
+
+class SceneRenderer {
+public:
+    ~SceneRenderer();
+    /// Creates programs and buffers; false when GL refuses.
+    bool Init();
+    /// Draws the scene into the current `width` x `height` framebuffer (cleared first).
+    void Draw(engine::Engine& engine, int width, int height);
+    /// Texture, its atlas (for its size) and the texel rectangle (x0, y0, x1, y1) of the soft
+    /// particle sprite.
+    void SetParticleSprite(GLuint texture, const SpriteAtlas* atlas, engine::Vec4 texels) {
+        _particleTex = texture;
+        _particleAtlas = atlas;
+        _particleUv = texels;
+    }
+    /// Draw calls of the last frame's meshes.
+    int lastMeshDraws() const { return _meshDraws; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<engine::Mesh> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        size_t vertexCount = 0, indexCount = 0;
+        bool blended = false;  // the buffer holds blend-shape-mixed vertices
+    };
+    struct FxVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    struct Scene;  // what one walk of the tree found
+    void Collect(engine::Transform* t, Scene& scene);
+    GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+    void DrawMeshes(Scene& scene, bool transparent);
+    void DrawFx(Scene& scene);
+    void Release(GpuMesh& g);
+
+    ShaderProgram _lit, _sky, _fx;
+    GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
+    std::map<const engine::Mesh*, GpuMesh> _meshes;
+    GLuint _particleTex = 0;
+    const SpriteAtlas* _particleAtlas = nullptr;
+    engine::Vec4 _particleUv{0, 0, 1, 1};
+    std::vector<FxVertex> _fxVerts;
+    int _meshDraws = 0;
+    int _frames = 0;
+};
+
+}  // namespace render

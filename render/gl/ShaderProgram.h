@@ -1,0 +1,30 @@
+#pragma once
+// A linked GLSL ES 3.00 program with its uniform locations looked up once.
+#include <string>
+#include <unordered_map>
+
+#include "render/gl/Gl.h"
+
+namespace render {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    /// Compiles and links; false (with the compiler's log in the game log) on failure.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    /// Makes the program current.
+    void Use() const { glUseProgram(_program); }
+    /// Location of a uniform (-1 when the program has none of that name).
+    GLint Uniform(const char* name);
+    GLuint id() const { return _program; }
+
+private:
+    GLuint _program = 0;
+    std::unordered_map<std::string, GLint> _uniforms;
+};
+
+}  // namespace render

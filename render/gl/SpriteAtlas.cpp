@@ -1,0 +1,203 @@
+#include "render/gl/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+
+namespace render {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// A signed distance in texels (negative inside) for one sprite pixel centre.
+using Sdf = std::function<float(Vec2 p)>;
+
+float Box(Vec2 p, Vec2 c, Vec2 half, float r) {
+    Vec2 q = glm::abs(p - c) - half + Vec2(r);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+
+float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
+    Vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
+    return glm::length(pa - ba * h) - r;
+}
+
+// Inside of a convex or star polygon by winding, with the distance to its edges.
+float Polygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vec2 e = v[j] - v[i], w = p - v[i];
+        Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+        d = std::min(d, glm::dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) {
+    const float c = kCell * 0.5f;
+    auto paint = [&](const std::string& id, float border,
+                     const std::function<Color(Vec2, float&)>& shade) {
+        SpriteCell& cell = Allocate(id, border);
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                // Sprite space: y up from the cell's bottom, like the UI.
+                Vec2 p(x + 0.5f, kCell - y - 0.5f);
+                float cover = 0;
+                Color col = shade(p, cover);
+                cover = std::clamp(cover, 0.f, 1.f);
+                uint8_t* px = &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x + x) * 4];
+                px[0] = static_cast<uint8_t>(std::clamp(col.r, 0.f, 1.f) * 255 + 0.5f);
+                px[1] = static_cast<uint8_t>(std::clamp(col.g, 0.f, 1.f) * 255 + 0.5f);
+                px[2] = static_cast<uint8_t>(std::clamp(col.b, 0.f, 1.f) * 255 + 0.5f);
+                px[3] = static_cast<uint8_t>(cover * std::clamp(col.a, 0.f, 1.f) * 255 + 0.5f);
+            }
+    };
+    auto solid = [&](const std::string& id, float border, Sdf sdf) {
+        paint(id, border, [sdf](Vec2 p, float& cover) {
+            cover = 0.5f - sdf(p);
+            return Color::White();
+        });
+    };
+    const Color white = Color::White();
+    paint("white", 0, [&](Vec2, float& cover) {
+        cover = 1;
+        return white;
+    });
+    solid("rounded", 48, [&](Vec2 p) { return Box(p, {c, c}, {c - 1, c - 1}, 46); });
+    solid("circle", 0, [&](Vec2 p) { return glm::length(p - Vec2(c)) - (c - 2); });
+    solid("ring", 0, [&](Vec2 p) { return std::abs(glm::length(p - Vec2(c)) - (c - 12)) - 10; });
+    paint("glow", 0, [&](Vec2 p, float& cover) {
+        float t = std::clamp(1 - glm::length(p - Vec2(c)) / c, 0.f, 1.f);
+        cover = t * t * (3 - 2 * t);
+        return white;
+    });
+    solid("arrow", 0, [&](Vec2 p) {
+        return Polygon(p, {{c, 122}, {118, 64}, {84, 64}, {84, 6}, {44, 6}, {44, 64}, {10, 64}});
+    });
+    paint("hand", 0, [&](Vec2 p, float& cover) {
+        // A pointing hand: palm, raised index finger, folded fingers, thumb; dark outline.
+        float finger = Segment(p, {54, 62}, {54, 116}, 11);
+        float palm = Box(p, {66, 40}, {30, 28}, 14);
+        float thumb = Segment(p, {34, 54}, {24, 72}, 9);
+        float d = std::min({finger, palm, thumb});
+        cover = 0.5f - (d - 4);
+        float inner = 0.5f - d;
+        Color skin{1.0f, 0.86f, 0.72f, 1}, line{0.25f, 0.16f, 0.12f, 1};
+        return engine::Lerp(line, skin, std::clamp(inner, 0.f, 1.f));
+    });
+    paint("coin", 0, [&](Vec2 p, float& cover) {
+        float r = glm::length(p - Vec2(c));
+        cover = 0.5f - (r - (c - 2));
+        Color rim{0.85f, 0.55f, 0.05f, 1}, face{1.0f, 0.82f, 0.15f, 1},
+            mark{0.95f, 0.65f, 0.05f, 1};
+        if (r > c - 12) return rim;
+        float m = Box(p, {c, c}, {8, 30}, 4);
+        if (m < 0 || (r > c - 30 && r < c - 24)) return mark;
+        // Top-left light on the face.
+        float shine = std::clamp(1 - glm::length(p - Vec2(c - 20, c + 24)) / 50, 0.f, 1.f);
+        return Color{face.r, std::min(1.f, face.g + 0.12f * shine), face.b + 0.5f * shine, 1};
+    });
+    paint("diamond", 0, [&](Vec2 p, float& cover) {
+        std::vector<Vec2> gem{{c, 8}, {122, 80}, {98, 110}, {30, 110}, {6, 80}};
+        cover = 0.5f - Polygon(p, gem);
+        Color top{0.65f, 0.95f, 1, 1}, low{0.15f, 0.6f, 0.95f, 1}, facet{0.35f, 0.8f, 1, 1};
+        if (p.y > 80) return top;
+        return p.x < c ? low : facet;
+    });
+    paint("star", 0, [&](Vec2 p, float& cover) {
+        std::vector<Vec2> v;
+        for (int i = 0; i < 10; ++i) {
+            float a = engine::kDeg2Rad * (90 + 36 * i);
+            float r = (i % 2 == 0) ? c - 4 : (c - 4) * 0.45f;
+            v.push_back(Vec2(c) + r * Vec2(std::cos(a), std::sin(a)));
+        }
+        cover = 0.5f - Polygon(p, v);
+        return Color{1, 0.85f, 0.2f, 1};
+    });
+}
+
+bool SpriteAtlas::Knows(const std::string& id) const {
+    return id.empty() || _cells.count(id) || id.rfind("icon/", 0) == 0;
+}
+
+SpriteCell& SpriteAtlas::Allocate(const std::string& id, float border) {
+    const int perRow = kWidth / kCell;
+    if (_next >= perRow * (_height / kCell) && _height < kMaxHeight) {
+        _height *= 2;
+        _pixels.resize(static_cast<size_t>(kWidth) * _height * 4, 0);
+    }
+    const int cells = perRow * (_height / kCell);
+    const int index = std::min(_next, cells - 1);  // past the last cell icons share it
+    if (_next < cells)
+        ++_next;
+    else
+        engine::Log::Warn("sprite atlas is full; '" + id + "' shares the last cell");
+    SpriteCell cell{(index % perRow) * kCell, (index / perRow) * kCell, kCell, border};
+    ++_version;
+    return _cells[id] = cell;
+}
+
+const SpriteCell& SpriteAtlas::Find(const std::string& id) {
+    if (id.empty()) return _cells.at("rounded");
+    auto it = _cells.find(id);
+    if (it != _cells.end()) return it->second;
+    if (id.rfind("icon/", 0) == 0) {
+        const SpriteCell& c = Allocate(id, 0);
+        DrawPlaceholderIcon(id, c);
+        _pending.push_back(id);
+        return c;
+    }
+    if (_warned.insert(id).second)
+        engine::Log::Warn("sprite '" + id +
+                          "' is not one the renderer draws; shown as a rounded rectangle");
+    return _cells.at("rounded");
+}
+
+void SpriteAtlas::DrawPlaceholderIcon(const std::string& id, const SpriteCell& cell) {
+    // A colour from the id, so different parts and levels differ at a glance.
+    const size_t h = std::hash<std::string>{}(id);
+    const float hue = (h % 360) / 360.f;
+    auto channel = [&](float off) {
+        float t = std::fmod(hue + off, 1.f);
+        return 0.55f + 0.4f * std::cos(6.2831853f * t);
+    };
+    const float r = channel(0), g = channel(0.33f), b = channel(0.67f);
+    const float c = kCell * 0.5f;
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            Vec2 p(x + 0.5f, y + 0.5f);
+            float d = Box(p, {c, c}, {c - 10, c - 10}, 18);
+            float cover = std::clamp(0.5f - d, 0.f, 1.f);
+            float edge = d > -8 ? 0.7f : 1.f;
+            uint8_t* px = &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x + x) * 4];
+            px[0] = static_cast<uint8_t>(r * edge * 255);
+            px[1] = static_cast<uint8_t>(g * edge * 255);
+            px[2] = static_cast<uint8_t>(b * edge * 255);
+            px[3] = static_cast<uint8_t>(cover * 255);
+        }
+    ++_version;
+}
+
+void SpriteAtlas::SetIcon(const std::string& id, const std::vector<uint8_t>& rgba) {
+    if (rgba.size() != static_cast<size_t>(kCell) * kCell * 4) {
+        engine::Log::Warn("icon '" + id + "' has the wrong pixel count; kept as a placeholder");
+        return;
+    }
+    const SpriteCell& cell = Find(id.rfind("icon/", 0) == 0 ? id : "icon/" + id);
+    for (int y = 0; y < kCell; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(y) * kCell * 4], kCell * 4,
+                    &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x) * 4]);
+    ++_version;
+}
+
+}  // namespace render

@@ -1,0 +1,349 @@
+#include "render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "render/text/TextLayout.h"
+
+namespace render {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+uniform vec2 uGlyphSize;
+uniform vec2 uSpriteSize;
+out vec4 outColor;
+void main() {
+    if (vMode > 0.5) {
+        outColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv / uGlyphSize).r);
+    } else {
+        outColor = texture(uSprites, vUv / uSpriteSize) * vColor;
+    }
+}
+)";
+
+}  // namespace
+
+struct UiRenderer::Frame {
+    Vec2 origin, ax, ay;  // screen = origin + ax * x + ay * y for local x, y from bottom left
+    Vec2 Map(float x, float y) const { return origin + ax * x + ay * y; }
+};
+
+UiRenderer::UiRenderer() : _glyphs(GlyphAtlas::CreateDefault()) {}
+
+UiRenderer::~UiRenderer() {
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_spriteTex) glDeleteTextures(1, &_spriteTex);
+    if (_glyphTex) glDeleteTextures(1, &_glyphTex);
+}
+
+bool UiRenderer::Init() {
+    if (!_program.Build("ui", kVertex, kFragment)) return false;
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_spriteTex);
+    glBindTexture(GL_TEXTURE_2D, _spriteTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SyncSprites();
+
+    glGenTextures(1, &_glyphTex);
+    glBindTexture(GL_TEXTURE_2D, _glyphTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void UiRenderer::SyncSprites() {
+    if (_spriteVersion == _sprites.version()) return;
+    _spriteVersion = _sprites.version();
+    glBindTexture(GL_TEXTURE_2D, _spriteTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _sprites.width(), _sprites.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, _sprites.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void UiRenderer::PaintPendingIcons() {
+    auto& pending = _sprites.pendingIcons();
+    if (pending.empty()) return;
+    std::vector<std::string> ids;
+    ids.swap(pending);
+    if (!iconPainter) return;
+    for (const std::string& id : ids) {
+        std::vector<uint8_t> rgba = iconPainter(id.substr(5));  // after "icon/"
+        if (!rgba.empty()) _sprites.SetIcon(id, rgba);
+    }
+}
+
+void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
+    _verts.clear();
+    _glyphsThisFrame = 0;
+    _fallbacksThisFrame = 0;
+    std::vector<engine::Canvas*> canvases;
+    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>())
+        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay &&
+            c->isRootCanvas())
+            canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    for (engine::Canvas* c : canvases) Walk(c->transform());
+    _lastGlyphs = _glyphsThisFrame;
+    _lastFallbacks = _fallbacksThisFrame;
+    if (_verts.empty()) return;
+
+    PaintPendingIcons();
+    SyncSprites();
+    if (_glyphVersion != _glyphs->version()) {
+        _glyphVersion = _glyphs->version();
+        glBindTexture(GL_TEXTURE_2D, _glyphTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _glyphs->width(), _glyphs->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, _glyphs->pixels().data());
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _program.Use();
+    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    // Glyph coordinates stay in texels: the atlas may have grown while this frame was laid out.
+    glUniform2f(_program.Uniform("uGlyphSize"), static_cast<float>(_glyphs->width()),
+                static_cast<float>(_glyphs->height()));
+    glUniform2f(_program.Uniform("uSpriteSize"), static_cast<float>(_sprites.width()),
+                static_cast<float>(_sprites.height()));
+    glUniform1i(_program.Uniform("uSprites"), 0);
+    glUniform1i(_program.Uniform("uGlyphs"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _spriteTex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _glyphTex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(Vertex)),
+                 _verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::Walk(engine::Transform* t) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (auto* nested = go->GetComponent<engine::Canvas>(); nested && !nested->enabled()) return;
+    for (const auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(c.get()))
+            DrawImage(*image);
+        else if (auto* text = dynamic_cast<engine::Text*>(c.get()))
+            DrawText(*text);
+    }
+    for (engine::Transform* child : t->children()) Walk(child);
+}
+
+void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0,
+                      float u1, float v1, const Color& c, float mode) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1, y1), p01 = f.Map(x0, y1);
+    auto v = [&](Vec2 p, float u, float w) {
+        _verts.push_back({p.x, p.y, u, w, c.r, c.g, c.b, c.a, mode});
+    };
+    v(p00, u0, v0), v(p10, u1, v0), v(p11, u1, v1);
+    v(p00, u0, v0), v(p11, u1, v1), v(p01, u0, v1);
+}
+
+void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
+    for (int i = 0; i < 3; ++i) {
+        Vec2 s = f.Map(p[i].x, p[i].y);
+        _verts.push_back({s.x, s.y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0});
+    }
+}
+
+void UiRenderer::DrawImage(engine::Image& image) {
+    engine::RectTransform* rt = image.rectTransform();
+    if (!rt) return;
+    const Color color = image.drawColor();
+    if (color.a <= 0.002f) return;
+    engine::Rect r = rt->rect();
+    float w = r.width, h = r.height;
+    if (!(w > 0) || !(h > 0)) return;
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    Frame f{Vec2(corners[0]), (Vec2(corners[3]) - Vec2(corners[0])) / w,
+            (Vec2(corners[1]) - Vec2(corners[0])) / h};
+    const SpriteCell& cell = _sprites.Find(image.sprite);
+    // Texel coordinates: the atlas may grow (taller) while this frame is collected.
+    const float iw = 1.f, ih = 1.f;
+    // Half a texel in, so bilinear filtering never reads the neighbouring cell.
+    const float u0 = (cell.x + 0.5f) * iw, u1 = (cell.x + cell.size - 0.5f) * iw;
+    const float vb = (cell.y + cell.size - 0.5f) * ih, vt = (cell.y + 0.5f) * ih;  // bottom, top
+
+    if (image.preserveAspect && cell.border == 0 && std::abs(w - h) > 0.01f) {
+        const float s = std::min(w, h);
+        f.origin = f.Map((w - s) * 0.5f, (h - s) * 0.5f);
+        w = h = s;
+    }
+
+    const bool filled = image.type == engine::ImageType::Filled;
+    const float fill = filled ? image.fillAmount() : 1.f;
+    if (fill <= 0) return;
+
+    if (filled && image.fillMethod == engine::FillMethod::Radial360 && fill < 1) {
+        // A fan from the centre over the sweep, with the rectangle's corners kept exact.
+        static const float kOriginAngle[4] = {-90, 0, 90, 180};
+        const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
+        const float sweep = (image.fillClockwise ? -360.f : 360.f) * fill;
+        std::vector<float> angles;
+        const int steps = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+        for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * i / steps);
+        const float hw = w * 0.5f, hh = h * 0.5f;
+        const float cornerAngles[4] = {
+            std::atan2(hh, hw) * engine::kRad2Deg, 180 - std::atan2(hh, hw) * engine::kRad2Deg,
+            -180 + std::atan2(hh, hw) * engine::kRad2Deg, -std::atan2(hh, hw) * engine::kRad2Deg};
+        const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+        for (float ca : cornerAngles)
+            for (float k = -720; k <= 720; k += 360)
+                if (ca + k > lo && ca + k < hi) angles.push_back(ca + k);
+        std::sort(angles.begin(), angles.end());
+        auto edge = [&](float deg) {
+            const float a = deg * engine::kDeg2Rad;
+            const Vec2 d(std::cos(a), std::sin(a));
+            const float t = std::min(std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e9f,
+                                     std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e9f);
+            return Vec2(hw, hh) + d * t;
+        };
+        auto uv = [&](Vec2 p) { return Vec2(u0 + (u1 - u0) * p.x / w, vb + (vt - vb) * p.y / h); };
+        const Vec2 centre(hw, hh);
+        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            const Vec2 p[3] = {centre, edge(angles[i]), edge(angles[i + 1])};
+            const Vec2 t[3] = {uv(p[0]), uv(p[1]), uv(p[2])};
+            Triangle(f, p, t, color);
+        }
+        return;
+    }
+
+    // Visible part of the rectangle for linear fills.
+    float cx0 = 0, cy0 = 0, cx1 = w, cy1 = h;
+    if (filled && fill < 1) {
+        if (image.fillMethod == engine::FillMethod::Horizontal) {
+            if (image.fillOrigin == 1)
+                cx0 = w * (1 - fill);
+            else
+                cx1 = w * fill;
+        } else if (image.fillMethod == engine::FillMethod::Vertical) {
+            if (image.fillOrigin == 1)
+                cy0 = h * (1 - fill);
+            else
+                cy1 = h * fill;
+        }
+    }
+
+    // 9-slice columns and rows (a border of 0 gives one stretched cell).
+    float b = 0, bt = 0;
+    if (cell.border > 0) {
+        // Corner radius: 36 reference pixels, less on small widgets.
+        b = std::min({w * 0.5f, h * 0.5f, 36.f});
+        bt = cell.border * iw;
+    }
+    const float xs[4] = {0, b, w - b, w}, ys[4] = {0, b, h - b, h};
+    const float btv = cell.border * ih;
+    const float us[4] = {u0, u0 + bt, u1 - bt, u1}, vs[4] = {vb, vb - btv, vt + btv, vt};
+    const int n = cell.border > 0 ? 3 : 1;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int i0 = n == 1 ? 0 : i, i1 = n == 1 ? 3 : i + 1;
+            const int j0 = n == 1 ? 0 : j, j1 = n == 1 ? 3 : j + 1;
+            float x0 = xs[i0], x1 = xs[i1], y0 = ys[j0], y1 = ys[j1];
+            if (x1 <= x0 || y1 <= y0) continue;
+            float qx0 = std::max(x0, cx0), qx1 = std::min(x1, cx1);
+            float qy0 = std::max(y0, cy0), qy1 = std::min(y1, cy1);
+            if (qx1 <= qx0 || qy1 <= qy0) continue;
+            auto lu = [&](float x) { return us[i0] + (us[i1] - us[i0]) * (x - x0) / (x1 - x0); };
+            auto lv = [&](float y) { return vs[j0] + (vs[j1] - vs[j0]) * (y - y0) / (y1 - y0); };
+            Quad(f, qx0, qy0, qx1, qy1, lu(qx0), lv(qy0), lu(qx1), lv(qy1), color, 0);
+        }
+}
+
+void UiRenderer::DrawText(engine::Text& text) {
+    engine::RectTransform* rt = text.rectTransform();
+    if (!rt || text.text.empty()) return;
+    const float groupAlpha = engine::CanvasGroup::EffectiveAlpha(text.gameObject());
+    if (groupAlpha * text.tint.a <= 0.002f) return;
+    engine::Rect r = rt->rect();
+    const float w = std::max(r.width, 1e-3f), h = std::max(r.height, 1e-3f);
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    Frame f{Vec2(corners[0]), (Vec2(corners[3]) - Vec2(corners[0])) / w,
+            (Vec2(corners[1]) - Vec2(corners[0])) / h};
+    const float ppu = glm::length(f.ax);
+    if (!(ppu > 1e-4f)) return;
+    const auto runs = text.Parse();
+    TextLayoutResult layout =
+        TextLayout::Layout(runs, text.fontSize, text.alignment, {r.width, r.height}, ppu, *_glyphs);
+    _fallbacksThisFrame += static_cast<size_t>(layout.fallbackGlyphs);
+    for (const GlyphQuad& q : layout.quads) {
+        Color c{q.color.r * text.tint.r, q.color.g * text.tint.g, q.color.b * text.tint.b,
+                q.color.a * text.tint.a * groupAlpha};
+        if (c.a <= 0.002f) continue;
+        Quad(f, q.x0, q.y0, q.x1, q.y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), c,
+             1);
+        ++_glyphsThisFrame;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,90 @@
+#include "render/text/FontFace.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "engine/Log.h"
+
+namespace render {
+
+struct FontFace::Impl {
+    stbtt_fontinfo info{};
+};
+
+FontFace::FontFace() : _impl(std::make_unique<Impl>()) {}
+FontFace::~FontFace() = default;
+
+bool FontFace::Load(const std::string& path, int index) {
+    _loaded = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Warn("font " + path + " cannot be read; text falls back to another font");
+        return false;
+    }
+    _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), index);
+    if (offset < 0 || !stbtt_InitFont(&_impl->info, _data.data(), offset)) {
+        engine::Log::Warn(
+            engine::Format("font %s has no readable face %d; it is not used", path.c_str(), index));
+        _data.clear();
+        return false;
+    }
+    _path = path;
+    _loaded = true;
+    return true;
+}
+
+int FontFace::FindGlyph(uint32_t codepoint) const {
+    if (!_loaded) return 0;
+    return stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint));
+}
+
+GlyphMetrics FontFace::Metrics(int glyph, float pixelHeight) const {
+    GlyphMetrics m;
+    if (!_loaded) return m;
+    m.glyph = glyph;
+    const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
+    m.advance = adv * scale;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    // stb's box is y down; keep it y up like the rest of the UI.
+    m.x0 = x0;
+    m.x1 = x1;
+    m.y0 = -y1;
+    m.y1 = -y0;
+    return m;
+}
+
+void FontFace::VerticalMetrics(float pixelHeight, float& ascent, float& descent,
+                               float& lineGap) const {
+    ascent = pixelHeight * 0.8f;
+    descent = -pixelHeight * 0.2f;
+    lineGap = 0;
+    if (!_loaded) return;
+    int a, d, g;
+    stbtt_GetFontVMetrics(&_impl->info, &a, &d, &g);
+    const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
+    ascent = a * scale;
+    descent = d * scale;
+    lineGap = g * scale;
+}
+
+void FontFace::Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
+                         std::vector<uint8_t>& out) const {
+    const int w = m.x1 - m.x0, h = m.y1 - m.y0;
+    out.assign(static_cast<size_t>(std::max(0, w) * std::max(0, h)), 0);
+    if (!_loaded || w <= 0 || h <= 0) return;
+    const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
+    stbtt_MakeGlyphBitmap(&_impl->info, out.data(), w, h, w, scale, scale, glyph);
+}
+
+}  // namespace render

@@ -1,0 +1,50 @@
+#pragma once
+// One TrueType font file (or one face of a collection) read through stb_truetype: glyph
+// lookup, metrics and coverage bitmaps. GL-free, so layout can be tested without a window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+/// Metrics of one glyph at one pixel height (pixels, y up from the baseline).
+struct GlyphMetrics {
+    int glyph = 0;       // index in the font; 0 = the font has no such character
+    float advance = 0;   // pen advance
+    int x0 = 0, y0 = 0;  // bitmap box relative to the pen (y up)
+    int x1 = 0, y1 = 0;
+};
+
+class FontFace {
+public:
+    FontFace();
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    /// Reads a .ttf/.ttc file and opens face `index`; false (and logged) when unreadable.
+    bool Load(const std::string& path, int index = 0);
+    /// Whether a face is open.
+    bool loaded() const { return _loaded; }
+    const std::string& path() const { return _path; }
+
+    /// Glyph index of a Unicode code point (0 when the font lacks it).
+    int FindGlyph(uint32_t codepoint) const;
+    /// Metrics of a glyph at a pixel height (the em-box ascent-to-descent height).
+    GlyphMetrics Metrics(int glyph, float pixelHeight) const;
+    /// Ascent and descent (descent negative) and line gap at a pixel height.
+    void VerticalMetrics(float pixelHeight, float& ascent, float& descent, float& lineGap) const;
+    /// Renders a glyph's 8-bit coverage (w x h, rows top to bottom) for Metrics' box.
+    void Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
+                   std::vector<uint8_t>& out) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    std::vector<unsigned char> _data;
+    std::string _path;
+    bool _loaded = false;
+};
+
+}  // namespace render

@@ -1,0 +1,132 @@
+#include "render/text/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace render {
+
+namespace {
+constexpr int kMaxHeight = 4096;
+constexpr int kPad = 1;
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(std::string primaryPath, int primaryIndex, std::string fallbackPath,
+                       int fallbackIndex)
+    : _fallbackPath(std::move(fallbackPath)), _fallbackIndex(fallbackIndex) {
+    if (!_primary.Load(primaryPath, primaryIndex) && !_fallbackPath.empty()) {
+        _primary.Load(_fallbackPath, _fallbackIndex);
+        _fallbackPath.clear();
+    }
+    if (!_primary.loaded()) engine::Log::Error("no font could be read; labels draw no text");
+    _pixels.assign(static_cast<size_t>(_width) * _height, 0);
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault() {
+    std::string full;
+#ifdef ORBIT_FONT_FILE
+    full = ORBIT_FONT_FILE;
+#endif
+#ifdef ORBIT_FONT_SUBSET
+    if (std::filesystem::exists(ORBIT_FONT_SUBSET))
+        return std::make_unique<GlyphAtlas>(ORBIT_FONT_SUBSET, 0, full, 0);
+    engine::Log::Info(std::string("font subset ") + ORBIT_FONT_SUBSET +
+                      " is missing; using the full font " + full);
+#endif
+    return std::make_unique<GlyphAtlas>(full, 0);
+}
+
+int GlyphAtlas::RasterSize(float pixelSize) {
+    if (!std::isfinite(pixelSize)) return 4;
+    return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 160);
+}
+
+void GlyphAtlas::LineMetrics(float pixelSize, float& ascent, float& descent, float& lineHeight) {
+    float gap = 0;
+    _primary.VerticalMetrics(pixelSize, ascent, descent, gap);
+    lineHeight = ascent - descent + gap;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(uint32_t codepoint, float pixelSize) {
+    const int size = RasterSize(pixelSize);
+    const uint64_t key = (static_cast<uint64_t>(codepoint) << 8) | static_cast<uint64_t>(size);
+    auto it = _glyphs.find(key);
+    if (it != _glyphs.end()) return it->second;
+
+    const FontFace* face = &_primary;
+    // Undecodable text (U+FFFD) shows as '?' like any character no font has.
+    int glyph = codepoint == 0xFFFD ? 0 : _primary.FindGlyph(codepoint);
+    bool fallback = false;
+    const bool blank = codepoint == ' ' || codepoint == 0x3000 || codepoint == '\t';
+    if (glyph == 0 && !blank) {
+        if (!_fallbackTried && !_fallbackPath.empty()) {
+            _fallbackTried = true;
+            _fallback.Load(_fallbackPath, _fallbackIndex);
+        }
+        glyph = codepoint == 0xFFFD ? 0 : _fallback.FindGlyph(codepoint);
+        if (glyph != 0) {
+            face = &_fallback;
+        } else {
+            glyph = _primary.FindGlyph('?');
+        }
+        fallback = true;
+    }
+    AtlasGlyph g;
+    g.fallback = fallback;
+    GlyphMetrics m = face->Metrics(glyph, static_cast<float>(size));
+    if (blank && glyph == 0) m.advance = size * (codepoint == 0x3000 ? 1.f : 0.3f);
+    g.advance = m.advance;
+    const int w = m.x1 - m.x0, h = m.y1 - m.y0;
+    if (glyph != 0 && w > 0 && h > 0) {
+        int x = 0, y = 0;
+        if (Place(w, h, x, y)) {
+            std::vector<uint8_t> bitmap;
+            face->Rasterize(glyph, static_cast<float>(size), m, bitmap);
+            for (int row = 0; row < h; ++row)
+                std::copy_n(&bitmap[static_cast<size_t>(row) * w], w,
+                            &_pixels[static_cast<size_t>(y + row) * _width + x]);
+            g.x0 = m.x0, g.y0 = m.y0, g.x1 = m.x1, g.y1 = m.y1;
+            g.tx = x, g.ty = y;
+            ++_version;
+        }
+    }
+    return _glyphs.emplace(key, g).first->second;
+}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (w + 2 * kPad > _width) return false;
+    for (;;) {
+        if (_shelfX + w + kPad > _width) {
+            _shelfY += _shelfH + kPad;
+            _shelfX = kPad;
+            _shelfH = 0;
+        }
+        if (_shelfY + h + kPad <= _height) break;
+        if (_height >= kMaxHeight) {
+            // Full at the largest size: start over; glyphs of this frame are rasterised again.
+            engine::Log::Warn("glyph atlas is full; it is cleared and refilled");
+            _glyphs.clear();
+            std::fill(_pixels.begin(), _pixels.end(), 0);
+            _shelfX = _shelfY = kPad;
+            _shelfH = 0;
+            ++_version;
+            continue;
+        }
+        Grow();
+    }
+    x = _shelfX;
+    y = _shelfY;
+    _shelfX += w + kPad;
+    _shelfH = std::max(_shelfH, h);
+    return true;
+}
+
+void GlyphAtlas::Grow() {
+    _height *= 2;
+    _pixels.resize(static_cast<size_t>(_width) * _height, 0);
+    ++_version;
+}
+
+}  // namespace render

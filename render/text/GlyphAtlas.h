@@ -1,0 +1,67 @@
+#pragma once
+// Glyph coverage bitmaps packed into one 8-bit atlas, rasterised on first use and grown on
+// demand. A character the game's font subset lacks is looked up in the full font, and one
+// no font has shows as '?', so a label never draws the empty box of a missing glyph.
+// GL-free: the renderer uploads pixels() whenever version() changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/text/FontFace.h"
+
+namespace render {
+
+/// A glyph in the atlas at one pixel size: its box relative to the pen (pixels, y up) and
+/// its texture rectangle (texels, origin top left).
+struct AtlasGlyph {
+    float advance = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int tx = 0, ty = 0;     // top-left texel
+    bool fallback = false;  // shown by the full font or as '?'
+};
+
+class GlyphAtlas {
+public:
+    /// An atlas over a primary font and an optional fallback font loaded on first need.
+    explicit GlyphAtlas(std::string primaryPath, int primaryIndex = 0,
+                        std::string fallbackPath = {}, int fallbackIndex = 0);
+    /// The game's font: the build's subset when present, else the full font (logged).
+    static std::unique_ptr<GlyphAtlas> CreateDefault();
+
+    /// Whether any font could be read (without one every glyph is an empty advance).
+    bool hasFont() const { return _primary.loaded(); }
+    /// The glyph for a code point at a pixel size (rounded, kept within 4..160).
+    const AtlasGlyph& Get(uint32_t codepoint, float pixelSize);
+    /// The pixel size glyphs of `pixelSize` are rasterised at.
+    static int RasterSize(float pixelSize);
+    /// Ascent, descent (negative) and line height at a pixel size.
+    void LineMetrics(float pixelSize, float& ascent, float& descent, float& lineHeight);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// Coverage, width x height, rows top to bottom.
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    /// Changes whenever pixels change (new glyphs, growth).
+    uint64_t version() const { return _version; }
+    /// Number of glyphs rasterised so far.
+    size_t glyphCount() const { return _glyphs.size(); }
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+    void Grow();
+
+    FontFace _primary;
+    FontFace _fallback;
+    std::string _fallbackPath;
+    int _fallbackIndex = 0;
+    bool _fallbackTried = false;
+    std::unordered_map<uint64_t, AtlasGlyph> _glyphs;
+    std::vector<uint8_t> _pixels;
+    int _width = 1024, _height = 512;
+    int _shelfX = 1, _shelfY = 1, _shelfH = 0;
+    uint64_t _version = 1;
+};
+
+}  // namespace render
