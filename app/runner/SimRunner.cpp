@@ -1,11 +1,14 @@
 #include "app/runner/SimRunner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <vector>
 
 #include "app/runner/GameApp.h"
@@ -31,7 +34,8 @@ const char* kUsage =
     "  --trace-events         print every raised event: frame, name, arguments\n"
     "  --script FILE          run a touch and event script\n"
     "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
-    "  --dump-prefs           print every save entry as JSON at exit\n";
+    "  --dump-prefs           print every save entry as JSON at exit\n"
+    "  --dump-scene           print the scene tree at exit (active flag, world position, components)\n";
 
 struct SimOptions {
     long long frames = 600;
@@ -40,6 +44,7 @@ struct SimOptions {
     GameAppOptions app;
     bool trace = false;
     bool dumpPrefs = false;
+    bool dumpScene = false;
     std::string scriptPath;
 };
 
@@ -95,6 +100,8 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.trace = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--dump-scene") {
+            o.dumpScene = true;
         } else if (a == "--help" || a == "-h") {
             error.clear();
             return false;
@@ -104,6 +111,27 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (o.seconds >= 0) o.frames = static_cast<long long>(std::ceil(o.seconds / o.dt - 1e-9));
     return true;
+}
+
+void DumpTree(engine::GameObject* go, int depth, std::ostream& out) {
+    engine::Vec3 p = go->transform()->position();
+    out << std::string(depth * 2, ' ') << (go->activeSelf() ? "" : "(off) ") << go->name() << "  @(" << p.x << ", "
+        << p.y << ", " << p.z << ")";
+    for (const auto& c : go->components()) {
+        const char* mangled = typeid(*c).name();
+        int status = 0;
+        char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        std::string type = status == 0 && plain ? plain : mangled;
+        std::free(plain);
+        if (type.rfind("engine::", 0) == 0) type = type.substr(8);
+        out << (c->enabled() ? " +" : " -") << type;
+    }
+    out << "\n";
+    for (engine::Transform* t : go->transform()->children()) DumpTree(t->gameObject(), depth + 1, out);
+}
+
+void DumpScene(engine::Engine& eng, std::ostream& out) {
+    for (engine::GameObject* root : eng.Roots()) DumpTree(root, 0, out);
 }
 
 }  // namespace
@@ -161,6 +189,7 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "orbit-sim: the run ended before " << player.remaining()
             << " script line(s) (first at " << o.scriptPath << ":" << player.nextLine() << ")\n";
     if (o.dumpPrefs) out << app.DumpPrefs() << "\n";
+    if (o.dumpScene) DumpScene(app.engine(), out);
     out << "sim: " << o.frames << " frames, " << eng.time.time << " s game time, state "
         << ToString(GameAssets::Instance().gameState.state) << ", scene " << eng.activeScene()
         << " (" << eng.activeSceneName() << "), data " << app.dataDir().string() << "\n";

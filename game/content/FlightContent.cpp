@@ -197,16 +197,16 @@ RocketLayout FlightContent::BuiltInLayout() {
     };
     add("Center", "mid", {0, 0.8f, 0.55f}, true, 1);
     add("BottomLeft", "left", {-0.75f, 0.8f, 0}, true, 1);
-    add("MiddleLeft1", "left", {-0.75f, 1.9f, 0}, false, 0);
+    add("MiddleLeft1", "left", {-0.75f, 1.9f, 0}, true, 0);
     add("MiddleLeft2", "left", {-0.75f, 3.0f, 0}, false, 0);
     add("TopLeft", "left", {-0.75f, 4.1f, 0}, false, 0);
     add("BottomRight", "right", {0.75f, 0.8f, 0}, true, 1);
-    add("MiddleRight1", "right", {0.75f, 1.9f, 0}, false, 0);
+    add("MiddleRight1", "right", {0.75f, 1.9f, 0}, true, 0);
     add("MiddleRight2", "right", {0.75f, 3.0f, 0}, false, 0);
     add("TopRight", "right", {0.75f, 4.1f, 0}, false, 0);
-    add("FuelTank", "tank", {0, 2.4f, 0}, true, 1, {0.9f, 2.0f, 0.9f});
-    add("HeatShield", "shield", {0, 4.0f, 0}, true, 1, {0.9f, 1.2f, 0.9f});
-    add("BoosterTen", "mid", {0, 0.8f, -0.55f}, true, 0);
+    add("FuelTank", "tank", {0, 2.2f, 0}, true, 1, {0.9f, 2.0f, 0.9f});
+    add("HeatShield", "shield", {0, 6.0f, 0}, true, 1, {0.9f, 1.2f, 0.9f});
+    add("BoosterTen", "mid", {0, 0.8f, -0.55f}, false, 0);
     add("BoosterEleven", "mid", {0, 1.9f, -0.55f}, false, 0);
     return l;
 }

@@ -157,6 +157,8 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
 FuelTankController* BuildFuelTank(Transform* mount, int level, engine::Text* label,
                                   MeshRenderer* glow) {
     GameObject* go = Child("FuelTankPart", mount, Layers::Rocket);
+    // A little wider than the body, so the tank reads as a band with its gauge windows.
+    go->transform()->SetLocalScale(Vec3(1.2f, 1, 1.2f));
     auto* t = go->AddComponent<FuelTankController>();
     auto* mr = go->AddComponent<MeshRenderer>();
     t->meshFilter = t->meshRenderer = mr;
