@@ -4,7 +4,11 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "game/content/CockpitScene.h"
+#include "game/content/FlightOverlayScene.h"
 #include "game/content/FlightScene.h"
+#include "game/content/PlanetScene.h"
+#include "game/services/AdsManager.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GarageScene.h"
 #include "game/core/RootUIBase.h"
@@ -55,6 +59,7 @@ void BuildLevelScene() {
     GameObject* managers = NewObject("Managers");
     auto* locator = managers->AddComponent<InstanceManager::Managers>();
     managers->AddComponent<CurrencyManager>();
+    managers->AddComponent<AdsManager>();
 
     GameObject* camera = NewObject("Main Camera");
     camera->AddComponent<Camera>();
@@ -64,6 +69,7 @@ void BuildLevelScene() {
     // The garage first (desk, input, cockpit), then the launch pad and the rocket.
     BuildGarage(*locator);
     BuildFlight(*locator);
+    BuildPlanets(*locator);
 
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());
@@ -72,4 +78,9 @@ void BuildLevelScene() {
     AddScreen<Orrinth::Scripts::UIRoots::IngameUI>(screens->transform(), "Ingame", GameState::Ingame);
     AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Success", GameState::Success);
     AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Fail", GameState::Fail);
+
+    // The garage's cockpit panel and the flight gauges live on the in-game screen.
+    Transform* ingame = screens->transform()->Find("Ingame");
+    BuildCockpit(*locator, ingame);
+    BuildFlightOverlay(*locator, ingame);
 }

@@ -1,0 +1,3 @@
+#include "game/content/CockpitScene.h"
+
+void BuildCockpit(InstanceManager::Managers&, engine::Transform*) {}

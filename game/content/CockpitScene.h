@@ -1,0 +1,11 @@
+#pragma once
+// The cockpit panel (buy, free part, lift-off) and the launch-pad props: elevator, signboard, space port.
+namespace InstanceManager {
+class Managers;
+}
+namespace engine {
+class Transform;
+}
+
+/// Builds these objects of the level scene and sets their locator references.
+void BuildCockpit(InstanceManager::Managers& managers, engine::Transform* ingameScreen);

@@ -1,0 +1,3 @@
+#include "game/content/FlightOverlayScene.h"
+
+void BuildFlightOverlay(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,3 @@
+#include "game/content/PlanetScene.h"
+
+void BuildPlanets(InstanceManager::Managers&) {}

@@ -1,0 +1,16 @@
+#pragma once
+// The game's analytics catalogue. For now the parameter bags that tag every advertisement
+// request with the button that made it; the event catalogue joins them with the analytics work.
+#include <string>
+
+#include "game/services/ParameterBag.h"
+
+class OrrinthAnalytics {
+public:
+    struct ButtonsParams {
+        static inline const std::string strSource = "source";
+        static const ParameterBag FreeModule, FreeDiamonds, FailNoThanks, SucceedClaim, SucceedNoThanks,
+            PlanetClaim, OfflineEarnNoThanks, OfflineEarnClaim, ExtraFuel, VipBox, VipBoxModule, VipBoxMoney,
+            VipBoxDiamond, ExtraStar;
+    };
+};
