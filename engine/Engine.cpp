@@ -428,7 +428,10 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
     s->running = true;
     s->wait = RoutineWait::None;
-    s->leaf.resume();
+    do {
+        s->resumeNow = false;
+        s->leaf.resume();
+    } while (s->resumeNow && !s->stopped && !s->done);
     s->running = false;
     auto root = coro::coroutine_handle<Routine::promise_type>::from_address(s->root.address());
     if (root.promise().error) {

@@ -162,7 +162,6 @@ private:
     bool _routinesDirty = false;
     int _sceneLoads = 0;
     bool _activeHoles = false;
-    bool _objectHoles = false;
     Engine* _previous = nullptr;
 };
 

@@ -17,12 +17,14 @@ Routine::~Routine() {
     if (_h) _h.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
     auto& child = _h.promise();
     child.state = parent.promise().state;
     child.continuation = parent;
-    if (child.state) child.state->leaf = _h;
-    return _h;  // run the inner routine now
+    if (child.state) {
+        child.state->leaf = _h;
+        child.state->resumeNow = true;  // the scheduler runs the inner routine now
+    }
 }
 
 void Routine::await_resume() {

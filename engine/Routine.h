@@ -7,7 +7,8 @@
 //   _blink = StartCoroutine(Blink());     // runs to its first co_await at once
 //   StopCoroutine(_blink);                // or it stops when the component is deactivated
 //
-// A routine may co_await another Routine; the caller resumes when the inner one finishes.
+// A routine may co_await another Routine; the caller resumes when the inner one finishes, in
+// the same frame.
 // Routines waiting on a frame or on seconds resume after Update; EndOfFrame resumes after
 // drawing. Deactivating the owner's object stops its routines; disabling the component does not.
 #include "engine/Coroutine.h"
@@ -33,6 +34,7 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;    // inside resume(); destruction waits until it returns
+    bool resumeNow = false;  // the leaf changed inside this resume and runs on at once
 };
 
 class Routine {
@@ -46,16 +48,19 @@ public:
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         coro::suspend_always initial_suspend() noexcept { return {}; }
+        // A finished inner routine hands control back to its caller through the scheduler
+        // (no symmetric transfer: the web target has no tail calls), within the same frame.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
+                if (!p.state) return;
                 if (p.continuation) {
-                    if (p.state) p.state->leaf = p.continuation;
-                    return p.continuation;
+                    p.state->leaf = p.continuation;
+                    p.state->resumeNow = true;
+                } else {
+                    p.state->done = true;
                 }
-                if (p.state) p.state->done = true;
-                return coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -82,7 +87,7 @@ public:
 
     // Awaiting a routine from inside another runs it as a nested step.
     bool await_ready() const noexcept { return !_h || _h.done(); }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume();
 
 private:

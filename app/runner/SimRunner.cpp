@@ -118,7 +118,8 @@ void DumpTree(engine::GameObject* go, int depth, std::ostream& out) {
     out << std::string(depth * 2, ' ') << (go->activeSelf() ? "" : "(off) ") << go->name() << "  @(" << p.x << ", "
         << p.y << ", " << p.z << ")";
     for (const auto& c : go->components()) {
-        const char* mangled = typeid(*c).name();
+        const engine::Component& component = *c;
+        const char* mangled = typeid(component).name();
         int status = 0;
         char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         std::string type = status == 0 && plain ? plain : mangled;

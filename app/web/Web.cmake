@@ -1,0 +1,17 @@
+# The web page's program: build/wasm/orbit-garage.js + .wasm, with the content files and the
+# font subset embedded so the page needs nothing else.
+file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+add_executable(orbit-web ${web_srcs})
+set_target_properties(orbit-web PROPERTIES OUTPUT_NAME orbit-garage SUFFIX ".js")
+target_link_libraries(orbit-web PRIVATE og_runner og_render)
+set(web_embed --embed-file ${CMAKE_SOURCE_DIR}/game/content/data@/content)
+if(DEFINED ORBIT_FONT_SUBSET_FILE)
+  # Embedded at the path the renderer was compiled to read.
+  list(APPEND web_embed --embed-file ${ORBIT_FONT_SUBSET_FILE}@${ORBIT_FONT_SUBSET_FILE})
+  add_dependencies(orbit-web orbit_font_subset)
+endif()
+target_link_options(orbit-web PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
+  -sEXPORTED_FUNCTIONS=[_main,_og_pointer,_og_pause,_og_audio_unlock,_og_state_json,_malloc,_free]
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
+  ${web_embed})

@@ -1,0 +1,146 @@
+// Orbit Garage in the browser: WebGL2 through emscripten, the page's animation frame drives one
+// Frame() each, the page (web/index.html) feeds the one touch and the visibility changes.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/runner/GameApp.h"
+#include "engine/Haptics.h"
+#include "engine/Log.h"
+#include "game/content/GameAssets.h"
+#include "game/core/SaveManager.h"
+#include "platform/WebPrefsStore.h"
+#include "render/audio/AudioBackend.h"
+#include "render/gl/Renderer.h"
+
+namespace {
+
+struct WebGame {
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<render::AudioBackend> audio;
+    double lastMs = 0;
+    bool paused = false;
+};
+
+WebGame* g_game = nullptr;
+
+void Frame() {
+    WebGame& g = *g_game;
+    int w = 1, h = 1;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    engine::Engine& eng = g.app->engine();
+    eng.input.SetScreenSize(w, h);
+    g.renderer->Resize(w, h);
+    const double now = emscripten_get_now();
+    float dt = g.lastMs > 0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60;
+    g.lastMs = now;
+    if (g.paused) return;
+    g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
+    g.audio->Sync(eng);
+}
+
+int HapticMs(engine::HapticKind kind) {
+    switch (kind) {
+        case engine::HapticKind::Light: return 10;
+        case engine::HapticKind::ButtonClick: return 15;
+        case engine::HapticKind::Warning: return 40;
+        case engine::HapticKind::Heavy: return 60;
+        default: return 25;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The page's one touch: pressed or not, canvas pixels with the origin at the bottom left.
+EMSCRIPTEN_KEEPALIVE void og_pointer(int pressed, float x, float y) {
+    if (g_game) g_game->app->engine().input.Feed(pressed != 0, {x, y});
+}
+
+/// The page was hidden (1) or shown again (0): pause the game and flush the save.
+EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
+    if (!g_game) return;
+    const bool pause = hidden != 0;
+    if (pause == g_game->paused) return;
+    g_game->paused = pause;
+    g_game->app->Pause(pause);
+    g_game->audio->SetMasterMute(pause);
+    g_game->lastMs = 0;  // no catch-up frame after a long pause
+}
+
+/// The first touch: browsers only let sound start after one.
+EMSCRIPTEN_KEEPALIVE void og_audio_unlock() {
+    EM_ASM({
+        try {
+            if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) AL.currentCtx.audioCtx.resume();
+        } catch (e) {
+        }
+    });
+}
+
+/// A read-only look at the game for the browser test: state, money and a few save keys.
+EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
+    static std::string text;
+    using GameData::Scripts::Managers::SaveManager;
+    nlohmann::json s;
+    s["state"] = ToString(GameAssets::Instance().gameState.state);
+    s["frame"] = g_game ? g_game->app->engine().time.frameCount : 0;
+    s["scene"] = g_game ? g_game->app->engine().activeScene() : -1;
+    for (const char* key : {"LevelIndex", "lift_off_success", "LiftOff", "currentPlanet", "targetPlanet",
+                            "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
+                            "SlotType0", "SlotLevel0"})
+        s["prefs"][key] = SaveManager::Store().HasKey(key) ? SaveManager::Store().GetInt(key, 0) : -1;
+    for (const char* key : {"TotalCurrency", "TotalDiamond"})
+        s["prefs"][key] = SaveManager::Store().GetString(key, "");
+    text = s.dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.antialias = true;
+    attrs.alpha = false;
+    attrs.preserveDrawingBuffer = true;  // screenshots of the canvas
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+    if (ctx <= 0) {
+        engine::Log::Error("WebGL2 is not available; the game cannot draw");
+        EM_ASM({ if (Module.onAbort) Module.onAbort('webgl2'); });
+        return 1;
+    }
+    emscripten_webgl_make_context_current(ctx);
+
+    platform::WebPrefsStore::SetWarningCallback([](const std::string& text) {
+        EM_ASM({ if (window.ogToast) window.ogToast(UTF8ToString($0)); }, text.c_str());
+    });
+    engine::Haptics::SetHandler([](engine::HapticKind kind) {
+        EM_ASM({ if (window.ogVibrate) window.ogVibrate($0); }, HapticMs(kind));
+    });
+
+    static WebGame game;
+    g_game = &game;
+    GameAppOptions options;
+    options.dataDir = "/orbit-garage";
+    options.seed = static_cast<uint64_t>(emscripten_get_now());
+    game.renderer = std::make_unique<render::Renderer>();
+    game.renderer->Init();
+    game.app = std::make_unique<GameApp>(options);
+    game.audio = std::make_unique<render::AudioBackend>();
+    EM_ASM({
+        window.ogGame = {
+            state: function() { return JSON.parse(UTF8ToString(Module._og_state_json())); }
+        };
+        if (Module.onGameReady) Module.onGameReady();
+    });
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
