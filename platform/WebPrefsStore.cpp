@@ -8,12 +8,13 @@
 #include "engine/Log.h"
 #include "platform/PrefsBlob.h"
 
+// clang-format off
 // localStorage access. Reads return a malloc'd copy (or null); writes return 0 on success and
 // 1 when the browser refused (quota exceeded, storage disabled).
 EM_JS(char*, og_storage_get, (const char* key), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        if (v == = null) return 0;
+        if (v == null) return 0;
         var n = lengthBytesUTF8(v) + 1;
         var p = _malloc(n);
         stringToUTF8(v, p, n);
@@ -36,6 +37,8 @@ EM_JS(void, og_storage_persist, (), {
     } catch (e) {
     }
 });
+
+// clang-format on
 
 namespace platform {
 

@@ -4,10 +4,11 @@ file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 add_executable(orbit-web ${web_srcs})
 set_target_properties(orbit-web PROPERTIES OUTPUT_NAME orbit-garage SUFFIX ".js")
 target_link_libraries(orbit-web PRIVATE og_runner og_render)
-set(web_embed --embed-file ${CMAKE_SOURCE_DIR}/game/content/data@/content)
+# SHELL: keeps each --embed-file with its path (link options are otherwise de-duplicated).
+set(web_embed "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/game/content/data@/content")
 if(DEFINED ORBIT_FONT_SUBSET_FILE)
   # Embedded at the path the renderer was compiled to read.
-  list(APPEND web_embed --embed-file ${ORBIT_FONT_SUBSET_FILE}@${ORBIT_FONT_SUBSET_FILE})
+  list(APPEND web_embed "SHELL:--embed-file ${ORBIT_FONT_SUBSET_FILE}@${ORBIT_FONT_SUBSET_FILE}")
   add_dependencies(orbit-web orbit_font_subset)
 endif()
 target_link_options(orbit-web PRIVATE

@@ -77,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
 EMSCRIPTEN_KEEPALIVE void og_audio_unlock() {
     EM_ASM({
         try {
-            if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) AL.currentCtx.audioCtx.resume();
+            if (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) AL.currentCtx.audioCtx.resume();
         } catch (e) {
         }
     });

@@ -1,0 +1,97 @@
+// Browser test of the web build: serve build/web, open it in Debian's Chromium (headless,
+// software GL), wait for the game to reach the garage, check the picture, touch the screen,
+// reload and check the progress is still there. Usage: node browser_test.mjs <build/web> <shots dir>
+import { chromium } from 'playwright-core';
+import { spawn, execSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+
+const root = path.resolve(process.argv[2] || 'build/web');
+const shots = path.resolve(process.argv[3] || 'build/web-shots');
+mkdirSync(shots, { recursive: true });
+
+function fail(msg) { console.error('browser test: ' + msg); process.exit(1); }
+async function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+}
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execSync(`command -v ${name}`).toString().trim(); } catch { /* next */ }
+  }
+  fail('no chromium on PATH (apt-get install chromium)');
+}
+
+const port = await freePort();
+const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
+                     { stdio: 'ignore' });
+const url = `http://127.0.0.1:${port}/index.html`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath(), headless: true,
+  args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
+         '--no-first-run', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+});
+let status = 0;
+try {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  for (let wait = 0; ; wait++) { try { await new Promise((r) => setTimeout(r, 200)); await page.goto(url); break; } catch (e) { if (wait > 20) throw e; } }
+
+  const waitState = async (pred, what, ms = 60000) => {
+    const t0 = Date.now();
+    for (;;) {
+      const s = await page.evaluate(() => (window.ogGame ? window.ogGame.state() : null));
+      if (s && pred(s)) return s;
+      if (Date.now() - t0 > ms) fail(`timed out waiting for ${what}; last state ${JSON.stringify(s)}\n${logs.join('\n')}`);
+      await new Promise((r) => setTimeout(r, 250));
+    }
+  };
+  // Picture check: the canvas is the right size and not a flat colour.
+  const picture = async (name) => {
+    await page.screenshot({ path: path.join(shots, name) });
+    return page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const t = document.createElement('canvas');
+      t.width = 90; t.height = 160;
+      const g = t.getContext('2d');
+      g.drawImage(c, 0, 0, t.width, t.height);
+      const d = g.getImageData(0, 0, t.width, t.height).data;
+      let sum = 0, sq = 0; const n = d.length / 4;
+      for (let i = 0; i < d.length; i += 4) { const v = (d[i] + d[i + 1] + d[i + 2]) / 3; sum += v; sq += v * v; }
+      const mean = sum / n;
+      return { width: c.width, height: c.height, variance: sq / n - mean * mean };
+    });
+  };
+
+  const garage = await waitState((s) => s.state === 'Ingame' && s.frame > 30, 'the garage');
+  const p1 = await picture('garage.png');
+  if (p1.width !== 720 || p1.height !== 1280) fail(`canvas is ${p1.width}x${p1.height}, expected 720x1280`);
+  if (p1.variance < 20) fail(`the garage picture is blank (variance ${p1.variance.toFixed(1)})`);
+  console.log(`browser test: garage at frame ${garage.frame}, picture ${p1.width}x${p1.height}, variance ${p1.variance.toFixed(1)}`);
+
+  // A touch reaches the game (the rocket's mounts sit in the middle of the screen).
+  await page.touchscreen.tap(180, 330);
+  await waitState((s) => s.frame > garage.frame + 30, 'frames after a touch');
+
+  // Progress survives a reload: the level index and level number come back from localStorage.
+  const before = await waitState((s) => s.prefs.LevelIndex >= 1, 'a saved level index');
+  await page.reload();
+  const after = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage after a reload');
+  if (after.prefs.LevelIndex !== before.prefs.LevelIndex) fail(`level index ${after.prefs.LevelIndex} after reload, was ${before.prefs.LevelIndex}`);
+  const stored = await page.evaluate(() => Object.keys(window.localStorage));
+  if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
+  console.log(`browser test: progress kept across a reload (LevelIndex ${after.prefs.LevelIndex}); storage keys ${stored.join(', ')}`);
+} catch (e) {
+  console.error(e);
+  status = 1;
+} finally {
+  await browser.close();
+  server.kill();
+}
+process.exit(status);
