@@ -32,6 +32,7 @@
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
 
 namespace {
@@ -124,12 +125,15 @@ struct Window {
     GLFWwindow* handle = nullptr;
     engine::Engine* engine = nullptr;
     GameApp* app = nullptr;
+    bool paused = false;  // the window lost focus: no frames run until it is back
 };
 
 void OnFocus(GLFWwindow* w, int focused) {
     auto* win = static_cast<Window*>(glfwGetWindowUserPointer(w));
     // Losing focus pauses the game and flushes the save store.
-    if (win && win->app) win->app->Pause(!focused);
+    if (!win || win->paused == !focused) return;
+    win->paused = !focused;
+    if (win->app) win->app->Pause(win->paused);
 }
 
 bool WritePng(const std::string& path, int w, int h, std::vector<uint8_t> rgba) {
@@ -200,6 +204,8 @@ int main(int argc, char** argv) {
         win.engine = &app->engine();
     }
     engine::Engine& eng = *win.engine;
+    // No sound device (a virtual display, a server): one log line and silent play.
+    render::AudioBackend audio;
     std::optional<ScriptPlayer> player;
     if (!o.script.empty())
         player.emplace(eng, std::move(script), o.script, "orbit-garage", std::cerr);
@@ -214,7 +220,7 @@ int main(int argc, char** argv) {
          !glfwWindowShouldClose(win.handle) && (o.frames < 0 || frame < o.frames); ++frame) {
         glfwPollEvents();
         glfwGetFramebufferSize(win.handle, &fbw, &fbh);
-        if (fbw <= 0 || fbh <= 0) {  // minimised: wait without running frames
+        if (fbw <= 0 || fbh <= 0 || (win.paused && !player)) {  // minimised or unfocused: wait
             glfwWaitEventsTimeout(0.1);
             last = Clock::now();
             continue;
@@ -248,6 +254,7 @@ int main(int argc, char** argv) {
             app->Frame(dt, draw);
         else
             eng.Frame(dt, draw);
+        audio.Sync(eng);
         const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
         if (!o.screenshot.empty() && lastFrame) lastPixels = renderer->ReadPixels();
         const Clock::time_point swap0 = Clock::now();
