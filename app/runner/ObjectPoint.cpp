@@ -4,6 +4,9 @@
 
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
+#include "game/flight/RocketController.h"
+#include "game/garage/RocketPart.h"
+#include "game/garage/SlotVipLootBox.h"
 #include "platform/DataDir.h"
 
 bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels, std::string& error) {
@@ -33,6 +36,13 @@ std::string DescribeObject(engine::Engine& engine, const void* p) {
     return buf;
 }
 
-void* ResolveObject(engine::Engine&, std::string_view, std::string_view) { return nullptr; }
+void* ResolveObject(engine::Engine& engine, std::string_view type, std::string_view path) {
+    engine::GameObject* go = engine.Find(path);
+    if (!go) return nullptr;
+    if (type == "RocketController") return go->GetComponentInChildren<RocketController>(true);
+    if (type == "RocketPart") return go->GetComponentInChildren<RocketPart>(true);
+    if (type == "SlotVipLootBox") return go->GetComponentInChildren<SlotVipLootBox>(true);
+    return nullptr;
+}
 
 std::filesystem::path DefaultSimDataDir() { return platform::DefaultDataDir().parent_path() / "orbit-garage-sim"; }
