@@ -69,6 +69,9 @@ try {
     });
   };
 
+  const firstFrame = await waitState((s) => s.state === 'Ingame' && s.frame > 0, 'the first frame');
+  const interactiveMs = await page.evaluate(() => performance.now());
+  console.log(`browser test: first interactive frame ${interactiveMs.toFixed(0)} ms after navigation (frame ${firstFrame.frame})`);
   const garage = await waitState((s) => s.state === 'Ingame' && s.frame > 30, 'the garage');
   const p1 = await picture('garage.png');
   if (p1.width !== 720 || p1.height !== 1280) fail(`canvas is ${p1.width}x${p1.height}, expected 720x1280`);
