@@ -1,5 +1,6 @@
 #pragma once
-// The cockpit panel (buy, free part, lift-off) and the launch-pad props: elevator, signboard, space port.
+// The cockpit panel (buy, free part, lift-off, the two balances) on the in-game screen, the
+// garage's glow manager, and the launch-pad props: elevator, signboard, space port.
 namespace InstanceManager {
 class Managers;
 }
@@ -7,5 +8,5 @@ namespace engine {
 class Transform;
 }
 
-/// Builds these objects of the level scene and sets their locator references.
+/// Builds these objects of the level scene and sets their references.
 void BuildCockpit(InstanceManager::Managers& managers, engine::Transform* ingameScreen);

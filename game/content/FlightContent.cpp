@@ -159,6 +159,7 @@ PlanetsData FlightContent::ParsePlanets(const std::string& text, const std::stri
             p.iconSprite = e.value("iconSprite", std::string());
             p.moduleImpactMultiplier = e.value("moduleImpactMultiplier", p.moduleImpactMultiplier);
             p.baseSpeed = e.value("baseSpeed", p.baseSpeed);
+            PlanetsData::ReadDetails(e, p, source);
         } catch (const std::exception& e) {
             engine::Log::Warn(engine::Format("%s: planet %zu is damaged (%s); defaults used",
                                              source.c_str(), i, e.what()));

@@ -1,33 +1,268 @@
 #include "game/content/FlightScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/CameraBrain.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Rigidbody.h"
+#include "engine/VirtualCamera.h"
 #include "game/content/FlightContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/RocketTemplate.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/DistanceManager.h"
+#include "game/flight/Explosion.h"
+#include "game/flight/Flame.h"
+#include "game/flight/LiftOffParticle.h"
+#include "game/flight/ParachuteController.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
+#include "game/flight/RocketTrail.h"
 #include "game/flight/ScoreManager.h"
+#include "game/flight/SpeedTrailController.h"
 #include "game/flow/Managers.h"
+#include "game/garage/BoosterController.h"
+#include "game/garage/HeatShieldController.h"
 #include "render/mesh/MeshLibrary.h"
 
+using engine::Color;
 using engine::GameObject;
+using engine::ParticleSystem;
 using engine::Vec3;
+using nlohmann::json;
 
 namespace {
+
+// One particle look of the flight effects (flight.json "effects").
+struct EmitterLook {
+    float rate = 20;
+    float speed = 5;
+    float lifetime = 1;
+    float size = 0.5f;
+    float angle = 25;
+    float radius = 0;
+    Color color = Color::White();
+    Vec3 position{0, 0, 0};
+};
+
+// The camera rig and the flight effects (flight.json "cameraRig" and "effects").
+struct RigData {
+    float blendTime = 1.2f;
+    float defaultFov = 60, boostFov = 75, landingFov = 82;
+    Vec3 flightLookAtOffset{0, 2.5f, 0};
+    float followDamping = 0.1f;
+    Vec3 noisePosition{0.05f, 0.05f, 0.02f};
+    Vec3 noiseRotation{0.6f, 0.6f, 0.3f};
+    float noiseFrequency = 2;
+    EmitterLook collectBurst{150, 5, 0.8f, 0.25f, 60, 0, Color{1, 0.85f, 0.2f, 1}, Vec3(0, 0, 6)};
+    EmitterLook trail{30, 6, 0.7f, 0.5f, 6, 0.1f, Color{0.9f, 0.9f, 0.9f, 0.7f}, Vec3(0, -1.4f, 0)};
+    EmitterLook liftOff{
+        160, 4, 1.2f, 0.9f, 80, 0.4f, Color{0.85f, 0.85f, 0.85f, 0.8f}, Vec3(0, -1.2f, 0)};
+    EmitterLook speedLines{45, 40, 0.45f, 0.06f, 1, 4, Color{1, 1, 1, 0.55f}, Vec3(0, 10, 0)};
+    EmitterLook explosionPuff{80, 6, 0.6f, 0.4f, 180, 0.1f, Color{1, 0.5f, 0.1f, 1}, Vec3(0)};
+    int debrisPieces = 8;
+    float debrisSize = 0.22f;
+    float debrisRing = 0.35f;
+};
+
+Vec3 ReadVec(const json& e, const char* key, Vec3 def) {
+    if (!e.contains(key)) return def;
+    const json& v = e.at(key);
+    if (!v.is_array() || v.size() != 3)
+        throw std::runtime_error(std::string(key) + " needs 3 numbers");
+    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+}
+
+float ReadPositive(const json& e, const char* key, float def) {
+    if (!e.contains(key)) return def;
+    const float f = e.at(key).get<float>();
+    if (!(f >= 0) || !std::isfinite(f))
+        throw std::runtime_error(std::string(key) + " must be 0 or more");
+    return f;
+}
+
+void ReadLook(const json& e, const char* key, EmitterLook& out) {
+    if (!e.contains(key)) return;
+    const json& l = e.at(key);
+    EmitterLook r = out;
+    r.rate = ReadPositive(l, "rate", r.rate);
+    r.speed = ReadPositive(l, "speed", r.speed);
+    r.lifetime = ReadPositive(l, "lifetime", r.lifetime);
+    r.size = ReadPositive(l, "size", r.size);
+    r.angle = ReadPositive(l, "angle", r.angle);
+    r.radius = ReadPositive(l, "radius", r.radius);
+    r.position = ReadVec(l, "position", r.position);
+    if (l.contains("color")) {
+        const json& c = l.at("color");
+        if (!c.is_array() || c.size() != 4)
+            throw std::runtime_error(std::string(key) + ".color needs 4 numbers");
+        r.color = Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    }
+    out = r;
+}
+
+RigData LoadRig(const std::filesystem::path& dir) {
+    RigData d;
+    const std::filesystem::path file = dir / "flight.json";
+    std::ifstream in(file);
+    if (!in) return d;  // the flight loader has logged the missing file already
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const json doc = json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return d;  // likewise logged there
+    RigData r = d;
+    try {
+        if (doc.contains("cameraRig")) {
+            const json& c = doc.at("cameraRig");
+            r.blendTime = ReadPositive(c, "blendTime", r.blendTime);
+            r.defaultFov = ReadPositive(c, "defaultFov", r.defaultFov);
+            r.boostFov = ReadPositive(c, "boostFov", r.boostFov);
+            r.landingFov = ReadPositive(c, "landingFov", r.landingFov);
+            r.flightLookAtOffset = ReadVec(c, "flightLookAtOffset", r.flightLookAtOffset);
+            r.followDamping = ReadPositive(c, "followDamping", r.followDamping);
+            if (c.contains("noise")) {
+                const json& n = c.at("noise");
+                r.noisePosition = ReadVec(n, "positionAmplitude", r.noisePosition);
+                r.noiseRotation = ReadVec(n, "rotationAmplitude", r.noiseRotation);
+                r.noiseFrequency = ReadPositive(n, "frequency", r.noiseFrequency);
+            }
+            ReadLook(c, "collectBurst", r.collectBurst);
+        }
+        if (doc.contains("effects")) {
+            const json& e = doc.at("effects");
+            ReadLook(e, "trail", r.trail);
+            ReadLook(e, "liftOffBurst", r.liftOff);
+            ReadLook(e, "speedLines", r.speedLines);
+            ReadLook(e, "explosionPuff", r.explosionPuff);
+            if (e.contains("debris")) {
+                const json& b = e.at("debris");
+                r.debrisPieces =
+                    static_cast<int>(ReadPositive(b, "pieces", static_cast<float>(r.debrisPieces)));
+                r.debrisSize = ReadPositive(b, "size", r.debrisSize);
+                r.debrisRing = ReadPositive(b, "ring", r.debrisRing);
+                if (r.debrisPieces > 64) throw std::runtime_error("debris.pieces above 64");
+            }
+        }
+        d = r;
+    } catch (const std::exception& e) {
+        engine::Log::Warn(
+            engine::Format("%s: camera rig or effects damaged (%s); built-in values used",
+                           file.string().c_str(), e.what()));
+    }
+    return d;
+}
+
+ParticleSystem* Emitter(const std::string& name, engine::Transform* parent, const EmitterLook& look,
+                        bool world, bool loop, uint32_t seed) {
+    GameObject* go = engine::NewObject(name, parent);
+    if (parent) go->layer = parent->gameObject()->layer;
+    go->transform()->SetLocalPosition(look.position);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = loop;
+    ps->main.duration = loop ? 5.f : 0.35f;
+    ps->main.startLifetime = look.lifetime;
+    ps->main.startSpeed = look.speed;
+    ps->main.startSize = look.size;
+    ps->main.startColor = look.color;
+    ps->main.simulationSpace =
+        world ? engine::SimulationSpace::World : engine::SimulationSpace::Local;
+    ps->emission.rateOverTime = look.rate;
+    ps->shape.angle = look.angle;
+    ps->shape.radius = look.radius;
+    ps->randomSeed = seed;
+    return ps;
+}
+
+// The flight effects every rocket carries: thrust flames that grow with boost, the smoke trail,
+// the lift-off burst, speed lines, the nose's breakaway tiles and the parachute.
+void AddRocketEffects(GameObject* root, const RigData& fx) {
+    if (!root) return;
+    engine::Transform* rt = root->transform();
+    for (BoosterController* b : root->GetComponentsInChildren<BoosterController>(true)) {
+        std::vector<ParticleSystem*> seen;
+        for (ParticleSystem* p : b->postFires) {
+            if (!p || std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+            seen.push_back(p);
+            p->gameObject()->AddComponent<Flame>()->gravityParticles = {p};
+        }
+    }
+    const engine::Vec3 down(90, 0, 0);  // an emitter's +Z pointing down the rocket
+
+    ParticleSystem* trail = Emitter("Trail", rt, fx.trail, false, true, 31);
+    trail->transform()->SetLocalEulerAngles(down);
+    trail->main.gravityModifier = 0;
+    trail->trails.enabled = true;
+    root->AddComponent<RocketTrail>()->particles = {trail};
+
+    ParticleSystem* burst = Emitter("LiftOffBurst", rt, fx.liftOff, true, false, 37);
+    burst->transform()->SetLocalEulerAngles(down);
+    burst->gameObject()->AddComponent<LiftOffParticle>();
+
+    ParticleSystem* lines = Emitter("SpeedLines", rt, fx.speedLines, false, true, 41);
+    lines->transform()->SetLocalEulerAngles(down);
+    lines->trails.enabled = true;
+    lines->gameObject()->AddComponent<SpeedTrailController>();
+
+    auto* rc = root->GetComponent<RocketController>();
+    HeatShieldController* shield = rc ? rc->heatShield : nullptr;
+    if (shield && fx.debrisPieces > 0) {
+        GameObject* debris = engine::NewObject("Debris", shield->transform()->parent());
+        auto* explosion = debris->AddComponent<Explosion>();
+        const EmitterLook puff = fx.explosionPuff;
+        explosion->explosionParticle = [puff](engine::Transform* parent) {
+            ParticleSystem* p = Emitter("ExplosionPuff", parent, puff, true, false, 43);
+            p->main.playOnAwake = true;
+            return p->gameObject();
+        };
+        for (int i = 0; i < fx.debrisPieces; ++i) {
+            GameObject* piece =
+                engine::NewObject("Piece" + std::to_string(i + 1), debris->transform());
+            const float a =
+                6.2831853f * static_cast<float>(i) / static_cast<float>(fx.debrisPieces);
+            piece->transform()->SetLocalPosition(
+                Vec3(std::cos(a) * fx.debrisRing, 0.3f, std::sin(a) * fx.debrisRing));
+            piece->transform()->SetLocalScale(
+                Vec3(fx.debrisSize, fx.debrisSize * 0.5f, fx.debrisSize));
+            auto* mr = piece->AddComponent<engine::MeshRenderer>();
+            mr->mesh = render::MeshLibrary::Get("cube");
+            mr->SetEnabled(false);  // hidden in the nose until it breaks away
+            auto* body = piece->AddComponent<engine::Rigidbody>();
+            body->isKinematic = true;
+            body->useGravity = false;
+            auto* box = piece->AddComponent<engine::BoxCollider>();
+            box->isTrigger = true;
+            explosion->bodies.push_back(body);
+            explosion->colliders.push_back(box);
+        }
+    }
+    if (shield && shield->parachute) {
+        GameObject* chute = shield->parachute->gameObject();
+        chute->transform()->SetLocalScale(Vec3(0));  // folded until it opens
+        chute->SetActive(true);
+        chute->AddComponent<ParachuteController>();
+    }
+}
 
 // The flight's data assets live for the process; they are read once per content folder.
 struct FlightAssets {
     std::filesystem::path dir;
     FlightData flight;
+    RigData rig;
     PlanetsData planets;
     RocketsData rockets;
     std::vector<RocketLayout> layouts;
@@ -41,13 +276,66 @@ const FlightAssets& Assets() {
         assets = std::make_unique<FlightAssets>();
         assets->dir = dir;
         assets->flight = FlightContent::LoadFlight(dir);
+        assets->rig = LoadRig(dir);
         assets->planets = FlightContent::LoadPlanets(dir);
         assets->rockets = FlightContent::LoadRockets(dir, assets->layouts);
-        for (size_t i = 0; i < assets->rockets.data.size(); ++i)
-            assets->rockets.data[i].rocket =
+        for (size_t i = 0; i < assets->rockets.data.size(); ++i) {
+            engine::Prefab body =
                 RocketTemplate::Make(assets->layouts[i], assets->flight.maxHeatTime);
+            const RigData* fx = &assets->rig;
+            assets->rockets.data[i].rocket = [body, fx](engine::Transform* parent) {
+                GameObject* root = body(parent);
+                AddRocketEffects(root, *fx);
+                return root;
+            };
+        }
     }
     return *assets;
+}
+
+// The camera rig: the brain on the real camera, a garage shot over the desk (live until
+// lift-off) and the flight shot that follows the rocket; plus the collect burst before the lens.
+CameraController* BuildCameraRig(const FlightAssets& a) {
+    const RigData& r = a.rig;
+    auto* camera = engine::NewObject("CameraController")->AddComponent<CameraController>();
+    GameObject* main = engine::Engine::Current().Find("Main Camera");
+    if (main) {
+        camera->cam = main->GetComponent<engine::Camera>();
+        auto* brain = main->GetComponent<engine::CameraBrain>();
+        if (!brain) brain = main->AddComponent<engine::CameraBrain>();
+        brain->blendTime = r.blendTime;
+        ParticleSystem* burst =
+            Emitter("CollectBurst", main->transform(), r.collectBurst, false, false, 47);
+        camera->particles = {burst};
+    }
+    GameObject* rig = engine::NewObject("CameraRig");
+    auto* garage =
+        engine::NewObject("GarageCamera", rig->transform())->AddComponent<engine::VirtualCamera>();
+    garage->priority = 20;
+    garage->lens.fieldOfView = a.flight.garageCameraFov;
+    auto* flight =
+        engine::NewObject("FlightCamera", rig->transform())->AddComponent<engine::VirtualCamera>();
+    flight->priority = 10;
+    flight->lens.fieldOfView = r.defaultFov;
+    flight->body.damping = r.followDamping;
+    flight->noise.positionAmplitude = r.noisePosition;
+    flight->noise.rotationAmplitude = r.noiseRotation;
+    flight->noise.frequency = r.noiseFrequency;
+    flight->transform()->SetPosition(a.flight.garageCameraPosition);
+    flight->transform()->SetEulerAngles(a.flight.garageCameraEuler);
+
+    camera->virtualCamera = flight;
+    camera->garageCamera = garage;
+    camera->aim = &flight->aim;
+    camera->body = &flight->body;
+    camera->cameraShake = &flight->noise;
+    camera->defaultFov = camera->targetFov = r.defaultFov;
+    camera->boostFov = r.boostFov;
+    camera->landingFov = r.landingFov;
+    camera->flightLookAtOffset = r.flightLookAtOffset;
+    if (camera->cam) camera->cam->fieldOfView = a.flight.garageCameraFov;
+    camera->SetPose(a.flight.garageCameraPosition, a.flight.garageCameraEuler);
+    return camera;
 }
 
 }  // namespace
@@ -65,15 +353,10 @@ void BuildFlight(InstanceManager::Managers& managers) {
     auto* planets = engine::NewObject("PlanetManager")->AddComponent<PlanetManager>();
     planets->planetsData = &a.planets;
     auto* distance = engine::NewObject("DistanceManager")->AddComponent<DistanceManager>();
-    distance->moduleLevelImpacts = a.flight.moduleLevelImpacts;
+    // The distance manager reads the economy table of the process (EconomyData::Shared()).
     auto* score = engine::NewObject("ScoreManager")->AddComponent<ScoreManager>();
 
-    auto* camera = engine::NewObject("CameraController")->AddComponent<CameraController>();
-    if (GameObject* main = engine::Engine::Current().Find("Main Camera"))
-        camera->cam = main->GetComponent<engine::Camera>();
-    camera->defaultFov = camera->targetFov = a.flight.garageCameraFov;
-    if (camera->cam) camera->cam->fieldOfView = a.flight.garageCameraFov;
-    camera->SetPose(a.flight.garageCameraPosition, a.flight.garageCameraEuler);
+    CameraController* camera = BuildCameraRig(a);
 
     auto* rockets = engine::NewObject("RocketManager")->AddComponent<RocketManager>();
     rockets->rocketsData = &a.rockets;

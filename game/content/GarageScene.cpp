@@ -12,7 +12,6 @@
 #include "game/content/Layers.h"
 #include "game/flow/Managers.h"
 #include "game/garage/BoosterController.h"
-#include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/FuelTankController.h"
@@ -145,7 +144,6 @@ void BuildGarage(InstanceManager::Managers& managers) {
     input->rocketPartDetector = detector;
     input->swerveSensitivty = &GameAssets::Instance().RemoteFloat("swerveSensitivty");
 
-    NewObject("Cockpit")->AddComponent<CockpitManager>();
     auto* tutorial = NewObject("Tutorial")->AddComponent<TutorialManager>();
 
     managers.inputManager = input;

@@ -16,6 +16,7 @@
 #include "game/flight/BoosterRotateController.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
+#include "game/planets/RocketLander.h"
 #include "game/garage/BoosterController.h"
 #include "game/garage/FuelTankController.h"
 #include "game/garage/HeatShieldController.h"
@@ -292,5 +293,7 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
     Child("Lander", root->transform(), Layers::Rocket)
         ->transform()
         ->SetLocalPosition(layout.lander);
+    // Added last: it takes the body's renderer for the swing's height.
+    root->AddComponent<RocketLander>();
     return root;
 }

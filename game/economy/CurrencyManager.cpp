@@ -1,7 +1,291 @@
 #include "game/economy/CurrencyManager.h"
 
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+#include "game/content/GameAssets.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/EconomyData.h"
+#include "game/flight/ScoreManager.h"
+#include "game/flow/GameStateVariable.h"
+#include "game/flow/Managers.h"
+
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+namespace Orrinth::Scripts::Managers {
+
 CurrencyManager* CurrencyManager::Instance = nullptr;
 
-void CurrencyManager::ClaimCurrencyForLevel(bool) { ++claims; }
-void CurrencyManager::ResetCurrencyForLevel() { ++resets; }
-void CurrencyManager::IncreaseCurrency(int64_t amount, bool) { increased += amount; }
+namespace {
+
+// Float-to-int conversions as the designers' curves expect them, clamped into the int range:
+// a curve evaluated far past its last key must not turn into undefined behaviour.
+int ClampToInt(double v) {
+    if (!(v == v)) return 0;  // NaN
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, lo, hi));
+}
+int FloorToInt(float v) {
+    return ClampToInt(std::floor(static_cast<double>(v)));
+}
+int CeilToInt(float v) {
+    return ClampToInt(std::ceil(static_cast<double>(v)));
+}
+// Halves go to the even neighbour.
+int RoundToInt(float v) {
+    return ClampToInt(std::nearbyint(static_cast<double>(v)));
+}
+
+engine::Prefab DefaultIcon(const char* sprite) {
+    return [sprite](engine::Transform* parent) {
+        engine::GameObject* go = engine::NewObject(sprite, parent);
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetSizeDelta(engine::Vec2(72, 72));
+        auto* image = go->AddComponent<engine::Image>();
+        image->sprite = sprite;
+        image->raycastTarget = false;
+        return go;
+    };
+}
+
+}  // namespace
+
+void CurrencyManager::Awake() {
+    Instance = this;
+    // The scene may leave the asset references unset; they default to the game's assets.
+    GameAssets& a = GameAssets::Instance();
+    if (!remoteEarningsMultiplier)
+        remoteEarningsMultiplier = &a.RemoteFloat("remoteEarningsMultiplier");
+    if (!remoteDiamondMultiplier)
+        remoteDiamondMultiplier = &a.RemoteFloat("remoteDiamondMultiplier");
+    if (!totalCurrency) totalCurrency = &a.Long("totalCurrency");
+    if (!totalDiamond) totalDiamond = &a.Long("totalDiamond");
+    if (!currencyForLevel) currencyForLevel = &a.Long("currencyForLevel");
+    if (!diamondForLevel) diamondForLevel = &a.Long("diamondForLevel");
+    if (!bonusForLevel) bonusForLevel = &a.Long("bonusForLevel");
+    if (!currentScore) currentScore = &a.Int("currentScore");
+    if (!incomeMultiplier) incomeMultiplier = &a.Float("incomeMultiplier");
+    if (!gameState) gameState = &a.gameState;
+    if (!economyData) economyData = &EconomyData::Shared();
+    if (!moneyImage) moneyImage = DefaultIcon("coin");
+    if (!diamondImage) diamondImage = DefaultIcon("diamond");
+    if (xMoveCurve.length() == 0)
+        xMoveCurve = engine::AnimationCurve(
+            std::vector<engine::Keyframe>{{0, 0, 0, 1.2f}, {0.5f, 0.3f, 0, 0}, {1, 0, -1.2f, 0}});
+}
+
+void CurrencyManager::OnEnable() {
+    EventManager::OnGameSucceeded += Bind<&CurrencyManager::OnGameSucceededHandler>(this);
+    EventManager::OnGameStarted += Bind<&CurrencyManager::OnGameStartedHandler>(this);
+    EventManager::OnRocketLandedPlanet += Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
+    EventManager::OnCurrencyIncreasedAnimation +=
+        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+}
+
+void CurrencyManager::OnDisable() {
+    EventManager::OnGameSucceeded -= Bind<&CurrencyManager::OnGameSucceededHandler>(this);
+    EventManager::OnGameStarted -= Bind<&CurrencyManager::OnGameStartedHandler>(this);
+    EventManager::OnRocketLandedPlanet -= Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
+    EventManager::OnCurrencyIncreasedAnimation -=
+        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+}
+
+void CurrencyManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int64_t CurrencyManager::Money() const {
+    return totalCurrency ? totalCurrency->Value() : 0;
+}
+int64_t CurrencyManager::Diamonds() const {
+    return totalDiamond ? totalDiamond->Value() : 0;
+}
+
+void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
+    totalCurrency->SetValue(totalCurrency->Value() + amount);
+    EventManager::OnCurrencyIncrease.Raise();
+    if (gameState && gameState->state == GameState::Ingame)
+        currencyForLevel->SetValue(currencyForLevel->Value() + amount);
+}
+
+void CurrencyManager::DecreaseCurrency(int64_t amount) {
+    totalCurrency->SetValue(totalCurrency->Value() - amount);
+}
+
+void CurrencyManager::IncreaseDiamond(int64_t amount) {
+    totalDiamond->SetValue(totalDiamond->Value() + amount);
+}
+
+void CurrencyManager::DecreaseDiamond(int64_t amount) {
+    totalDiamond->SetValue(totalDiamond->Value() - amount);
+}
+
+bool CurrencyManager::CheckCurrencyIsAvailable(int64_t amount) const {
+    return Money() >= amount;
+}
+
+bool CurrencyManager::CheckDiamondIsAvailable(int amount) const {
+    return Diamonds() >= amount;
+}
+
+void CurrencyManager::ClaimCurrencyForLevel(bool) {
+    ResetCurrencyForLevel();
+}
+
+void CurrencyManager::ResetCurrencyForLevel() {
+    currencyForLevel->SetValue(0);
+    bonusForLevel->SetValue(0);
+    diamondForLevel->SetValue(0);
+}
+
+void CurrencyManager::OnGameStartedHandler() {
+    diamondMultiply = 1;
+    dollarMultiply = 1;
+}
+
+void CurrencyManager::OnGameSucceededHandler() {
+    CreditFlightEarnings();
+}
+
+void CurrencyManager::OnRocketLandedPlanetHandler(RocketController*, int) {
+    diamondMultiply = 2;
+    dollarMultiply = 2;
+    CreditFlightEarnings();
+}
+
+void CurrencyManager::CreditFlightEarnings() {
+    const int firstLoad = SaveManager::GetInt(SaveManager::FirstLoad, 0);
+    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    const float score = m && m->scoreManager ? static_cast<float>(m->scoreManager->Score()) : 0.f;
+    const float r = economyData->DollarCurve().Evaluate(score);
+    const float q = economyData->DiamondCurve().Evaluate(score);
+    const float remote = remoteEarningsMultiplier->value();
+    const float income = incomeMultiplier->Value();
+
+    int64_t level = FloorToInt(((r * income) * remote) * dollarMultiply);
+    if (firstLoad < 2) level += 50;
+    currencyForLevel->SetValue(level);
+    const int64_t bonus = CeilToInt(static_cast<float>(level) * 0.1f);
+    bonusForLevel->SetValue(bonus);
+    const int64_t diamonds = RoundToInt(diamondMultiply * (q * static_cast<float>(level)));
+    diamondForLevel->SetValue(diamonds);
+
+    int64_t credit = level + bonus;
+    if (firstLoad < 2) credit = std::max<int64_t>(static_cast<int32_t>(credit), 51);
+    totalCurrency->SetValue(totalCurrency->Value() + credit);
+    totalDiamond->SetValue(totalDiamond->Value() + diamonds);
+    EventManager::OnCurrencyIncrease.Raise();
+    if (firstLoad < 2) SaveManager::SetInt(SaveManager::FirstLoad, 2);
+}
+
+void CurrencyManager::MultiplyLastEarnings(int multiplier) {
+    const int64_t a = currencyForLevel->Value() + bonusForLevel->Value();
+    IncreaseCurrency(multiplier * a - a, false);
+    const int64_t d = diamondForLevel->Value();
+    IncreaseDiamond(
+        RoundToInt(remoteDiamondMultiplier->value() * static_cast<float>(multiplier * d - d)));
+}
+
+std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
+    const std::string s = std::to_string(longValue);
+    const int n = static_cast<int>(s.size());
+    if (n < 4) return s;
+    if (n > 18) return "";
+    static const char kLetters[] = {'K', 'M', 'B', 'T', 'Q'};
+    const int group = (n - 1) / 3;  // 4-6 -> 1 (K), ..., 16-18 -> 5 (Q)
+    const int lead = n - 3 * group;
+    const size_t l = static_cast<size_t>(lead);
+    return s.substr(0, l) + "." + s.substr(l, 2) + kLetters[group - 1];
+}
+
+int CurrencyManager::CoinIconCount(int64_t amount) {
+    if (amount < 500) return 10;
+    if (amount <= 999) return RoundToInt(static_cast<float>(amount) / 25.f);
+    return 25;
+}
+
+void CurrencyManager::OnCurrencyIncreasedAnimationHandler(int64_t amount, engine::Vec3 position,
+                                                          bool isMoney) {
+    StartCoroutine(GetMoneyAnim(amount, engine::Vec2(position.x, position.y),
+                                isMoney ? moneyImage : diamondImage, totalMoneyRectTransform,
+                                firstMoveCurve, lastMoveCurve, xMoveCurve, UIRoot, 0.25f, 0.5f));
+}
+
+engine::Routine CurrencyManager::GetMoneyAnim(
+    int64_t money, engine::Vec2 insPos, engine::Prefab image,
+    engine::RectTransform* targetTransform, engine::AnimationCurve firstMove,
+    engine::AnimationCurve move, engine::AnimationCurve xMove, engine::Canvas* parentCanvas,
+    float duration, float secondDuration) {
+    // Without a canvas or a target there is nowhere to fly; the amount is already credited.
+    if (!parentCanvas || !targetTransform || !image) co_return;
+    const engine::Ref<engine::RectTransform> targetRef(targetTransform);
+    const int count = CoinIconCount(money);
+    const int step = 360 / count;
+    const int half = step / 2;
+    const engine::Vec3 origin(insPos.x, insPos.y, 0);
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vec3>> icons;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = engine::Instantiate(image, parentCanvas->transform());
+        if (!go) continue;
+        engine::Transform* t = go->transform();
+        t->SetPosition(origin);
+        engine::Vec3 e = t->eulerAngles();
+        e.z = static_cast<float>(i * step - half);
+        t->SetEulerAngles(e);
+        const float r = engine::Random::Range(175.f, 250.f);
+        const engine::Vec3 right = t->right();
+        icons.emplace_back(go, origin + r * engine::Vec3(right.x, right.y, 0));
+    }
+    auto spin = [&](float degrees) {
+        for (auto& [go, scatter] : icons)
+            if (go) {
+                engine::Transform* t = go->transform();
+                t->SetRotation(t->rotation() * engine::AngleAxis(degrees, engine::Vec3(0, 0, 1)));
+            }
+    };
+    const float d1 = duration > 0 ? duration : 1e-3f;
+    const float d2 = secondDuration > 0 ? secondDuration : 1e-3f;
+    float alpha = 0;
+    while (alpha < 1) {
+        const float dt = engine::Time::deltaTime();
+        alpha = std::min(1.f, alpha + dt / d1);
+        const float k = engine::Clamp01(firstMove.Evaluate(alpha));
+        for (auto& [go, scatter] : icons)
+            if (go) go->transform()->SetPosition(origin + (scatter - origin) * k);
+        spin(1000 * dt);
+        co_await engine::EndOfFrame{};
+    }
+    alpha = 0;
+    while (alpha < 1) {
+        const float dt = engine::Time::deltaTime();
+        alpha = std::min(1.f, alpha + dt / d2);
+        const float k = engine::Clamp01(move.Evaluate(alpha));
+        const float c = xMove.Evaluate(alpha);
+        const engine::Vec3 target = targetRef ? targetRef->transform()->position() : origin;
+        for (auto& [go, g] : icons)
+            if (go)
+                go->transform()->SetPosition(
+                    engine::Vec3(g.x + (target.x - g.x) * k + c * (g.x - origin.x),
+                                 g.y + (target.y - g.y) * k, 0));
+        spin(500 * dt);
+        co_await engine::EndOfFrame{};
+    }
+    for (auto& [go, scatter] : icons)
+        if (go) engine::Destroy(go.get());
+}
+
+}  // namespace Orrinth::Scripts::Managers

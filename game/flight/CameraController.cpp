@@ -2,27 +2,204 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
+#include "game/flight/RocketsData.h"
+#include "game/flow/Managers.h"
 
+using engine::Vec3;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void CameraController::OnEnable() {
+    EventManager::OnLiftOff += Bind<&CameraController::OnLiftOffHandler>(this);
+    EventManager::OnHeatMax += Bind<&CameraController::OnHeatMaxHandler>(this);
+    EventManager::OnHitGround += Bind<&CameraController::OnHitGroundHandler>(this);
+    EventManager::OnPlanetZoomOut += Bind<&CameraController::OnPlanetZoomOutHandler>(this);
+    EventManager::OnRocketSpawned += Bind<&CameraController::OnRocketSpawnedHandler>(this);
+    EventManager::OnBoost += Bind<&CameraController::OnBoostHandler>(this);
+    EventManager::OnRocketStartLanding +=
+        Bind<&CameraController::OnRocketStartLandingHandler>(this);
+    EventManager::OnEngineRepaired += Bind<&CameraController::OnEngineRepairedHandler>(this);
+    EventManager::OnRocketReachedMaxSpeed +=
+        Bind<&CameraController::OnRocketReachedMaxSpeedHandler>(this);
+    EventManager::OnStopCameraFollow += Bind<&CameraController::OnStopCameraFollowHandler>(this);
+    EventManager::OnStopCameraLookAt += Bind<&CameraController::OnStopCameraLookAtHandler>(this);
+    EventManager::OnStopCameraShake += Bind<&CameraController::OnStopCameraShakeHandler>(this);
     EventManager::OnFuelEmpty += Bind<&CameraController::OnFuelEmptyHandler>(this);
 }
 
 void CameraController::OnDisable() {
+    EventManager::OnLiftOff -= Bind<&CameraController::OnLiftOffHandler>(this);
+    EventManager::OnHeatMax -= Bind<&CameraController::OnHeatMaxHandler>(this);
+    EventManager::OnHitGround -= Bind<&CameraController::OnHitGroundHandler>(this);
+    EventManager::OnPlanetZoomOut -= Bind<&CameraController::OnPlanetZoomOutHandler>(this);
+    EventManager::OnRocketSpawned -= Bind<&CameraController::OnRocketSpawnedHandler>(this);
+    EventManager::OnBoost -= Bind<&CameraController::OnBoostHandler>(this);
+    EventManager::OnRocketStartLanding -=
+        Bind<&CameraController::OnRocketStartLandingHandler>(this);
+    EventManager::OnEngineRepaired -= Bind<&CameraController::OnEngineRepairedHandler>(this);
+    EventManager::OnRocketReachedMaxSpeed -=
+        Bind<&CameraController::OnRocketReachedMaxSpeedHandler>(this);
+    EventManager::OnStopCameraFollow -= Bind<&CameraController::OnStopCameraFollowHandler>(this);
+    EventManager::OnStopCameraLookAt -= Bind<&CameraController::OnStopCameraLookAtHandler>(this);
+    EventManager::OnStopCameraShake -= Bind<&CameraController::OnStopCameraShakeHandler>(this);
     EventManager::OnFuelEmpty -= Bind<&CameraController::OnFuelEmptyHandler>(this);
+    DisableCamera();
 }
 
-void CameraController::SetPose(const engine::Vec3& position, const engine::Vec3& euler) {
-    if (!cam) return;
-    cam->transform()->SetPosition(position);
-    cam->transform()->SetEulerAngles(euler);
+void CameraController::OnDestroy() {
+    DisableCamera();
+    if (_captionTween) _captionTween->Kill();
 }
 
-void CameraController::LateUpdate() {
-    if (!cam) return;
-    cam->fieldOfView = engine::Lerp(cam->fieldOfView, targetFov,
-                                    engine::Time::deltaTime() * static_cast<float>(targetFovLerp));
+void CameraController::SetPose(const Vec3& position, const Vec3& euler) {
+    if (garageCamera) {
+        garageCamera->transform()->SetPosition(position);
+        garageCamera->transform()->SetEulerAngles(euler);
+    }
+    // The real camera too, so touches map onto the desk before the brain's first update.
+    if (cam) {
+        cam->transform()->SetPosition(position);
+        cam->transform()->SetEulerAngles(euler);
+    }
+}
+
+void CameraController::SetShake(Shake s) {
+    if (!cameraShake) return;
+    cameraShake->frequencyGain = s.frequency;
+    cameraShake->amplitudeGain = s.amplitude;
+}
+
+void CameraController::DisableCamera() {
+    SetShake({0, 0});
+    if (virtualCamera) {
+        virtualCamera->SetFollow(nullptr);
+        virtualCamera->SetLookAt(nullptr);
+    }
+    isLiftOff = false;
+    if (cameraUpdate) StopCoroutine(cameraUpdate);
+    cameraUpdate = {};
+}
+
+// ---- set-up and the per-frame easing -------------------------------------------------------
+
+void CameraController::OnRocketSpawnedHandler(RocketController* rocket) {
+    if (!rocket) return;
+    target = rocket->transform();
+    if (virtualCamera) {
+        aim = &virtualCamera->aim;
+        body = &virtualCamera->body;
+        cameraShake = &virtualCamera->noise;
+        virtualCamera->SetFollow(target);
+        virtualCamera->SetLookAt(target);
+    }
+    if (auto* m = InstanceManager::Managers::instance;
+        m && m->rocketManager && m->rocketManager->rocketsData) {
+        if (const RocketData* r =
+                m->rocketManager->rocketsData->At(m->rocketManager->CurrentRocketIndex()))
+            followOffset = r->cameraOffset;
+    }
+    offsetLerpTime = 1;
+    if (cameraUpdate) StopCoroutine(cameraUpdate);
+    cameraUpdate = StartCoroutine(CameraUpdate());
+    SetShake({0, 0});
+}
+
+engine::Routine CameraController::CameraUpdate() {
+    while (true) {
+        const float dt = engine::Time::deltaTime();
+        if (aim)
+            aim->trackedObjectOffset = engine::Lerp(aim->trackedObjectOffset, lookAtOffset,
+                                                    engine::Clamp01(dt * lookAtLerpTime));
+        if (body)
+            body->followOffset = engine::Lerp(body->followOffset, followOffset,
+                                              engine::Clamp01(dt * offsetLerpTime));
+        const float k = dt * static_cast<float>(targetFovLerp);
+        if (virtualCamera)
+            virtualCamera->lens.fieldOfView =
+                engine::Lerp(virtualCamera->lens.fieldOfView, targetFov, k);
+        else if (cam)
+            cam->fieldOfView = engine::Lerp(cam->fieldOfView, targetFov, k);
+        if (isLiftOff && cameraShake) {
+            cameraShake->frequencyGain = engine::Lerp(cameraShake->frequencyGain, kTremorGain, dt);
+            cameraShake->amplitudeGain = engine::Lerp(cameraShake->amplitudeGain, kTremorGain, dt);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+void CameraController::OnLiftOffHandler() {
+    lookAtOffset = flightLookAtOffset;
+    // The garage shot steps aside; the brain blends to the flight shot.
+    if (garageCamera) garageCamera->SetEnabled(false);
+    LiftOffShake();
+    isLiftOff = true;
+}
+
+void CameraController::OnRocketReachedMaxSpeedHandler() {
+    lookAtOffset = flightLookAtOffset;
+    lookAtLerpTime = 1;
+}
+
+void CameraController::OnBoostHandler(bool value) {
+    if (isFuelEmpty || value == _isBoost || isZoomOut) return;
+    _isBoost = value;
+    if (value) {
+        targetFov = _isHeatMax ? defaultFov : boostFov;
+        targetFovLerp = 10;
+    } else {
+        targetFov = defaultFov;
+        targetFovLerp = 5;
+    }
+}
+
+void CameraController::OnHeatMaxHandler() {
+    if (isFuelEmpty) return;
+    _isHeatMax = true;
+    targetFov = defaultFov;
+}
+
+void CameraController::OnPlanetZoomOutHandler() {
+    if (isFuelEmpty) return;
+    targetFov = kZoomOutFov;
+    targetFovLerp = 2;
+    isZoomOut = true;
+}
+
+void CameraController::OnRocketStartLandingHandler(Planet*, RocketController*) {
+    if (!isFuelEmpty) targetFov = landingFov;
+    targetFovLerp = 5;
+}
+
+void CameraController::OnStopCameraFollowHandler() {
+    if (virtualCamera) virtualCamera->SetFollow(nullptr);
+}
+
+void CameraController::OnStopCameraLookAtHandler() {
+    if (virtualCamera) virtualCamera->SetLookAt(nullptr);
+}
+
+// ---- collect caption -----------------------------------------------------------------------
+
+void CameraController::Collect(const std::string& collectText) {
+    for (engine::ParticleSystem* p : particles)
+        if (p) p->Play();
+    if (!collected) return;
+    if (collectableText) collectableText->text = collectText;
+    if (_captionTween) _captionTween->Kill();
+    engine::Transform* t = collected->transform();
+    collected->SetActive(true);
+    t->SetLocalScale(Vec3(1));
+    engine::GameObject* caption = collected;
+    _captionTween =
+        engine::DOPunchScale(t, Vec3(1.1f), 1.f, 10, 1.f)->OnComplete([this, t, caption] {
+            _captionTween = engine::DOScale(t, 0.f, 0.25f)->SetDelay(2.f)->OnComplete([caption] {
+                caption->SetActive(false);
+            });
+        });
 }

@@ -1,10 +1,12 @@
 #include "game/flight/DistanceManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
@@ -41,6 +43,8 @@ void DistanceManager::OnRocketModuleChangedHandler() {
 }
 
 float DistanceManager::Impact(int level) const {
+    const std::vector<float>& moduleLevelImpacts =
+        (economyData ? *economyData : EconomyData::Shared()).ModuleLevelImpacts();
     if (moduleLevelImpacts.empty()) return 0;
     const int last = static_cast<int>(moduleLevelImpacts.size()) - 1;
     if (level < 0 || level > last) {

@@ -8,11 +8,23 @@
 namespace engine {
 class GameObject;
 }
+class ModuleHighlight;
 
 class HighlightController : public engine::Component {
 public:
+    /// The glow objects as the rocket template places them.
     engine::GameObject* rocketHead = nullptr;
     engine::GameObject* fuelTank = nullptr;
     /// One per booster mount, in mount order.
     std::vector<engine::GameObject*> boosters;
+
+    /// The heat shield's glow (null when the rocket has none).
+    ModuleHighlight* RocketHead();
+    /// The fuel tank's glow (null when the rocket has none).
+    ModuleHighlight* FuelTank();
+    /// The booster glows, in mount order.
+    std::vector<ModuleHighlight*> Boosters();
+
+    /// The glow component of a glow object, added on first use with the part of its mount.
+    static ModuleHighlight* Resolve(engine::GameObject* glow);
 };

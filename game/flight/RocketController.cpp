@@ -363,6 +363,8 @@ engine::Routine RocketController::RocketParachuteFall(float riseTime, float fall
         t += dt;
         co_await engine::NextFrame{};
     }
+    // The fall begins: the parachute opens above the nose as the rocket tips over.
+    EventManager::OnParachuteOpen.Raise();
     bool lookAtStopped = false;
     bool succeeded = false;
     for (float t = 0; t < fallTime;) {

@@ -7,6 +7,11 @@ using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
+// The cache starts from the saved value, so a score only beats what was really saved.
+void ScoreManager::Awake() {
+    HighScore();
+}
+
 void ScoreManager::OnEnable() {
     EventManager::OnRocketSpawned += Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
 }

@@ -22,6 +22,7 @@ public:
 
     void OnRocketSpawnedHandler(RocketController* rc);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -1,12 +1,117 @@
 #include "game/garage/CockpitManager.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/TransformTweens.h"
+#include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/DeskController.h"
+#include "game/garage/DeskSlot.h"
+#include "game/garage/ModuleDataSO.h"
+#include "game/garage/RocketPart.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OrrinthAnalytics.h"
 
 using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 CockpitManager* CockpitManager::Instance = nullptr;
+
+namespace {
+
+constexpr int kMaxLevel = 23;
+
+DeskController* Desk() {
+    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    return m ? m->deskController : nullptr;
+}
+
+RocketManager* Rockets() {
+    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    return m ? m->rocketManager : nullptr;
+}
+
+SpawnPart SpawnFor(RocketPartType kind) {
+    switch (kind) {
+        case RocketPartType::HeatShield:
+            return SpawnPart::HeatShield;
+        case RocketPartType::FuelTank:
+            return SpawnPart::FuelTank;
+        default:
+            return SpawnPart::Booster;
+    }
+}
+
+}  // namespace
+
+void CockpitManager::Awake() {
+    Instance = this;
+}
+
+void CockpitManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CockpitManager::OnEnable() {
+    EventManager::OnCurrencyIncrease += Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
+    EventManager::OnRocketModuleChanged +=
+        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
+    EventManager::OnRocketEquipped += Bind<&CockpitManager::OnRocketEquippedHandler>(this);
+    EventManager::OnModuleBaseLevelUpgraded +=
+        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
+    EventManager::OnLevelRetried += Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+}
+
+void CockpitManager::OnDisable() {
+    EventManager::OnCurrencyIncrease -= Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
+    EventManager::OnRocketModuleChanged -=
+        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
+    EventManager::OnRocketEquipped -= Bind<&CockpitManager::OnRocketEquippedHandler>(this);
+    EventManager::OnModuleBaseLevelUpgraded -=
+        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
+    EventManager::OnLevelRetried -= Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+    engine::Tweens::Kill(this);
+}
+
+void CockpitManager::Start() {
+    _currencyManager = CurrencyManager::Instance;
+    if (!moduleData) moduleData = &ModuleDataSO::Shared();
+    SetAddPartCost(AddPartCost());
+    CheckUpgradeAvailable();
+    ResetRewardedButton();
+}
+
+void CockpitManager::Update() {
+    _timer -= engine::Time::deltaTime();
+    if (_timer <= 0) ResetRewardedButton();
+    if (timerImage) timerImage->SetFillAmount(_timer / kOfferSeconds);
+}
+
+// ---- price ----------------------------------------------------------------------------------
+
+int CockpitManager::AddPartIndex() const {
+    return SaveManager::GetInt(SaveManager::add_part_index, 1);
+}
+
+void CockpitManager::SetAddPartIndex(int value) {
+    SaveManager::SetInt(SaveManager::add_part_index, value);
+}
 
 int CockpitManager::AddPartCost() const {
     return SaveManager::GetInt(SaveManager::add_part_cost, 18);
@@ -14,8 +119,157 @@ int CockpitManager::AddPartCost() const {
 
 void CockpitManager::SetAddPartCost(int value) {
     SaveManager::SetInt(SaveManager::add_part_cost, value);
+    if (addPartCostText) addPartCostText->text = CurrencyManager::GetLetteredCurrency(value);
+}
+
+int CockpitManager::PriceFor(int index) {
+    // index^2 x 13 overflows 32 bits from index 12 855 on; a long-lived save must get the
+    // largest price, not a negative one.
+    const int64_t i = index;
+    const int64_t price = i * i * 13 - 10;
+    return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
+}
+
+void CockpitManager::ApplyPartPrice() {
+    SetAddPartCost(PriceFor(AddPartIndex()));
+}
+
+void CockpitManager::CountPart() {
+    const int index = AddPartIndex();
+    if (index < std::numeric_limits<int>::max()) SetAddPartIndex(index + 1);
+    ApplyPartPrice();
+}
+
+// ---- buying ---------------------------------------------------------------------------------
+
+void CockpitManager::AddPart() {
+    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    const int cost = AddPartCost();
+    if (CheckIsRocketAvailable() && _currencyManager &&
+        _currencyManager->CheckCurrencyIsAvailable(cost)) {
+        _currencyManager->DecreaseCurrency(cost);
+        EventManager::OnAddPart.Raise();
+        CountPart();
+    }
+    CheckUpgradeAvailable();
+}
+
+bool CockpitManager::CheckIsRocketAvailable() {
+    RocketManager* rockets = Rockets();
+    RocketController* rocket = rockets ? rockets->rocketController : nullptr;
+    // Without a rocket on the pad there is nothing to compare with; the desk decides.
+    if (!rocket || rocket->IsThereAnyRocketSlotAvailable()) return true;
+    const int next = rockets->CurrentRocketIndex() + 1;
+    const bool exists = rockets->rocketsData && next < rockets->rocketsData->Count();
+    const engine::Vec2 where(0, 500);
+    if (exists && isRocketUnlocked && isRocketUnlocked(next)) {
+        EventManager::OnMessageSent.Raise("你需要升级你的火箭", where, 2.f);
+        EventManager::OnShopPopupForceOpened.Raise();
+    } else if (exists) {
+        EventManager::OnMessageSent.Raise("到达新星球升级火箭", where, 2.f);
+    } else {
+        EventManager::OnMessageSent.Raise("到达新星球发现星系", where, 2.f);
+    }
+    return false;
 }
 
 void CockpitManager::CheckUpgradeAvailable() {
     EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Raise();
+    engine::Tweens::DelayedCall(0.1f, [this] {
+        if (!addPartButton) return;
+        CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+        DeskController* desk = Desk();
+        addPartButton->SetInteractable(money && money->CheckCurrencyIsAvailable(AddPartCost()) &&
+                                       desk && desk->CheckFreeSlot());
+    })->SetLink(this);
+}
+
+// ---- free part ------------------------------------------------------------------------------
+
+void CockpitManager::FreePart() {
+    AdsManager* ads = AdsManager::instance;
+    const bool shown = ads && ads->TryShowRewarded([this] { OnFreePartFinished(); }, [] {}, [] {},
+                                                   OrrinthAnalytics::ButtonsParams::FreeModule);
+    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+}
+
+void CockpitManager::OnFreePartFinished() {
+    DeskController* desk = Desk();
+    if (desk && desk->CheckFreeSlot()) {
+        EventManager::OnAddPartRewarded.Raise(_randomPart);
+        CountPart();
+    } else {
+        if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+        const int cost = AddPartCost();
+        if (_currencyManager) _currencyManager->IncreaseCurrency(cost, false);
+        engine::Vec3 from(0, 0, 0);
+        if (rwModuleIcon)
+            if (auto* rt = rwModuleIcon->GetComponent<engine::RectTransform>()) {
+                const engine::Vec2 p = rt->screenPosition();
+                from = engine::Vec3(p.x, p.y, 0);
+            }
+        EventManager::OnCurrencyIncreasedAnimation.Raise(cost, from, true);
+    }
+    ResetRewardedButton();
+    CheckUpgradeAvailable();
+}
+
+std::string CockpitManager::IconSprite(SpawnPart kind, int level, const ModuleDataSO& data) {
+    const char* mesh = kind == SpawnPart::FuelTank     ? "fueltank"
+                       : kind == SpawnPart::HeatShield ? "heatshield"
+                                                       : "booster";
+    const std::string& icon = kind == SpawnPart::FuelTank     ? data.FuelTank(level).icon
+                              : kind == SpawnPart::HeatShield ? data.HeatShield(level).icon
+                                                              : data.Booster(level).icon;
+    // Icons are painted from the part meshes; a data entry may name such an icon directly.
+    if (icon.rfind("icon/", 0) == 0) return icon;
+    return std::string("icon/") + mesh + "/" + std::to_string(level);
+}
+
+void CockpitManager::ResetRewardedButton() {
+    DeskController* desk = Desk();
+    const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
+    if (rwModuleText)
+        rwModuleText->text = "等级 " + std::to_string(std::min(kMaxLevel, spawnLevel + 1));
+
+    RocketPartType kind = RocketPartType::Booster;
+    if (desk && !desk->moduleTypes.empty()) {
+        kind = desk->moduleTypes[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(desk->moduleTypes.size())))];
+    } else if (desk && !desk->deskSlots.empty() && desk->deskSlots[0] &&
+               !desk->deskSlots[0]->Parts.empty()) {
+        const auto& parts = desk->deskSlots[0]->Parts;
+        if (const RocketPart* p = parts[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(parts.size())))])
+            kind = p->rocketPartType;
+    }
+    _randomPart = SpawnFor(kind);
+    // Entry j describes level j + 1: the offer shows the part one level above the spawn level.
+    const int j = spawnLevel == kMaxLevel ? spawnLevel - 1 : spawnLevel;
+    if (rwModuleIcon && moduleData)
+        rwModuleIcon->sprite = IconSprite(_randomPart, j + 1, *moduleData);
+    _timer = kOfferSeconds;
+}
+
+// ---- lift-off and events --------------------------------------------------------------------
+
+void CockpitManager::LiftOff() {
+    engine::DOScale(transform(), 0.f, 0.2f);
+    EventManager::OnLiftOff.Raise();
+}
+
+void CockpitManager::OnCurrencyIncreaseHandler() {
+    CheckUpgradeAvailable();
+}
+void CockpitManager::OnRocketModuleChangedHandler() {
+    CheckUpgradeAvailable();
+}
+void CockpitManager::OnRocketEquippedHandler() {
+    CheckUpgradeAvailable();
+}
+void CockpitManager::OnModuleBaseLevelUpgradedHandler() {
+    ResetRewardedButton();
+}
+void CockpitManager::OnLevelRetriedHandler() {
+    transform()->SetLocalScale(engine::Vec3(0.92f, 0.92f, 0.92f));
 }

@@ -151,10 +151,12 @@ TEST_F(Flight, HigherPartLevelsFlyHigher) {
     auto flightScore = [this](int level) {
         for (const char* key : {"Center", "BottomLeft", "BottomRight", "FuelTank"})
             SaveManager::SetInt(SaveKey(key), level);
+        // The target planet far out of reach, so both flights end when their fuel does.
+        SaveManager::SetInt(SaveManager::targetPlanet, 11);
         LoadLevel();
         raised.clear();
         EventManager::OnLiftOff.Raise();
-        StepUntil("OnFuelEmpty", 600);
+        EXPECT_TRUE(StepUntil("OnFuelEmpty", 60)) << "level " << level;
         const auto scores = All("OnScoreChanged");
         const int s = scores.empty() ? 0 : std::stoi(scores.back()->args);
         TearDown();

@@ -40,7 +40,8 @@ struct Flow : ::testing::Test {
             std::string line = e.value("event", "");
             const auto& params = e["params"];
             if (params.contains("level")) line.append(":").append(params["level"].dump());
-            if (params.contains("token")) line.append(":").append(params["token"].get<std::string>());
+            if (params.contains("token"))
+                line.append(":").append(params["token"].get<std::string>());
             out.push_back(line);
         }
         return out;
@@ -70,12 +71,15 @@ TEST_F(Flow, SuccessThenRetryReloadsTheLevelAndAdvancesTheLevelNumber) {
     int loads = app->engine().sceneLoads();
     EventManager::OnGameSucceeded.Raise();
     EXPECT_EQ(state(), GameState::Success);
-    EXPECT_TRUE(app->engine().Find("UI/Screens/Success")->GetComponent<engine::Canvas>()->enabled());
+    EXPECT_TRUE(
+        app->engine().Find("UI/Screens/Success")->GetComponent<engine::Canvas>()->enabled());
     EXPECT_EQ(SaveManager::GetInt(SaveManager::lift_off_success, 1), 10);
     CurrencyManager* before = CurrencyManager::Instance;
+    LongValue& earned = GameAssets::Instance().Long("currencyForLevel");
+    EXPECT_GT(earned.Value(), 0) << "the flight's earnings are credited at success";
     EventManager::OnLevelRetried.Raise();
     EXPECT_EQ(state(), GameState::Ingame) << "retry ends in Ingame, never Pregame";
-    EXPECT_EQ(before->resets, 1);
+    EXPECT_EQ(earned.Value(), 0) << "retry resets the flight's amounts";
     Step(2);
     EXPECT_EQ(app->engine().sceneLoads(), loads + 1);
     EXPECT_NE(CurrencyManager::Instance, before);
@@ -84,8 +88,9 @@ TEST_F(Flow, SuccessThenRetryReloadsTheLevelAndAdvancesTheLevelNumber) {
     EventManager::OnGameFailed.Raise();
     EXPECT_EQ(state(), GameState::Fail);
     EXPECT_TRUE(app->engine().Find("UI/Screens/Fail")->GetComponent<engine::Canvas>()->enabled());
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"level_start:9", "level_complete:9", "level_start:10", "track_event:qa7mwd",
-                                                "level_fail:1"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"level_start:9", "level_complete:9", "level_start:10",
+                                        "track_event:qa7mwd", "level_fail:1"}));
 }
 
 TEST_F(Flow, LandingCountsAsACompletedLevel) {
@@ -97,11 +102,14 @@ TEST_F(Flow, LandingCountsAsACompletedLevel) {
 TEST_F(Flow, ProceedAndCurrencyIncreaseReachTheCurrencyManager) {
     Boot();
     EventManager::OnGameSucceeded.Raise();
+    LongValue& earned = GameAssets::Instance().Long("currencyForLevel");
+    EXPECT_GT(earned.Value(), 0);
     EventManager::OnLevelProceeded.Raise();
     EXPECT_EQ(state(), GameState::Ingame);
-    EXPECT_EQ(CurrencyManager::Instance->claims, 1);
+    EXPECT_EQ(earned.Value(), 0) << "proceeding claims the flight's amounts";
+    const int64_t balance = CurrencyManager::Instance->Money();
     EventManager::OnCurrencyIncreased.Raise(50, true);
-    EXPECT_EQ(CurrencyManager::Instance->increased, 50);
+    EXPECT_EQ(CurrencyManager::Instance->Money(), balance + 50);
 }
 
 TEST(LevelArithmetic, SceneIndexCyclesThroughTheLevelScenes) {
@@ -110,9 +118,9 @@ TEST(LevelArithmetic, SceneIndexCyclesThroughTheLevelScenes) {
         bool analytics;
         int scene;
     } cases[] = {
-        {0, 5, false, 1}, {1, 5, false, 1}, {4, 5, false, 4}, {5, 5, false, 1}, {8, 5, false, 4},
-        {9, 5, false, 1}, {0, 6, true, 1},  {1, 6, true, 2},  {5, 6, true, 2},  {8, 6, true, 5},
-        {-4, 5, false, 1}, {3, 1, false, 1},
+        {0, 5, false, 1}, {1, 5, false, 1}, {4, 5, false, 4},  {5, 5, false, 1},
+        {8, 5, false, 4}, {9, 5, false, 1}, {0, 6, true, 1},   {1, 6, true, 2},
+        {5, 6, true, 2},  {8, 6, true, 5},  {-4, 5, false, 1}, {3, 1, false, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LevelManager::SceneIndexFor(c.value, c.count, c.analytics), c.scene)
@@ -126,6 +134,7 @@ TEST(LevelArithmetic, AttributionOnlyAtMilestones) {
     for (int level : {9, 10, 11, 20, 30, 40, 50, 60, 10}) LevelManager::TrySendAdjustEvent(level);
     std::vector<std::string> tokens;
     for (const auto& e : sink.Captured()) tokens.push_back(e["params"]["token"]);
-    EXPECT_EQ(tokens, (std::vector<std::string>{"qa7mwd", "ry2kpb", "tn4zxe", "vb8gjs", "wk3hqf", "qa7mwd"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"qa7mwd", "ry2kpb", "tn4zxe", "vb8gjs", "wk3hqf",
+                                                "qa7mwd"}));
     sink.SetCapture(false);
 }

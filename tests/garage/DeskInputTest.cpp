@@ -301,9 +301,9 @@ TEST_F(LevelScene, SellingPaysEightyPercentDoubledPerLevelAboveSpawnLevel) {
         Load();
         SellSlot* sell = eng->Find("Desk/Sell")->GetComponent<SellSlot>();
         ASSERT_TRUE(sell->gameObject()->activeInHierarchy());
-        const long long before = CurrencyManager::Instance->increased;
+        const long long before = CurrencyManager::Instance->Money();
         DragPart(slot(7), sell);
-        EXPECT_EQ(CurrencyManager::Instance->increased - before, c.price) << c.level;
+        EXPECT_EQ(CurrencyManager::Instance->Money() - before, c.price) << c.level;
         EXPECT_EQ(cell(7), (Cell{Kind::Empty, 0}));
         EXPECT_EQ(savedCell(7), (Cell{Kind::Empty, 0}));
     }
@@ -340,9 +340,13 @@ TEST_F(LevelScene, PartDroppedOnAnOpeningBoxSlotIsKept) {
     EXPECT_EQ(cell(2), (Cell{Kind::HeatShield, 4}));
     Step(30);
     EXPECT_EQ(cell(2), (Cell{Kind::HeatShield, 4})) << "the opened box must not replace it";
-    int boosters = 0;
-    for (DeskSlot* s : desk()->deskSlots) boosters += s->slotState == Kind::Booster;
-    EXPECT_EQ(boosters, 1) << "the box's part went to another free slot";
+    // Moving the part in the merge lesson ends it, so the box's kind is a random draw; what
+    // matters is that it lands on a free slot of its own.
+    int others = 0;
+    for (size_t i = 0; i < desk()->deskSlots.size(); ++i)
+        if (i != 2 && i != 6) others += desk()->deskSlots[i]->slotState != Kind::Empty;
+    EXPECT_EQ(others, 1) << "the box's part went to another free slot";
+    EXPECT_EQ(cell(6), (Cell{Kind::Empty, 0}));
 }
 
 TEST_F(LevelScene, CollectedBoxesFillFreeSlotsAndTheRestStayCounted) {

@@ -1,0 +1,124 @@
+#include "game/economy/EconomyData.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "game/content/GameAssets.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kLevels = 24;  // levels 0..23
+
+// The impact of every part level as the flight tuning uses it (level 0 = empty mount).
+const float kImpacts[kLevels] = {0,      35.0f,  40.2f,  46.3f,  53.2f,  61.2f,  70.4f,  81.0f,
+                                 93.1f,  107.1f, 123.1f, 141.6f, 162.8f, 187.3f, 215.3f, 247.6f,
+                                 284.8f, 327.5f, 376.6f, 433.1f, 498.1f, 572.8f, 658.8f, 757.6f};
+
+engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
+    return engine::AnimationCurve(std::move(keys));
+}
+
+void ReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
+               const std::string& source) {
+    if (!doc.contains(key)) {
+        engine::Log::Warn(
+            engine::Format("%s: no curve %s; built-in curve used", source.c_str(), key));
+        return;
+    }
+    try {
+        std::vector<engine::Keyframe> keys;
+        for (const json& k : doc.at(key).at("keys"))
+            keys.push_back({k.at("time").get<float>(), k.at("value").get<float>(),
+                            k.value("inTangent", 0.f), k.value("outTangent", 0.f)});
+        engine::AnimationCurve curve(std::move(keys));
+        if (curve.length() == 0) throw std::runtime_error("no keys");
+        out = std::move(curve);
+    } catch (const std::exception& e) {
+        engine::Log::Warn(engine::Format("%s: curve %s is damaged (%s); built-in curve used",
+                                         source.c_str(), key, e.what()));
+    }
+}
+
+}  // namespace
+
+EconomyData EconomyData::BuiltIn() {
+    EconomyData d;
+    d.dollarCurve = Curve({{0, 0, 0, 0.4f},
+                           {100, 45, 0.5f, 0.5f},
+                           {300, 170, 0.75f, 0.75f},
+                           {600, 450, 1.1f, 1.1f},
+                           {1500, 1600, 1.6f, 1.6f},
+                           {5000, 9000, 2.4f, 2.4f},
+                           {20000, 50000, 3, 3}});
+    d.diamondCurve = Curve({{0, 0.02f, 0, 0}, {20000, 0.008f, 0, 0}});
+    d.earningsUpgradeCurve = Curve({{0, 1, 0, 0.1f}, {50, 6, 0.1f, 0}});
+    d.moduleLevelImpacts.assign(kImpacts, kImpacts + kLevels);
+    return d;
+}
+
+EconomyData EconomyData::Parse(const std::string& text, const std::string& source) {
+    EconomyData d = BuiltIn();
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Warn(
+            engine::Format("%s is not a JSON object; built-in values used", source.c_str()));
+        return d;
+    }
+    ReadCurve(doc, "dollarCurve", d.dollarCurve, source);
+    ReadCurve(doc, "diamondCurve", d.diamondCurve, source);
+    ReadCurve(doc, "earningsUpgradeCurve", d.earningsUpgradeCurve, source);
+    if (doc.contains("moduleLevelImpacts")) {
+        try {
+            std::vector<float> impacts;
+            for (const json& v : doc.at("moduleLevelImpacts")) {
+                const float f = v.get<float>();
+                if (!std::isfinite(f) || f < 0) throw std::runtime_error("a negative impact");
+                impacts.push_back(f);
+            }
+            // The flight indexes this table by part level, so it must cover every level.
+            if (impacts.size() != kLevels)
+                throw std::runtime_error("moduleLevelImpacts needs levels 0..23");
+            d.moduleLevelImpacts = std::move(impacts);
+        } catch (const std::exception& e) {
+            engine::Log::Warn(
+                engine::Format("%s: moduleLevelImpacts is damaged (%s); built-in values used",
+                               source.c_str(), e.what()));
+        }
+    } else {
+        engine::Log::Warn(
+            engine::Format("%s: no moduleLevelImpacts; built-in values used", source.c_str()));
+    }
+    return d;
+}
+
+EconomyData EconomyData::Load(const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / "economy.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Warn(
+            engine::Format("%s cannot be read; built-in values used", file.string().c_str()));
+        return BuiltIn();
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file.string());
+}
+
+const EconomyData& EconomyData::Shared() {
+    static EconomyData shared;
+    static std::unique_ptr<std::filesystem::path> loadedFrom;
+    std::filesystem::path dir = GameAssets::Instance().contentDir;
+    if (dir.empty()) dir = ORBIT_CONTENT_DIR;
+    if (!loadedFrom || *loadedFrom != dir) {
+        shared = Load(dir);
+        loadedFrom = std::make_unique<std::filesystem::path>(dir);
+    }
+    return shared;
+}

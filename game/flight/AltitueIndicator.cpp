@@ -1,0 +1,74 @@
+#include "game/flight/AltitueIndicator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "game/core/EventManager.h"
+#include "game/flight/DistanceManager.h"
+#include "game/flight/ScoreManager.h"
+#include "game/flow/Managers.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+// Subscribed once before the first frame, while the gauge is still hidden, so the lift-off
+// reaches it; dropped when it is hidden again at the end of the powered flight.
+void AltitueIndicator::Start() {
+    gameObject()->SetActive(false);
+    auto* m = InstanceManager::Managers::instance;
+    if (highScoreTxt)
+        highScoreTxt->text =
+            std::to_string(m && m->scoreManager ? m->scoreManager->HighScore() : 0) + "m";
+    Subscribe();
+}
+
+void AltitueIndicator::Subscribe() {
+    EventManager::OnLiftOff += Bind<&AltitueIndicator::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&AltitueIndicator::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax += Bind<&AltitueIndicator::OnHeatMaxHandler>(this);
+    EventManager::OnScoreChanged += Bind<&AltitueIndicator::OnScoreChangedHandler>(this);
+    EventManager::OnRocketStartLanding +=
+        Bind<&AltitueIndicator::OnRocketStartLandingHandler>(this);
+}
+
+void AltitueIndicator::OnDisable() {
+    EventManager::OnLiftOff -= Bind<&AltitueIndicator::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&AltitueIndicator::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax -= Bind<&AltitueIndicator::OnHeatMaxHandler>(this);
+    EventManager::OnScoreChanged -= Bind<&AltitueIndicator::OnScoreChangedHandler>(this);
+    EventManager::OnRocketStartLanding -=
+        Bind<&AltitueIndicator::OnRocketStartLandingHandler>(this);
+}
+
+void AltitueIndicator::OnLiftOffHandler() {
+    gameObject()->SetActive(true);
+    auto* m = InstanceManager::Managers::instance;
+    if (targetTxt && m && m->distanceManager)
+        targetTxt->text =
+            std::to_string(static_cast<int>(std::lround(m->distanceManager->TargetDistance()))) +
+            "m";
+}
+
+void AltitueIndicator::Hide() {
+    gameObject()->SetActive(false);
+}
+
+void AltitueIndicator::OnScoreChangedHandler(int value) {
+    score = value;
+    if (scoreTxt) scoreTxt->text = std::to_string(value) + "m";
+}
+
+void AltitueIndicator::Update() {
+    const float offset = OffsetFor(score);
+    if (material) material->mainTextureOffset = engine::Vec2(0, offset);
+    // The ticks slide down as the texture scrolls, wrapping round the ruler.
+    const float frac = offset - std::floor(offset);
+    const size_t n = rulerTicks.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!rulerTicks[i]) continue;
+        float u = static_cast<float>(i) / static_cast<float>(n) - frac;
+        u -= std::floor(u);
+        rulerTicks[i]->SetAnchoredPosition(engine::Vec2(0, u * rulerHeight));
+    }
+}

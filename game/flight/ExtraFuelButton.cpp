@@ -1,0 +1,101 @@
+#include "game/flight/ExtraFuelButton.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flow/Managers.h"
+#include "game/garage/FuelTankController.h"
+#include "game/garage/GarageLinks.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OrrinthAnalytics.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void ExtraFuelButton::OnEnable() {
+    EventManager::OnRocketSpawned += Bind<&ExtraFuelButton::OnRocketSpawnedHandler>(this);
+    EventManager::OnGameSucceeded += Bind<&ExtraFuelButton::OnGameSucceededHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&ExtraFuelButton::OnFuelEmptyHandler>(this);
+    EventManager::OnRocketStartLanding += Bind<&ExtraFuelButton::OnRocketStartLandingHandler>(this);
+}
+
+void ExtraFuelButton::OnDisable() {
+    EventManager::OnRocketSpawned -= Bind<&ExtraFuelButton::OnRocketSpawnedHandler>(this);
+    EventManager::OnGameSucceeded -= Bind<&ExtraFuelButton::OnGameSucceededHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&ExtraFuelButton::OnFuelEmptyHandler>(this);
+    EventManager::OnRocketStartLanding -= Bind<&ExtraFuelButton::OnRocketStartLandingHandler>(this);
+    if (_popTween) _popTween->Kill();
+}
+
+void ExtraFuelButton::OnRocketSpawnedHandler(RocketController* rc) {
+    rocketController = rc;
+    isExtraFuelButtonShow = false;
+}
+
+void ExtraFuelButton::Update() {
+    if (!rocketController || isExtraFuelButtonShow) return;
+    const FuelTankController* tank = rocketController->fuelTank;
+    // A tank without capacity has no fraction to compare; it is never offered a refill.
+    if (!tank || !(tank->fuelCapacity > 0)) return;
+    if (tank->CurrentFuel() / tank->fuelCapacity < kLowFuel) {
+        isExtraFuelButtonShow = true;
+        MakeOffer();
+    }
+}
+
+void ExtraFuelButton::MakeOffer() {
+    auto* m = InstanceManager::Managers::instance;
+    const int planet = m && m->planetManager ? m->planetManager->GetCurrentPlanetIndex() : 0;
+    if (planet <= 0) return;
+    _randomPercent = engine::Random::Range(0, 2) == 0 ? 0.3f : 0.2f;
+    if (percentText)
+        percentText->text =
+            "+" + std::to_string(static_cast<int>(std::lround(_randomPercent * 100))) + "%";
+    OpenPopup();
+}
+
+bool ExtraFuelButton::IsOpen() const {
+    return extraFuelPopupController && extraFuelPopupController->activeSelf();
+}
+
+void ExtraFuelButton::OpenPopup() {
+    if (!extraFuelPopupController) return;
+    if (_popTween) _popTween->Kill();
+    engine::Transform* t = extraFuelPopupController->transform();
+    extraFuelPopupController->SetActive(true);
+    t->SetLocalScale(engine::Vec3(0));
+    _popTween = engine::DOScale(t, 1.f, 0.4f)->SetEase(engine::Ease::OutExpo);
+}
+
+void ExtraFuelButton::ClosePopup(bool withSound) {
+    if (!IsOpen()) return;
+    if (withSound) GarageLinks::PlaySound("close_buttons_2");
+    if (_popTween) _popTween->Kill();
+    engine::GameObject* popup = extraFuelPopupController;
+    _popTween = engine::DOScale(popup->transform(), 0.f, 0.4f)
+                    ->SetEase(engine::Ease::OutExpo)
+                    ->OnComplete([popup] { popup->SetActive(false); });
+}
+
+void ExtraFuelButton::ClickExtraFuelButton() {
+    AdsManager* ads = AdsManager::instance;
+    // The video may end after this scene is gone; the reward then goes nowhere (a new rocket
+    // on the pad must not be topped up by an old flight's offer).
+    engine::Ref<ExtraFuelButton> self(this);
+    const float percent = _randomPercent;
+    const bool shown = ads && ads->TryShowRewarded(
+                                  [self, percent] {
+                                      if (!self) return;
+                                      EventManager::OnExtraFuelRewardedWatched.Raise(percent);
+                                      self->ClosePopup(true);
+                                  },
+                                  {}, {}, OrrinthAnalytics::ButtonsParams::ExtraFuel);
+    if (!shown && claimAnimator) claimAnimator->SetTrigger("NotReady");
+}

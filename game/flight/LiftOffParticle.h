@@ -1,0 +1,17 @@
+#pragma once
+// The burst of smoke under the rocket at lift-off and at touchdown.
+#include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+
+class LiftOffParticle : public engine::Component {
+public:
+    engine::ParticleSystem* particle = nullptr;
+
+    void OnLiftOffParticleHandler() {
+        if (particle) particle->Play();
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,28 @@
+#include "game/flight/ParachuteController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/garage/GarageLinks.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void ParachuteController::Awake() {
+    meshFilter = GetComponent<engine::MeshRenderer>();
+}
+
+void ParachuteController::OnEnable() {
+    EventManager::OnParachuteOpen += Bind<&ParachuteController::OnParachuteOpenHandler>(this);
+}
+
+void ParachuteController::OnDisable() {
+    EventManager::OnParachuteOpen -= Bind<&ParachuteController::OnParachuteOpenHandler>(this);
+    if (_open) _open->Kill();
+}
+
+void ParachuteController::OnParachuteOpenHandler() {
+    if (GarageLinks::playSound) GarageLinks::playSound("parachute", 0.5f, 1.f, false);
+    if (_open) _open->Kill();
+    _open = engine::DOScale(transform(), 1.f, 0.3f);
+}

@@ -1,0 +1,16 @@
+#include "game/garage/ModuleHighlight.h"
+
+#include "engine/GameObject.h"
+#include "game/garage/RocketPart.h"
+
+int ModuleHighlight::PartLevel() const {
+    return part ? part->Level() : 0;
+}
+
+void ModuleHighlight::Show(bool visible) {
+    gameObject()->SetActive(visible);
+}
+
+bool ModuleHighlight::IsShown() const {
+    return gameObject()->activeSelf();
+}

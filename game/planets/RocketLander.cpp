@@ -1,0 +1,149 @@
+#include "game/planets/RocketLander.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/flight/CameraController.h"
+#include "game/flight/PlanetManager.h"
+#include "game/flight/ScoreManager.h"
+#include "game/flow/Managers.h"
+#include "game/planets/Planet.h"
+
+using engine::Quat;
+using engine::Time;
+using engine::Vec3;
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+namespace {
+
+// The camera rig's landing shake, once the rig offers it.
+template <class C>
+void LandShake(C* camera) {
+    if constexpr (requires { camera->LandShake(); }) {
+        if (camera) camera->LandShake();
+    }
+}
+
+}  // namespace
+
+void RocketLander::Awake() {
+    _renderer = gameObject()->GetComponentInChildren<engine::MeshRenderer>();
+    _defRot = transform()->rotation();
+}
+
+void RocketLander::Start() {
+    // The rocket manager turns the rocket onto the pad after building it; that pose, not the
+    // template's, is the upright one the rocket lands with.
+    _defRot = transform()->rotation();
+}
+
+void RocketLander::OnEnable() {
+    EventManager::OnRocketStartLanding += Bind<&RocketLander::OnRocketStartLandingHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&RocketLander::OnFuelEmptyHandler>(this);
+    EventManager::OnHitGround += Bind<&RocketLander::OnHitGroundHandler>(this);
+    EventManager::OnHeatMax += Bind<&RocketLander::OnHeatMaxHandler>(this);
+}
+
+void RocketLander::OnDisable() {
+    EventManager::OnRocketStartLanding -= Bind<&RocketLander::OnRocketStartLandingHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&RocketLander::OnFuelEmptyHandler>(this);
+    EventManager::OnHitGround -= Bind<&RocketLander::OnHitGroundHandler>(this);
+    EventManager::OnHeatMax -= Bind<&RocketLander::OnHeatMaxHandler>(this);
+}
+
+void RocketLander::OnDestroy() {
+    if (_announceCall) _announceCall->Kill();
+}
+
+void RocketLander::OnRocketStartLandingHandler(Planet* planet, RocketController* rc) {
+    _targetPlanet = planet;
+    _rc = rc;
+    if (!planet) return;
+    _landingRoutine = StartCoroutine(PlanetLanding());
+}
+
+void RocketLander::StopLanding() {
+    if (_landingRoutine) StopCoroutine(_landingRoutine);
+    _landingRoutine = {};
+    SetEnabled(false);
+}
+
+engine::Routine RocketLander::PlanetLanding() {
+    engine::Transform* t = transform();
+    const Vec3 planetPos = _targetPlanet->transform()->position();
+    const float rocketHeight = _renderer ? _renderer->bounds().size().y : 0.f;
+    const Vec3 lendingStartPos = planetPos + Vec3(0, 1, 0) * (3.f * rocketHeight);
+
+    // Swing round the planet: each second covers the remaining angle's worth of degrees, so
+    // the rocket slows as it nears the top.
+    while (true) {
+        const Vec3 pos = t->position();
+        const Vec3 centre = _targetPlanet->transform()->position();
+        const float dx = std::fabs(pos.x - lendingStartPos.x);
+        if (dx < kSwingTolerance && pos.y >= planetPos.y) break;
+        const Vec3 a = lendingStartPos - centre;
+        const Vec3 b = pos - centre;
+        const float la = glm::length(a), lb = glm::length(b);
+        const float cosA =
+            la > 0 && lb > 0 ? glm::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f) : 1.f;
+        const float angle = std::acos(cosA) * engine::kRad2Deg;
+        const float side = pos.x > centre.x ? 1.f : -1.f;
+        const Quat turn = engine::AngleAxis(angle * side * Time::deltaTime(), Vec3(0, 0, 1));
+        t->SetPosition(centre + turn * b);
+        t->SetRotation(turn * t->rotation());
+        co_await engine::NextFrame{};
+    }
+
+    const float duration = kDescentDuration;
+    float alpha = 0;
+    const Vec3 startPos = t->position();
+    const Quat startRot = t->rotation();
+    const Vec3 landPos =
+        planetPos +
+        Vec3(0, 1, 0) * (0.5f * _targetPlanet->GetRenderBoundsSize().y + PLANET_LAND_OFFSET);
+    while (alpha < duration) {
+        alpha = std::min(alpha + Time::deltaTime(), duration);
+        const float k = alpha / duration;
+        t->SetPosition(startPos + (landPos - startPos) * engine::Clamp01(k));
+        t->SetRotation(glm::slerp(startRot, _defRot, engine::Clamp01(k)));
+        co_await engine::NextFrame{};
+    }
+    Touchdown();
+}
+
+void RocketLander::Touchdown() {
+    _landingRoutine = {};
+    EventManager::OnLiftOffParticle.Raise();
+    auto* m = InstanceManager::Managers::instance;
+    if (m) LandShake(m->cameraController);
+    const int planetIndex = _targetPlanet ? _targetPlanet->Data().index : 0;
+    RocketController* rc = _rc;
+    if (_announceCall) _announceCall->Kill();
+    _announceCall = engine::Tweens::DelayedCall(
+        kAnnounceDelay,
+        [rc, planetIndex] {
+            EventManager::OnRocketLandedPlanet.Raise(rc, planetIndex);
+            auto* managers = InstanceManager::Managers::instance;
+            if (!managers || !managers->planetManager || !managers->scoreManager) return;
+            // The planet manager has advanced during the raise: carry the high score into
+            // the new planet's distance scale.
+            PlanetManager* planets = managers->planetManager;
+            const int c = planets->GetCurrentPlanetIndex();
+            double x = 1;
+            if (c > 0) {
+                const double here = planets->Data(c).moduleImpactMultiplier;
+                x = here != 0 ? planets->Data(c - 1).moduleImpactMultiplier / here : 1.0;
+            }
+            if (!(x > 0)) x = 1;
+            const double scaled = std::nearbyint(managers->scoreManager->HighScore() / x);
+            managers->scoreManager->SetHighScore(
+                scaled >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(scaled));
+        },
+        /*ignoreTimeScale=*/true);
+    _announceCall->SetLink(this);
+}

@@ -1,0 +1,339 @@
+// Money, diamonds and the cockpit on the real level scene: the lettered amounts, the flight
+// earnings (first-flight minimum, landing doubling), the buy price, the free-part refusal,
+// lift-off, the mount glows for a grabbed part and the flow events that clear the earnings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "game/content/GameAssets.h"
+#include "game/content/ModuleDataLoader.h"
+#include "game/content/Scenes.h"
+#include "game/core/EventManager.h"
+#include "game/core/RaiseTrace.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
+#include "game/flight/HighlightController.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
+#include "game/flight/ScoreManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/BoosterController.h"
+#include "game/garage/CockpitManager.h"
+#include "game/garage/DeskController.h"
+#include "game/garage/GarageLinks.h"
+#include "game/garage/HighlightManager.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/ModuleHighlight.h"
+#include "platform/MemoryPrefsStore.h"
+
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::GameState;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+const std::string kCockpit = "UI/Screens/Ingame/Cockpit/";
+
+struct Economy : ::testing::Test {
+    platform::MemoryPrefsStore store;
+    std::unique_ptr<engine::Engine> eng;
+    std::vector<std::pair<std::string, std::string>> raised;
+
+    void SetUp() override {
+        SaveManager::Bind(&store);
+        EventManager::Destroy();
+        GarageLinks::Reset();
+        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
+        GameAssets::Instance().Reset();
+        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
+    }
+    void TearDown() override {
+        Orrinth::Core::SetRaiseObserver({});
+        eng.reset();
+        EventManager::Destroy();
+        SaveManager::Bind(nullptr);
+    }
+    void Load() {
+        GameAssets::Instance().EnableAll();
+        eng = std::make_unique<engine::Engine>();
+        RegisterGameScenes(*eng);
+        eng->LoadScene(1);
+        Step(30);
+        GameAssets::Instance().gameState.state = GameState::Ingame;
+        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
+            raised.emplace_back(std::string(n), a);
+        });
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : raised) n += r.first == name;
+        return n;
+    }
+    void Step(int n) {
+        for (int i = 0; i < n; ++i) eng->Frame(kDt);
+    }
+    CurrencyManager& Currency() { return *CurrencyManager::Instance; }
+    LongValue& Long(const char* name) { return GameAssets::Instance().Long(name); }
+    void Tap(const std::string& path) {
+        engine::GameObject* go = eng->Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        const engine::Vec2 p = go->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        eng->input.Feed(true, p);
+        Step(1);
+        eng->input.Feed(false, p);
+        Step(1);
+    }
+    void SetScore(int score) { InstanceManager::Managers::instance->scoreManager->score = score; }
+};
+
+}  // namespace
+
+TEST(LetteredCurrency, GroupsOfThreeDigitsAreTruncatedNeverRounded) {
+    struct Case {
+        int64_t value;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1.00K"},
+                 {1234, "1.23K"},
+                 {1999, "1.99K"},
+                 {12345, "12.34K"},
+                 {123456, "123.45K"},
+                 {1234567, "1.23M"},
+                 {9876543210, "9.87B"},
+                 {1234567890123, "1.23T"},
+                 {999999999999999999, "999.99Q"},
+                 {1000000000000000000, ""},
+                 {-1000, "-1.00K"},
+                 {-99, "-99"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrencyManager::GetLetteredCurrency(c.value), c.text) << c.value;
+}
+
+TEST(CoinFlight, IconCountFollowsTheAmount) {
+    struct Case {
+        int64_t amount;
+        int icons;
+    } cases[] = {{0, 10}, {499, 10}, {500, 20}, {510, 20}, {999, 40}, {1000, 25}, {1 << 30, 25}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrencyManager::CoinIconCount(c.amount), c.icons) << c.amount;
+}
+
+TEST(EconomyContent, ImpactsCoverEveryLevelAndEarningsGrowWithScore) {
+    const EconomyData& d = EconomyData::Shared();
+    ASSERT_EQ(d.ModuleLevelImpacts().size(), 24u);
+    EXPECT_EQ(d.ModuleLevelImpacts()[0], 0.f);
+    float last = -1;
+    for (float score : {0.f, 50.f, 100.f, 300.f, 600.f, 1500.f, 5000.f, 20000.f}) {
+        const float money = d.DollarCurve().Evaluate(score);
+        EXPECT_GT(money, last) << score;
+        last = money;
+    }
+    // A damaged file keeps the built-in values instead of an empty table.
+    const EconomyData broken = EconomyData::Parse(R"({"moduleLevelImpacts":[1,2]})", "test");
+    EXPECT_EQ(broken.ModuleLevelImpacts().size(), 24u);
+}
+
+TEST_F(Economy, FirstFlightGrantsAtLeastFiftyFiveThenNoFloor) {
+    Load();
+    SetScore(0);
+    EventManager::OnGameSucceeded.Raise();
+    EXPECT_EQ(Long("currencyForLevel").Value(), 50);
+    EXPECT_EQ(Long("bonusForLevel").Value(), 5);
+    EXPECT_EQ(Currency().Money(), 55);
+    EXPECT_EQ(store.GetInt("FirstLoad", 0), 2);
+
+    SetScore(300);
+    const float r = EconomyData::Shared().DollarCurve().Evaluate(300);
+    const int64_t level = static_cast<int64_t>(std::floor(r));
+    const int64_t bonus = static_cast<int64_t>(std::ceil(static_cast<float>(level) * 0.1f));
+    EventManager::OnGameSucceeded.Raise();
+    EXPECT_EQ(Long("currencyForLevel").Value(), level);
+    EXPECT_EQ(Currency().Money(), 55 + level + bonus);
+    EXPECT_GT(level, 0) << "a flight of 300 m pays money";
+}
+
+TEST_F(Economy, LandingDoublesMoneyAndQuadruplesDiamondsUntilTheNextStart) {
+    store.SetInt("FirstLoad", 2);
+    Load();
+    SetScore(1500);
+    const EconomyData& d = EconomyData::Shared();
+    const float r = d.DollarCurve().Evaluate(1500), q = d.DiamondCurve().Evaluate(1500);
+    EventManager::OnRocketLandedPlanet.Raise(nullptr, 1);
+    const int64_t doubled = static_cast<int64_t>(std::floor(r * 2));
+    EXPECT_EQ(Long("currencyForLevel").Value(), doubled);
+    EXPECT_EQ(Long("diamondForLevel").Value(),
+              static_cast<int64_t>(std::nearbyint(2 * (q * static_cast<float>(doubled)))));
+    EventManager::OnGameStarted.Raise();
+    EventManager::OnGameSucceeded.Raise();
+    EXPECT_EQ(Long("currencyForLevel").Value(), static_cast<int64_t>(std::floor(r)));
+}
+
+TEST_F(Economy, MultiplyLastEarningsPaysTheFlightAgain) {
+    store.SetInt("FirstLoad", 2);
+    Load();
+    SetScore(1500);
+    EventManager::OnGameSucceeded.Raise();
+    const int64_t a = Long("currencyForLevel").Value() + Long("bonusForLevel").Value();
+    const int64_t d = Long("diamondForLevel").Value();
+    ASSERT_GT(d, 0);
+    GameAssets::Instance().gameState.state = GameState::Success;
+    const int64_t money = Currency().Money(), diamonds = Currency().Diamonds();
+    Currency().MultiplyLastEarnings(1);
+    EXPECT_EQ(Currency().Money(), money);
+    Currency().MultiplyLastEarnings(3);
+    EXPECT_EQ(Currency().Money(), money + 2 * a);
+    EXPECT_EQ(Currency().Diamonds(), diamonds + 2 * d);
+    EXPECT_EQ(Long("currencyForLevel").Value() + Long("bonusForLevel").Value(), a)
+        << "outside Ingame the extra money is not the flight's";
+}
+
+TEST_F(Economy, IncreaseCountsForTheFlightOnlyInIngame) {
+    Load();
+    Currency().IncreaseCurrency(40, false);
+    EXPECT_EQ(Long("currencyForLevel").Value(), 40);
+    GameAssets::Instance().gameState.state = GameState::Fail;
+    Currency().IncreaseCurrency(40, false);
+    EXPECT_EQ(Long("currencyForLevel").Value(), 40);
+    EXPECT_EQ(Currency().Money(), 80);
+    Currency().ResetCurrencyForLevel();
+    EXPECT_EQ(Long("currencyForLevel").Value(), 0);
+}
+
+TEST_F(Economy, BuyButtonShowsAndFollowsThePriceSequence) {
+    store.SetInt("TutorialState", 99);
+    Load();
+    auto* cost = eng->Find(kCockpit + "BuyButton/Cost")->GetComponent<engine::Text>();
+    EXPECT_EQ(cost->text, "18");
+    auto* buy = eng->Find(kCockpit + "BuyButton")->GetComponent<engine::Button>();
+    Step(10);
+    EXPECT_FALSE(buy->interactable()) << "no money, no purchase";
+    Currency().IncreaseCurrency(1000, false);
+    Step(10);
+    EXPECT_TRUE(buy->interactable());
+    Tap(kCockpit + "BuyButton");
+    EXPECT_EQ(Currency().Money(), 1000 - 18);
+    EXPECT_EQ(store.GetInt("add_part_index", 0), 2);
+    EXPECT_EQ(cost->text, "42");
+    Tap(kCockpit + "BuyButton");
+    EXPECT_EQ(Currency().Money(), 1000 - 18 - 42);
+    EXPECT_EQ(cost->text, "107");
+}
+
+TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
+    struct Case {
+        int index;
+        int price;
+    } cases[] = {{2, 42},
+                 {3, 107},
+                 {4, 198},
+                 {5, 315},
+                 {12852, 2147260742},
+                 {12853, 2147483647},
+                 {100000, 2147483647},
+                 {2147483647, 2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(CockpitManager::PriceFor(c.index), c.price) << c.index;
+}
+
+TEST_F(Economy, FreePartRefusedFiresNotReadyAndGivesNothing) {
+    Load();
+    auto* anim = eng->Find(kCockpit + "FreePartButton")->GetComponent<engine::Animator>();
+    Tap(kCockpit + "FreePartButton");
+    EXPECT_EQ(anim->currentState(), "NotReady");
+    EXPECT_EQ(Count("OnAddPartRewarded"), 0);
+    EXPECT_EQ(store.GetInt("add_part_index", 1), 1);
+    EXPECT_EQ(Currency().Money(), 0);
+}
+
+TEST_F(Economy, FreePartOfferShowsTheLevelAboveSpawnLevelAndChangesEveryTenSeconds) {
+    store.SetInt("ModuleSpawnLevel", 5);
+    Load();
+    auto* level = eng->Find(kCockpit + "FreePartButton/Level")->GetComponent<engine::Text>();
+    EXPECT_EQ(level->text, "等级 6");
+    CockpitManager* c = CockpitManager::Instance;
+    EXPECT_NE(c->rwModuleIcon->sprite.find("/6"), std::string::npos) << c->rwModuleIcon->sprite;
+    const float start = c->_timer;
+    Step(120);
+    EXPECT_NEAR(c->_timer, start - 2.f, 0.05f);
+    EXPECT_NEAR(c->timerImage->fillAmount(), c->_timer / 10.f, 1e-4f);
+    Step(static_cast<int>(std::ceil(c->_timer * 60)) + 1);
+    EXPECT_GT(c->_timer, 9.9f) << "a new offer once the 10 s ran out";
+}
+
+TEST_F(Economy, LiftOffButtonRaisesLiftOffAndShrinksThePanel) {
+    Load();
+    Tap(kCockpit + "LiftOffButton");
+    EXPECT_EQ(Count("OnLiftOff"), 1);
+    Step(20);
+    EXPECT_NEAR(eng->Find("UI/Screens/Ingame/Cockpit")->transform()->localScale().x, 0.f, 1e-4f);
+}
+
+TEST_F(Economy, GrabbedBoosterLightsTheMountsItImproves) {
+    store.SetInt("MergeLevel", 4);
+    Load();
+    RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
+    ASSERT_NE(rc, nullptr);
+    std::vector<ModuleHighlight*> glows = rc->highlightController->Boosters();
+    ASSERT_GE(glows.size(), 3u);
+    const int levels[] = {0, 3, 5};
+    for (size_t i = 0; i < 3; ++i) glows[i]->part->SetLevel(levels[i]);
+    for (size_t i = 3; i < glows.size(); ++i) glows[i]->part->SetLevel(5);
+    BoosterController grabbed;
+    grabbed.rocketPartType = RocketPartType::Booster;
+    grabbed.SetLevel(4);
+    EventManager::OnRocketPartGrabbed.Raise(&grabbed);
+    EXPECT_TRUE(glows[0]->IsShown());
+    EXPECT_TRUE(glows[1]->IsShown());
+    EXPECT_FALSE(glows[2]->IsShown());
+    EXPECT_FALSE(rc->highlightController->FuelTank()->IsShown());
+    EventManager::OnReleased.Raise();
+    for (ModuleHighlight* g : glows) EXPECT_FALSE(g->IsShown());
+
+    // A heat shield below the mounted one lights nothing.
+    rc->highlightController->RocketHead()->part->SetLevel(3);
+    BoosterController shield;
+    shield.rocketPartType = RocketPartType::HeatShield;
+    shield.SetLevel(2);
+    EventManager::OnRocketPartGrabbed.Raise(&shield);
+    EXPECT_FALSE(rc->highlightController->RocketHead()->IsShown());
+}
+
+TEST_F(Economy, WhenEveryPartIsAtTheCapBuyingTakesNoMoneyAndExplains) {
+    store.SetInt("MergeLevel", 1);
+    Load();
+    RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
+    for (ModuleHighlight* g : rc->highlightController->Boosters()) g->part->SetLevel(1);
+    rc->highlightController->RocketHead()->part->SetLevel(1);
+    rc->highlightController->FuelTank()->part->SetLevel(1);
+    Currency().IncreaseCurrency(500, false);
+    CockpitManager::Instance->AddPart();
+    EXPECT_EQ(Currency().Money(), 500);
+    EXPECT_EQ(Count("OnAddPart"), 0);
+    std::vector<std::string> messages;
+    for (const auto& r : raised)
+        if (r.first == "OnMessageSent") messages.push_back(r.second);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("到达新星球"), std::string::npos) << messages[0];
+}
+
+TEST_F(Economy, RetryAndProceedClearTheFlightsAmounts) {
+    Load();
+    EventManager::OnGameSucceeded.Raise();
+    EXPECT_GT(Long("currencyForLevel").Value(), 0);
+    Currency().ClaimCurrencyForLevel(false);
+    EXPECT_EQ(Long("currencyForLevel").Value(), 0);
+    EXPECT_EQ(Long("bonusForLevel").Value(), 0);
+    EXPECT_EQ(Currency().Money(), 55) << "claiming adds nothing: the flight was paid at its end";
+}
