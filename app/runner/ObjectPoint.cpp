@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "game/flight/RocketController.h"
@@ -19,8 +20,11 @@ bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::
         return true;
     }
     engine::Camera* cam = engine::Camera::main();
+    // A collider is what a touch must hit: aim at its centre.
+    engine::Vec3 world = go->transform()->position();
+    if (auto* box = go->GetComponent<engine::BoxCollider>()) world = box->WorldBox().center;
     if (!cam) return error = "'" + path + "' is a 3D object and the scene has no camera", false;
-    engine::Vec3 s = cam->WorldToScreenPoint(go->transform()->position());
+    engine::Vec3 s = cam->WorldToScreenPoint(world);
     if (s.z <= 0) return error = "'" + path + "' is behind the camera", false;
     pixels = {s.x, s.y};
     return true;

@@ -1,11 +1,25 @@
 #include "app/runner/ScriptPlayer.h"
 
+#include "game/flow/Managers.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/RocketPartDetector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
 
 #include "app/runner/ObjectPoint.h"
 #include "game/core/EventNames.h"
+
+namespace {
+// How far above the finger the garage shows a held part (screen pixels).
+engine::Vec2 HeldPartOffset() {
+    auto* m = InstanceManager::Managers::instance;
+    if (!m || !m->inputManager || !m->inputManager->rocketPartDetector) return {0, 0};
+    const engine::Vec3 o = m->inputManager->rocketPartDetector->rayDetectOffset;
+    return {o.x, o.y};
+}
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptCommand> script,
                            std::string scriptPath, std::string program, std::ostream& err)
@@ -63,6 +77,8 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
                     fail(error);
                     break;
                 }
+                // The held part shows a little above the finger: aim the part, not the finger.
+                q -= HeldPartOffset();
                 const int steps = std::max(1, static_cast<int>(std::lround(c.duration / dt)));
                 _touches.push_back({now, true, p});
                 for (int k = 1; k <= steps; ++k)

@@ -125,7 +125,9 @@ void CockpitManager::SetAddPartCost(int value) {
 int CockpitManager::PriceFor(int index) {
     // index^2 x 13 overflows 32 bits from index 12 855 on; a long-lived save must get the
     // largest price, not a negative one.
-    const int64_t i = index;
+    // Any index beyond about 12 855 already gives the largest price, so bound it first and
+    // the 64-bit product can never overflow either.
+    const int64_t i = std::clamp<int64_t>(index < 0 ? -static_cast<int64_t>(index) : index, 0, 20000);
     const int64_t price = i * i * 13 - 10;
     return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
 }

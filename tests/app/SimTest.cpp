@@ -105,3 +105,49 @@ TEST_F(SimRun, BadInputExitsTwoAndWritesNothing) {
         EXPECT_FALSE(fs::exists(dir / "never")) << c.args;
     }
 }
+
+namespace {
+std::string Script(const char* name) { return std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/" + name; }
+
+long long Pref(const std::string& out, const std::string& key) {
+    auto at = out.find("\"" + key + "\": ");
+    if (at == std::string::npos) return -1;
+    at += key.size() + 4;
+    if (out[at] == '"') ++at;
+    return std::atoll(out.c_str() + at);
+}
+}  // namespace
+
+TEST_F(SimRun, ScriptedTouchesBuyMountLaunchAndEarn) {
+    const std::string data = (dir / "data").string();
+    auto first = Sim("--seconds 30 --dump-prefs --data-dir " + data + " --script " + Script("first_flight.txt"));
+    ASSERT_EQ(first.code, 0) << first.out;
+    const long long afterFirst = Pref(first.out, "totalCurrency");
+    EXPECT_GT(afterFirst, 60) << "the first flight pays at least its minimum\n" << first.out;
+
+    auto second = Sim("--seconds 35 --trace-events --dump-prefs --data-dir " + data + " --script " +
+                      Script("garage_then_flight.txt"));
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_EQ(Pref(second.out, "MiddleLeft1"), 1) << second.out;
+    EXPECT_EQ(Pref(second.out, "MiddleRight1"), 1);
+    EXPECT_NE(second.out.find("OnGameSucceeded"), std::string::npos);
+    // Two parts bought (18 + 42), then the flight's earnings on top.
+    EXPECT_GT(Pref(second.out, "totalCurrency"), afterFirst - 60);
+}
+
+TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
+    auto r = Sim("--seconds 45 --trace-events --dump-prefs --data-dir " + (dir / "data").string() +
+                 " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2 --pref MiddleLeft1=int:2"
+                 " --pref MiddleRight1=int:2 --pref FuelTank=int:2 --pref MergeLevel=int:2 --script " +
+                 Script("launch.txt"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto start = r.out.find("OnRocketStartLanding");
+    auto landed = r.out.find("OnRocketLandedPlanet");
+    auto discovered = r.out.find("OnNewPlanetDiscovered");
+    ASSERT_NE(start, std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    EXPECT_LT(start, landed);
+    EXPECT_LT(landed, discovered);
+    EXPECT_EQ(Pref(r.out, "currentPlanet"), 1);
+    EXPECT_EQ(Pref(r.out, "targetPlanet"), 2);
+    EXPECT_EQ(Pref(r.out, "MergeLevel"), 3);
+}
