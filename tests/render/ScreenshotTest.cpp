@@ -82,6 +82,17 @@ protected:
 #endif
     }
 
+    // The "drew N glyphs" count of the run's exit summary (-1 when absent).
+    int DrawnGlyphs() const {
+        std::ifstream in(dir / "log.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto at = line.find("last frame drew ");
+            if (at != std::string::npos) return std::atoi(line.c_str() + at + 16);
+        }
+        return -1;
+    }
+
     // The "N missing from the font" count of the run's exit summary (-1 when absent).
     int MissingGlyphs() const {
         std::ifstream in(dir / "log.txt");
@@ -111,17 +122,27 @@ TEST_F(Screenshot, GarageFrameIsDrawn) {
     EXPECT_GT(png.Variance(0, png.h * 6 / 10, png.w, png.h * 4 / 10),
               png.Variance(0, 0, png.w, 40) + 20)
         << "the garage shows no desk";
-    // Every character of the garage's labels is in the game's font: no '?' or stand-ins.
+    // The rocket stands in the middle: its column differs from the sky beside it.
+    EXPECT_GT(png.Variance(png.w * 4 / 10, png.h * 2 / 10, png.w / 5, png.h * 4 / 10),
+              png.Variance(0, png.h * 2 / 10, png.w / 10, png.h / 10) + 20)
+        << "the garage shows no rocket";
+    // The cockpit's labels (balances, prices, 购买零件, 发射) are drawn, every character in the font.
+    EXPECT_GT(DrawnGlyphs(), 8);
     EXPECT_EQ(MissingGlyphs(), 0);
 }
 
 TEST_F(Screenshot, ScriptedFlightRunsOnScreen) {
-    std::ofstream(dir / "flight.txt") << "# lift off, then hold to boost\n0.3 raise OnLiftOff\n"
-                                         "0.8 down 0.5 0.4\n1.6 up 0.5 0.4\n";
+    std::ofstream(dir / "flight.txt") << "# lift off from the cockpit, then hold to boost\n"
+                                         "0.5 tap-object UI/Screens/Ingame/Cockpit/LiftOffButton\n"
+                                         "2 down 0.5 0.5\n";
     Png png;
-    ASSERT_EQ(Run("--frames 240 --script \"" + (dir / "flight.txt").string() + "\"", png), 0);
+    ASSERT_EQ(Run("--frames 300 --script \"" + (dir / "flight.txt").string() + "\"", png), 0);
     ASSERT_EQ(png.w, 540);
     EXPECT_GT(png.Variance(0, 0, png.w, png.h), 20.f) << "the frame is blank";
+    // In flight the desk is gone from view: the lower screen is sky, trail and gauges, and the
+    // altitude label shows glyphs.
+    EXPECT_GT(DrawnGlyphs(), 3);
+    EXPECT_EQ(MissingGlyphs(), 0);
 }
 
 TEST_F(Screenshot, DemoShowsSceneUiAndText) {
