@@ -90,6 +90,23 @@ try {
   const stored = await page.evaluate(() => Object.keys(window.localStorage));
   if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
   console.log(`browser test: progress kept across a reload (LevelIndex ${after.prefs.LevelIndex}); storage keys ${stored.join(', ')}`);
+
+  // Launch with the cockpit's lift-off button (bottom right of the portrait layout), hold to
+  // boost, and time the browser's frames in flight.
+  const liftOffsBefore = Math.max(after.prefs.LiftOff, 0);
+  await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
+  await waitState((s) => s.prefs.LiftOff > liftOffsBefore, 'the lift-off');
+  const frameMs = await page.evaluate(() => new Promise((resolve) => {
+    const times = []; let last = performance.now();
+    const tick = (t) => { times.push(t - last); last = t; if (times.length < 180) requestAnimationFrame(tick); else resolve(times); };
+    requestAnimationFrame(tick);
+  }));
+  frameMs.sort((a, b) => a - b);
+  const mean = frameMs.reduce((a, b) => a + b, 0) / frameMs.length;
+  const p99 = frameMs[Math.floor(frameMs.length * 0.99) - 1];
+  const p2 = await picture('flight.png');
+  if (p2.variance < 20) fail(`the flight picture is blank (variance ${p2.variance.toFixed(1)})`);
+  console.log(`browser test: in flight, frame time mean ${mean.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms over ${frameMs.length} frames`);
 } catch (e) {
   console.error(e);
   status = 1;

@@ -95,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
                             "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
                             "SlotType0", "SlotLevel0"})
         s["prefs"][key] = SaveManager::Store().HasKey(key) ? SaveManager::Store().GetInt(key, 0) : -1;
-    for (const char* key : {"TotalCurrency", "TotalDiamond"})
+    for (const char* key : {"totalCurrency", "totalDiamond"})
         s["prefs"][key] = SaveManager::Store().GetString(key, "");
     text = s.dump();
     return text.c_str();
