@@ -8,6 +8,9 @@
 #include "game/content/FlightOverlayScene.h"
 #include "game/content/FlightScene.h"
 #include "game/content/PlanetScene.h"
+#include "game/content/ScreensScene.h"
+#include "game/content/TutorialScene.h"
+#include "game/content/UpgradeScene.h"
 #include "game/services/AdsManager.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GarageScene.h"
@@ -83,4 +86,8 @@ void BuildLevelScene() {
     Transform* ingame = screens->transform()->Find("Ingame");
     BuildCockpit(*locator, ingame);
     BuildFlightOverlay(*locator, ingame);
+    // The result screens' widgets, the upgrade popup and the tutorial's hand go on top.
+    BuildScreens(*locator, screens->transform());
+    BuildUpgrades(*locator, ingame);
+    BuildTutorial(*locator, ui->transform());
 }

@@ -1,0 +1,3 @@
+#include "game/content/ScreensScene.h"
+
+void BuildScreens(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,3 @@
+#include "game/content/TutorialScene.h"
+
+void BuildTutorial(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,11 @@
+#pragma once
+// The tutorial: its manager, the pointing hand, prompts and blockers.
+namespace InstanceManager {
+class Managers;
+}
+namespace engine {
+class Transform;
+}
+
+/// Builds these objects of the level scene and sets their locator references.
+void BuildTutorial(InstanceManager::Managers& managers, engine::Transform* uiRoot);

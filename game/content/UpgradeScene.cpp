@@ -1,0 +1,3 @@
+#include "game/content/UpgradeScene.h"
+
+void BuildUpgrades(InstanceManager::Managers&, engine::Transform*) {}
