@@ -78,24 +78,23 @@ try {
   if (p1.variance < 20) fail(`the garage picture is blank (variance ${p1.variance.toFixed(1)})`);
   console.log(`browser test: garage at frame ${garage.frame}, picture ${p1.width}x${p1.height}, variance ${p1.variance.toFixed(1)}`);
 
-  // A touch reaches the game (the rocket's mounts sit in the middle of the screen).
-  await page.touchscreen.tap(180, 330);
-  await waitState((s) => s.frame > garage.frame + 30, 'frames after a touch');
+  // The tutorial's first step: a fresh game asks to buy (state Buy, the price covered). A tap on
+  // the cockpit's buy button (bottom middle of the portrait layout) buys the first part.
+  if (garage.prefs.TutorialState > 0) fail(`a fresh game starts in tutorial state ${garage.prefs.TutorialState}`);
+  await page.touchscreen.tap(360 * 0.5, 640 * 0.878);
+  const bought = await waitState((s) => s.prefs.add_part_index === 2, 'the first purchase');
+  console.log(`browser test: the tutorial's buy step bought a part (money ${bought.prefs.totalCurrency}, tutorial state ${bought.prefs.TutorialState})`);
 
-  // Progress survives a reload: the level index and level number come back from localStorage.
-  const before = await waitState((s) => s.prefs.LevelIndex >= 1, 'a saved level index');
+  // Progress survives a reload: the purchase and the tutorial step come back from localStorage.
   await page.reload();
   const after = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage after a reload');
-  if (after.prefs.LevelIndex !== before.prefs.LevelIndex) fail(`level index ${after.prefs.LevelIndex} after reload, was ${before.prefs.LevelIndex}`);
+  if (after.prefs.add_part_index !== 2) fail(`add_part_index ${after.prefs.add_part_index} after reload, expected 2`);
+  if (after.prefs.TutorialState !== bought.prefs.TutorialState) fail(`tutorial state ${after.prefs.TutorialState} after reload, was ${bought.prefs.TutorialState}`);
   const stored = await page.evaluate(() => Object.keys(window.localStorage));
   if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
-  console.log(`browser test: progress kept across a reload (LevelIndex ${after.prefs.LevelIndex}); storage keys ${stored.join(', ')}`);
+  console.log(`browser test: progress kept across a reload; storage keys ${stored.join(', ')}`);
 
-  // Launch with the cockpit's lift-off button (bottom right of the portrait layout), hold to
-  // boost, and time the browser's frames in flight.
-  const liftOffsBefore = Math.max(after.prefs.LiftOff, 0);
-  await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
-  await waitState((s) => s.prefs.LiftOff > liftOffsBefore, 'the lift-off');
+  // Frame times of the garage in the browser.
   const frameMs = await page.evaluate(() => new Promise((resolve) => {
     const times = []; let last = performance.now();
     const tick = (t) => { times.push(t - last); last = t; if (times.length < 180) requestAnimationFrame(tick); else resolve(times); };
@@ -104,9 +103,9 @@ try {
   frameMs.sort((a, b) => a - b);
   const mean = frameMs.reduce((a, b) => a + b, 0) / frameMs.length;
   const p99 = frameMs[Math.floor(frameMs.length * 0.99) - 1];
-  const p2 = await picture('flight.png');
-  if (p2.variance < 20) fail(`the flight picture is blank (variance ${p2.variance.toFixed(1)})`);
-  console.log(`browser test: in flight, frame time mean ${mean.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms over ${frameMs.length} frames`);
+  const p2 = await picture('garage-after-reload.png');
+  if (p2.variance < 20) fail(`the picture after the reload is blank (variance ${p2.variance.toFixed(1)})`);
+  console.log(`browser test: garage frame time mean ${mean.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms over ${frameMs.length} frames`);
 } catch (e) {
   console.error(e);
   status = 1;

@@ -23,7 +23,6 @@
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
-#include "game/garage/TutorialManager.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -144,9 +143,6 @@ void BuildGarage(InstanceManager::Managers& managers) {
     input->rocketPartDetector = detector;
     input->swerveSensitivty = &GameAssets::Instance().RemoteFloat("swerveSensitivty");
 
-    auto* tutorial = NewObject("Tutorial")->AddComponent<TutorialManager>();
-
     managers.inputManager = input;
     managers.deskController = desk;
-    managers.tutorialManager = tutorial;
 }

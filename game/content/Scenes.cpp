@@ -18,7 +18,10 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/DontDestroy.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/FailUI.h"
 #include "game/flow/IngameUI.h"
+#include "game/flow/PregameUI.h"
+#include "game/flow/SuccessUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/UIManager.h"
@@ -77,10 +80,10 @@ void BuildLevelScene() {
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());
     ui->AddComponent<Orrinth::Scripts::Managers::UIManager>()->uiRoot = screens->transform();
-    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Pregame", GameState::Pregame);
+    AddScreen<Orrinth::Scripts::UIRoots::PregameUI>(screens->transform(), "Pregame", GameState::Pregame);
     AddScreen<Orrinth::Scripts::UIRoots::IngameUI>(screens->transform(), "Ingame", GameState::Ingame);
-    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Success", GameState::Success);
-    AddScreen<Orrinth::Scripts::UIRoots::RootUIBase>(screens->transform(), "Fail", GameState::Fail);
+    AddScreen<Orrinth::Scripts::UIRoots::SuccessUI>(screens->transform(), "Success", GameState::Success);
+    AddScreen<Orrinth::Scripts::UIRoots::FailUI>(screens->transform(), "Fail", GameState::Fail);
 
     // The garage's cockpit panel and the flight gauges live on the in-game screen.
     Transform* ingame = screens->transform()->Find("Ingame");

@@ -4,6 +4,36 @@
 
 namespace Orrinth::Scripts::UIRoots {
 
-void IngameUI::Start() { Orrinth::Manager::EventManager::OnGameStarted.Raise(); }
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void IngameUI::OnEnable() {
+    EventManager::OnLiftOff += Bind<&IngameUI::OnLiftOffHandler>(this);
+    EventManager::OnLevelProceeded += Bind<&IngameUI::OnLevelProceededHandler>(this);
+    EventManager::OnLevelRetried += Bind<&IngameUI::OnLevelRetriedHandler>(this);
+}
+
+void IngameUI::OnDisable() {
+    EventManager::OnLiftOff -= Bind<&IngameUI::OnLiftOffHandler>(this);
+    EventManager::OnLevelProceeded -= Bind<&IngameUI::OnLevelProceededHandler>(this);
+    EventManager::OnLevelRetried -= Bind<&IngameUI::OnLevelRetriedHandler>(this);
+}
+
+// The game enters Ingame right after the level scene has loaded.
+void IngameUI::Start() {
+    EventManager::OnGameStarted.Raise();
+}
+
+void IngameUI::OnLiftOffHandler() {
+    if (settingsBtn) settingsBtn->SetActive(false);
+}
+
+void IngameUI::OnLevelProceededHandler() {
+    if (settingsBtn) settingsBtn->SetActive(true);
+}
+
+void IngameUI::OnLevelRetriedHandler() {
+    if (settingsBtn) settingsBtn->SetActive(true);
+}
 
 }  // namespace Orrinth::Scripts::UIRoots

@@ -1,13 +1,26 @@
 #pragma once
-// The screen of the garage and the flight. Once before its first frame it starts the game.
+// The screen of the garage and the flight. Once before its first frame it starts the game;
+// the settings button hides for the flight and comes back for the next one.
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "game/core/RootUIBase.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
 class IngameUI : public RootUIBase {
 public:
+    /// The settings button (may be absent).
+    engine::Ref<engine::GameObject> settingsBtn;
+
     IngameUI() { gameState = Orrinth::Scripts::Managers::GameState::Ingame; }
+
+    void OnLiftOffHandler();
+    void OnLevelProceededHandler();
+    void OnLevelRetriedHandler();
+
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

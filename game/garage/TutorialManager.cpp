@@ -1,13 +1,84 @@
 #include "game/garage/TutorialManager.h"
 
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/flight/PlanetManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
+#include "game/garage/ClickHandCustom.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::CurrencyManager;
+using Orrinth::Scripts::Managers::GameManager;
+using Orrinth::Scripts::Managers::GameState;
+using S = TutorialStates;
+
+const SaveKey TutorialManager::isMergeFinished("isMergeFinished");
+
+namespace {
+
+// Which blockers a step switches on. closePrevent may also be left as it is.
+enum class Close { Off, On, Keep };
+struct Blockers {
+    bool income, liftOff, module;
+    Close close;
+};
+
+Blockers BlockersOf(S s) {
+    switch (s) {
+        case S::Buy:
+            return {true, true, false, Close::Off};
+        case S::DragDrop:
+            return {true, true, true, Close::Off};
+        case S::Go:
+            return {true, false, true, Close::Off};
+        case S::HoldForSpeed:
+        case S::Release:
+        case S::Swerve:
+            return {false, false, false, Close::Off};
+        case S::CollectableClick:
+            return {true, true, true, Close::Off};
+        case S::Merge:
+            return {false, false, false, Close::Keep};
+        case S::OpenUpgradePanel:
+            return {true, true, true, Close::Off};
+        case S::IncomeUpgrade:
+            return {true, true, true, Close::On};
+        case S::Finished:
+            return {false, false, false, Close::Off};
+        case S::Idle:
+            return {false, false, false, Close::Keep};
+    }
+    return {false, false, false, Close::Keep};
+}
+
+void SetActive(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+GameState CurrentGameState() {
+    if (GameManager* gm = GameManager::instance; gm && gm->stateVariable)
+        return gm->stateVariable->state;
+    return GameAssets::Instance().gameState.state;
+}
+
+int CurrentPlanetIndex() {
+    auto* m = InstanceManager::Managers::instance;
+    if (m && m->planetManager) return m->planetManager->GetCurrentPlanetIndex();
+    return SaveManager::GetInt(SaveManager::currentPlanet, 0);
+}
+
+}  // namespace
 
 TutorialManager* TutorialManager::Current() {
     auto* m = InstanceManager::Managers::instance;
@@ -29,6 +100,14 @@ TutorialStates TutorialManager::CurrentState() {
     return t ? t->TutorialState() : SavedState();
 }
 
+bool TutorialManager::IsMergeFinished() {
+    return SaveManager::GetInt(isMergeFinished, 0) == 1;
+}
+
+bool TutorialManager::FirstLevelSucced() {
+    return SaveManager::GetInt(SaveManager::FirstLevelSucced, 0) == 1;
+}
+
 TutorialStates TutorialManager::TutorialState() {
     tutorialState = SavedState();
     return tutorialState;
@@ -40,14 +119,177 @@ void TutorialManager::SetTutorialState(TutorialStates state) {
     SaveManager::SetInt(SaveManager::TutorialState, static_cast<int>(state));
 }
 
+// ---- lifecycle -------------------------------------------------------------------------
+
+void TutorialManager::OnEnable() {
+    EventManager::OnGameStarted += Bind<&TutorialManager::OnGameStartedHandler>(this);
+    EventManager::OnRocketSpawned += Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
+    EventManager::OnLiftOff += Bind<&TutorialManager::OnLiftOffHandler>(this);
+    EventManager::OnGameSucceeded += Bind<&TutorialManager::OnGameSucceededHandler>(this);
+    EventManager::OnRocketStartLanding += Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&TutorialManager::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax += Bind<&TutorialManager::OnHeatMaxHandler>(this);
+}
+
+void TutorialManager::OnDisable() {
+    EventManager::OnGameStarted -= Bind<&TutorialManager::OnGameStartedHandler>(this);
+    EventManager::OnRocketSpawned -= Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
+    EventManager::OnLiftOff -= Bind<&TutorialManager::OnLiftOffHandler>(this);
+    EventManager::OnGameSucceeded -= Bind<&TutorialManager::OnGameSucceededHandler>(this);
+    EventManager::OnRocketStartLanding -= Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&TutorialManager::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax -= Bind<&TutorialManager::OnHeatMaxHandler>(this);
+}
+
+// ---- the state machine -----------------------------------------------------------------
+
 void TutorialManager::SwitchTutorialState(TutorialStates newTutorialState) {
-    if (TutorialState() == TutorialStates::Merge)
-        SaveManager::SetInt(SaveKey("isMergeFinished"), 1);
+    HideTutorial();
+    ShowTutorial();
+    if (TutorialState() == S::Merge) SaveManager::SetInt(isMergeFinished, 1);
     SetTutorialState(newTutorialState);
-    if (newTutorialState == TutorialStates::Finished) {
+    ShowState(newTutorialState);
+}
+
+void TutorialManager::ShowState(TutorialStates s) {
+    if (s == S::Buy) {
+        // A new player always starts from the designers' starting money: enough for one part.
+        auto& money = GameAssets::Instance().Long("totalCurrency");
+        money.SetValue(money.defaultValue);
+        if (CurrencyManager* c = CurrencyManager::Instance) c->IncreaseCurrency(0, false);
+    }
+    SetPrompt(s);
+    if (clickHand) {
+        switch (s) {
+            case S::Buy:
+                clickHand->StartBuyClick();
+                break;
+            case S::DragDrop:
+            case S::Merge:
+                clickHand->StartDragDrop();
+                break;
+            case S::Go:
+                clickHand->StartGoClick();
+                break;
+            case S::HoldForSpeed:
+                clickHand->StartHoldForSpeedRoutine();
+                break;
+            case S::Release:
+                clickHand->StartReleaseForCooldownRoutine();
+                break;
+            case S::Swerve:
+                clickHand->StartSwerve();
+                break;
+            case S::CollectableClick:
+                clickHand->StartLootBoxClick();
+                break;
+            case S::OpenUpgradePanel:
+                clickHand->StartOpenUpgradePanel();
+                break;
+            case S::IncomeUpgrade:
+                clickHand->StarIncomeUpgradeClick();
+                break;
+            case S::Finished:
+            case S::Idle:
+                break;
+        }
+    }
+    const Blockers b = BlockersOf(s);
+    SetActive(incomePrevent, b.income);
+    SetActive(liftOffPrevent, b.liftOff);
+    SetActive(modulePrevent, b.module);
+    if (b.close != Close::Keep) SetClosePrevent(b.close == Close::On);
+    if (s == S::Finished) {
         EventManager::OnTutorialFinished.Raise();
         Finish();
+    } else if (s == S::Idle) {
+        HideTutorial();
     }
 }
 
-void TutorialManager::Finish() {}
+void TutorialManager::SetPrompt(TutorialStates s) {
+    const auto i = static_cast<size_t>(s);
+    if (i >= prompts.size() || prompts[i].text.empty()) return;
+    const Prompt& p = prompts[i];
+    if (!tutorialText) return;
+    tutorialText->text = p.text;
+    const engine::Vec3 euler(0, 0, p.rotation);
+    tutorialText->transform()->SetLocalEulerAngles(euler);
+    if (engine::Transform* parent = tutorialText->transform()->parent())
+        parent->SetLocalEulerAngles(euler);
+}
+
+void TutorialManager::SetClosePrevent(bool on) {
+    if (!closePrevent) return;
+    closePrevent->SetActive(on);
+    if (engine::Transform* parent = closePrevent->transform()->parent())
+        if (auto* canvas = parent->gameObject()->GetComponent<engine::Canvas>())
+            canvas->SetEnabled(on);
+}
+
+void TutorialManager::StartTutorial() {
+    if (TutorialState() == S::Finished) return;
+    if (CurrentPlanetIndex() == 1) {
+        EventManager::OnUpgradePopupForceOpened.Raise();
+        SwitchTutorialState(S::IncomeUpgrade);
+    } else {
+        const S saved = TutorialState();
+        SwitchTutorialState(saved == S::Swerve ? S::Idle : saved);
+    }
+    if (TutorialState() == S::OpenUpgradePanel) SwitchTutorialState(S::IncomeUpgrade);
+}
+
+void TutorialManager::Finish() {
+    HideTutorial();
+    SetActive(incomePrevent, false);
+    SetActive(liftOffPrevent, false);
+    SetActive(modulePrevent, false);
+    SetClosePrevent(false);
+}
+
+void TutorialManager::HideTutorial() {
+    if (clickHand) {
+        clickHand->CanvasEnable(false);
+        clickHand->StopAllRoutines();
+    }
+    SetActive(incomePrevent, false);
+    SetActive(liftOffPrevent, false);
+    SetActive(modulePrevent, false);
+}
+
+void TutorialManager::ShowTutorial() {
+    if (clickHand) clickHand->CanvasEnable(true);
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+void TutorialManager::OnGameStartedHandler() {
+    EventManager::OnTutorialStateChanged.Raise(TutorialState());
+    StartTutorial();
+}
+
+void TutorialManager::OnRocketSpawnedHandler(RocketController*) {
+    if (CurrentGameState() == GameState::Ingame) StartTutorial();
+}
+
+void TutorialManager::OnLiftOffHandler() {
+    if (TutorialState() != S::Go) return;
+    SwitchTutorialState(SaveManager::GetInt(SaveManager::LiftOff, 0) != 0 ? S::Swerve
+                                                                          : S::HoldForSpeed);
+}
+
+void TutorialManager::OnGameSucceededHandler() {
+    SaveManager::SetInt(SaveManager::FirstLevelSucced, 1);
+    HideTutorial();
+}
+
+void TutorialManager::OnRocketStartLandingHandler(Planet*, RocketController*) {
+    HideTutorial();
+}
+
+void TutorialManager::OnFuelEmptyHandler() {
+    HideTutorial();
+    if (clickHand && clickHand->canvas) clickHand->canvas->gameObject()->SetActive(false);
+}
+
+void TutorialManager::OnHeatMaxHandler() {}

@@ -1,26 +1,85 @@
 #pragma once
-// The tutorial's persisted state machine. For now it keeps the state and its transitions; the
-// prompts, the pointing hand and the blockers join it with the tutorial screens.
+// The tutorial's persisted state machine. Each step shows its prompt, starts the pointing hand
+// over the control to use and switches the four blockers that keep the player away from the
+// other controls; the garage and flight components move it on when the player has done what
+// the step asks. The state is replayed at every start until it is Finished.
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
+#include "game/core/SaveKey.h"
 #include "game/flow/TutorialStates.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+class ClickHandCustom;
+class Planet;
+class RocketController;
 
 class TutorialManager : public engine::Component {
 public:
+    /// What one step shows: the prompt text and the z angle of the prompt and its parent.
+    struct Prompt {
+        std::string text;
+        float rotation = 0;
+    };
+
+    /// Raw preferences key: 1 once the merge lesson has been left (the desk stops forcing
+    /// boosters).
+    static const GameData::Scripts::Managers::SaveKey isMergeFinished;
+
     /// The scene's tutorial (through the instance locator), or null.
     static TutorialManager* Current();
     /// The state saved under "TutorialState" (a value outside the steps is logged; Buy used).
     static TutorialStates SavedState();
     /// The current state: the scene's tutorial when there is one, else the saved state.
     static TutorialStates CurrentState();
+    /// Whether the merge lesson is over (the saved "isMergeFinished" is 1).
+    static bool IsMergeFinished();
+    /// Whether the player has finished a flight successfully (the saved "FirstLevelSucced" is 1).
+    static bool FirstLevelSucced();
+
+    engine::Text* tutorialText = nullptr;
+    TutorialStates tutorialState = TutorialStates::Buy;
+    ClickHandCustom* clickHand = nullptr;
+    engine::GameObject* modulePrevent = nullptr;
+    engine::GameObject* incomePrevent = nullptr;
+    engine::GameObject* liftOffPrevent = nullptr;
+    engine::GameObject* closePrevent = nullptr;
+    /// The prompt of each step, indexed by the state's value (steps without one keep the text).
+    std::vector<Prompt> prompts;
 
     /// Reads the saved state into the cache and returns it.
     TutorialStates TutorialState();
     /// Stores the state, raises OnTutorialStateChanged, then saves it.
     void SetTutorialState(TutorialStates state);
-    /// Moves to `newTutorialState`; leaving Merge marks the merge lesson as over.
+    /// Moves to `newTutorialState` and shows it; leaving Merge marks the merge lesson as over.
     void SwitchTutorialState(TutorialStates newTutorialState);
-    /// Hides the current prompt without changing the state (every desk merge calls it).
+    /// Replays the saved step (the upgrade lesson once the second planet is the current one).
+    void StartTutorial();
+    /// Hides the current prompt and every blocker without changing the state (every desk merge
+    /// calls it).
     void Finish();
+    /// Hides the hand and prompt, stops the hand, frees income, lift-off and the part buttons.
+    void HideTutorial();
+    /// Shows the hand's canvas.
+    void ShowTutorial();
 
-    TutorialStates tutorialState = TutorialStates::Buy;
+    void OnGameStartedHandler();
+    void OnRocketSpawnedHandler(RocketController* rocketController);
+    void OnLiftOffHandler();
+    void OnGameSucceededHandler();
+    void OnRocketStartLandingHandler(Planet* planet, RocketController* rocketController);
+    void OnFuelEmptyHandler();
+    void OnHeatMaxHandler();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowState(TutorialStates state);
+    void SetPrompt(TutorialStates state);
+    void SetClosePrevent(bool on);
 };

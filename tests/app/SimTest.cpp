@@ -120,7 +120,9 @@ long long Pref(const std::string& out, const std::string& key) {
 
 TEST_F(SimRun, ScriptedTouchesBuyMountLaunchAndEarn) {
     const std::string data = (dir / "data").string();
-    auto first = Sim("--seconds 30 --dump-prefs --data-dir " + data + " --script " + Script("first_flight.txt"));
+    // A player past the tutorial (the tutorial's own path is tested with the garage).
+    auto first = Sim("--seconds 30 --dump-prefs --pref TutorialState=int:10 --pref totalCurrency=string:0 --data-dir " +
+                     data + " --script " + Script("first_flight.txt"));
     ASSERT_EQ(first.code, 0) << first.out;
     const long long afterFirst = Pref(first.out, "totalCurrency");
     EXPECT_GT(afterFirst, 60) << "the first flight pays at least its minimum\n" << first.out;
@@ -138,7 +140,8 @@ TEST_F(SimRun, ScriptedTouchesBuyMountLaunchAndEarn) {
 TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
     auto r = Sim("--seconds 45 --trace-events --dump-prefs --data-dir " + (dir / "data").string() +
                  " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2 --pref MiddleLeft1=int:2"
-                 " --pref MiddleRight1=int:2 --pref FuelTank=int:2 --pref MergeLevel=int:2 --script " +
+                 " --pref MiddleRight1=int:2 --pref FuelTank=int:2 --pref MergeLevel=int:2"
+                 " --pref TutorialState=int:10 --script " +
                  Script("launch.txt"));
     ASSERT_EQ(r.code, 0) << r.out;
     auto start = r.out.find("OnRocketStartLanding");

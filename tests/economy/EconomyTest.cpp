@@ -19,6 +19,7 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/flow/TutorialStates.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -58,6 +59,9 @@ struct Economy : ::testing::Test {
         ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
         GameAssets::Instance().Reset();
         GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
+        // A player past the tutorial with an empty purse: the economy on its own.
+        store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
+        store.SetString("totalCurrency", "0");
     }
     void TearDown() override {
         Orrinth::Core::SetRaiseObserver({});
@@ -213,7 +217,7 @@ TEST_F(Economy, IncreaseCountsForTheFlightOnlyInIngame) {
 }
 
 TEST_F(Economy, BuyButtonShowsAndFollowsThePriceSequence) {
-    store.SetInt("TutorialState", 99);
+    store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
     Load();
     auto* cost = eng->Find(kCockpit + "BuyButton/Cost")->GetComponent<engine::Text>();
     EXPECT_EQ(cost->text, "18");

@@ -1,0 +1,5 @@
+#pragma once
+// A label bound to a live int value (see ValueTextSetter).
+#include "game/core/ValueTextSetter.h"
+
+class IntValueTextSetter : public ValueTextSetter<int> {};

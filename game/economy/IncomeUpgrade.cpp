@@ -1,0 +1,61 @@
+#include "game/economy/IncomeUpgrade.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/garage/GarageLinks.h"
+#include "game/garage/TutorialManager.h"
+
+using GameData::Scripts::Managers::SaveKey;
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::CurrencyManager;
+
+const SaveKey& IncomeUpgrade::LevelKey() const {
+    return SaveManager::income_index;
+}
+const SaveKey& IncomeUpgrade::CostKey() const {
+    return SaveManager::income_cost;
+}
+
+int IncomeUpgrade::PriceFor(int level) {
+    const int64_t i = level;
+    return CeilToIntClamped(static_cast<float>(i * i * 30 - 20) * 4.0f);
+}
+
+float IncomeUpgrade::GetMultiplierValue(int index) {
+    return static_cast<float>(index) * 4.5f;
+}
+
+void IncomeUpgrade::SetData() {
+    const int level = Level();
+    const int next = std::min(level, std::numeric_limits<int>::max() - 1) + 1;
+    if (upgradeButtonLevelText) upgradeButtonLevelText->text = "等级 " + std::to_string(level);
+    if (infoText)
+        infoText->text = "x" + FormatN1(GetMultiplierValue(level)) + " <color=black>></color> " +
+                         FormatN1(GetMultiplierValue(next));
+    if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
+}
+
+bool IncomeUpgrade::CheckUpgradeAvailable() {
+    return CheckAffordable();
+}
+
+void IncomeUpgrade::OnClick() {
+    const int cost = Cost();
+    if (CanAfford(cost)) {
+        GarageLinks::PlaySound("rockets_and_upgrade_buttons");
+        if (TutorialManager* tutorial = TutorialManager::Current();
+            tutorial && tutorial->TutorialState() == TutorialStates::IncomeUpgrade)
+            tutorial->SwitchTutorialState(TutorialStates::Finished);
+        AdvanceLevel(cost);
+        GarageLinks::PlaySound("sell");
+        EventManager::OnIncomeUpgraded.Raise();
+    }
+    FinishClick();
+}

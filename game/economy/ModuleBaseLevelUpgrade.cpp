@@ -1,0 +1,79 @@
+#include "game/economy/ModuleBaseLevelUpgrade.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/DeskController.h"
+#include "game/garage/GarageLinks.h"
+#include "game/garage/InputManager.h"
+
+using GameData::Scripts::Managers::SaveKey;
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::CurrencyManager;
+
+ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(InputManager::maxMergeLevel) {}
+
+const SaveKey& ModuleBaseLevelUpgrade::LevelKey() const {
+    return SaveManager::module_base_level_index;
+}
+const SaveKey& ModuleBaseLevelUpgrade::CostKey() const {
+    return SaveManager::module_base_level_cost;
+}
+
+int ModuleBaseLevelUpgrade::PriceFor(int level) {
+    return CeilToIntClamped(std::pow(static_cast<float>(level), 2.1f) * 1920.f);
+}
+
+float ModuleBaseLevelUpgrade::GetMultiplierValue(int index) {
+    return static_cast<float>(index) * 2.7f;
+}
+
+DeskController* ModuleBaseLevelUpgrade::Desk() {
+    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    return m ? m->deskController : nullptr;
+}
+
+int ModuleBaseLevelUpgrade::SpawnLevel() {
+    if (DeskController* desk = Desk()) return desk->ModuleSpawnLevel();
+    return SaveManager::GetInt(SaveManager::ModuleSpawnLevel, 1);
+}
+
+void ModuleBaseLevelUpgrade::SetData() {
+    const int spawn = SpawnLevel();
+    if (upgradeButtonLevelText) upgradeButtonLevelText->text = "等级 " + std::to_string(Level());
+    if (infoText)
+        infoText->text = "等级 " + std::to_string(spawn) + " <color=black>></color> " +
+                         std::to_string(spawn + 1);
+    if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
+}
+
+bool ModuleBaseLevelUpgrade::CheckUpgradeAvailable() {
+    if (Level() < _maxUpgradeIndex) return CheckAffordable();
+    if (upgradeButton) upgradeButton->SetInteractable(false);
+    if (infoText) infoText->text = "- 等级 " + std::to_string(_maxUpgradeIndex) + " -";
+    SetMax();
+    return false;
+}
+
+void ModuleBaseLevelUpgrade::OnClick() {
+    const int cost = Cost();
+    // The maximum is checked too: the button is off there, but a call must not pass it either.
+    if (Level() < _maxUpgradeIndex && CanAfford(cost)) {
+        GarageLinks::PlaySound("rockets_and_upgrade_buttons");
+        AdvanceLevel(cost);
+        if (DeskController* desk = Desk()) {
+            const int spawn = desk->ModuleSpawnLevel();
+            if (spawn < _maxUpgradeIndex) desk->SetModuleSpawnLevel(spawn + 1);
+        }
+        GarageLinks::PlaySound("sell");
+        EventManager::OnModuleBaseLevelUpgraded.Raise();
+    }
+    FinishClick();
+}

@@ -1,0 +1,187 @@
+#include "game/flow/ClaimArcController.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Tweens.h"
+#include "game/core/EventManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OrrinthAnalytics.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+ParameterBag ClaimArcController::ActivePanelParams = OrrinthAnalytics::ButtonsParams::SucceedClaim;
+
+namespace {
+
+// The needle's reach to either side, in degrees, and the zone edges.
+constexpr float kSwing = 38;
+constexpr float kCentreEdge = 7.7f;
+constexpr float kOuterEdge = 23;
+// Real seconds before a refused claim may be tried again.
+constexpr float kClaimRetryDelay = 1.5f;
+
+std::string FormatAmount(const std::string& format, const std::string& amount) {
+    std::string out = format;
+    const auto at = out.find("{0}");
+    if (at == std::string::npos) return out + amount;
+    return out.replace(at, 3, amount);
+}
+
+}  // namespace
+
+void ClaimArcController::Awake() {
+    Setup();
+}
+
+void ClaimArcController::Setup() {
+    if (_isInitialized) return;
+    if (cursorPivot) {
+        _localEulers = cursorPivot->localEulerAngles();
+        _defaultLocalEulers = _localEulers;
+    } else {
+        engine::Log::Error(engine::Format("reward arc \"%s\" has no needle pivot", name().c_str()));
+    }
+    if (multipliers[0]) _lowlightColor = multipliers[0]->color;
+    _hasTextTarget = targetText != nullptr;
+    _isInitialized = true;
+}
+
+void ClaimArcController::OnEnable() {
+    EventManager::OnHighScoreBeat += Bind<&ClaimArcController::OnHighScoreBeatHandler>(this);
+}
+
+void ClaimArcController::OnDisable() {
+    EventManager::OnHighScoreBeat -= Bind<&ClaimArcController::OnHighScoreBeatHandler>(this);
+}
+
+void ClaimArcController::OnHighScoreBeatHandler() {
+    _isHighScoreBeat = true;
+}
+
+void ClaimArcController::Begin() {
+    Begin(nullptr);
+}
+
+void ClaimArcController::Begin(std::function<void(int)> customCallback) {
+    Setup();
+    _onClaim = std::move(customCallback);
+    if (cursorPivot) {
+        _localEulers = _defaultLocalEulers;
+        cursorPivot->SetLocalEulerAngles(_defaultLocalEulers);
+    }
+    _isStopped = false;
+    if (claimButton) claimButton->SetInteractable(true);
+    if (noThanksButton) noThanksButton->SetInteractable(true);
+    for (engine::Image* image : multipliers)
+        if (image) image->color = _lowlightColor;
+    // An earlier Begin's pending reveal must not show the button early.
+    if (_noThanksDelay) _noThanksDelay->Kill();
+    if (_claimRetry) _claimRetry->Kill();
+    if (noThanksButton) {
+        noThanksButton->gameObject()->SetActive(false);
+        const float delay = remoteNoThanksDelay ? remoteNoThanksDelay->value() : 0.f;
+        engine::Ref<engine::GameObject> button(noThanksButton->gameObject());
+        _noThanksDelay = engine::Tweens::DelayedCall(delay, [button] {
+                             if (button) button->SetActive(true);
+                         })->SetLink(this);
+    }
+}
+
+void ClaimArcController::SetAngle(float angle) {
+    _angle = angle;
+    if (!cursorPivot) return;
+    // Only the z angle swings; x and y keep their rest values.
+    _localEulers.z = -_angle;
+    cursorPivot->SetLocalEulerAngles(_localEulers);
+}
+
+void ClaimArcController::Update() {
+    if (_isStopped) return;
+    SetAngle(-kSwing * std::sin(engine::Time::time() * speed));
+}
+
+void ClaimArcController::FixedUpdate() {
+    if (_isStopped) return;
+    PickZone();
+}
+
+void ClaimArcController::ZoneFor(float angle, int& multiplier, int& imageIndex) {
+    const float a = std::fabs(angle);
+    if (a <= kCentreEdge) {
+        multiplier = 4;
+        imageIndex = 4;
+    } else if (a <= kOuterEdge) {
+        multiplier = 3;
+        imageIndex = angle < 0 ? 2 : 3;
+    } else {
+        multiplier = 2;
+        imageIndex = angle < 0 ? 0 : 1;
+    }
+}
+
+void ClaimArcController::PickZone() {
+    int index = 0;
+    ZoneFor(_angle, _multiplier, index);
+    if (index == _lastIndex) return;
+    if (_hasTextTarget && targetText) {
+        int64_t v = 0;
+        if (auto* cm = CurrencyManager::Instance) {
+            if (cm->currencyForLevel) v = cm->currencyForLevel->Value();
+            if (_isHighScoreBeat && cm->bonusForLevel) v += cm->bonusForLevel->Value();
+        }
+        targetText->text =
+            FormatAmount(textFormat, CurrencyManager::GetLetteredCurrency(v * _multiplier));
+    }
+    if (multipliers[_lastIndex]) multipliers[_lastIndex]->color = _lowlightColor;
+    if (multipliers[index]) multipliers[index]->color = engine::Color::White();
+    _lastIndex = index;
+}
+
+void ClaimArcController::PressedClaim() {
+    if (claimButton) claimButton->SetInteractable(false);
+    engine::Ref<ClaimArcController> self(this);
+    auto claim = [self](int m) {
+        return [self, m] {
+            if (self) self->Claim(m);
+        };
+    };
+    const int m = _multiplier;
+    const bool shown = AdsManager::instance && AdsManager::instance->TryShowRewarded(
+                                                   claim(m), claim(1), claim(1), ActivePanelParams);
+    if (shown) {
+        _isStopped = true;
+        if (noThanksButton) noThanksButton->SetInteractable(false);
+        return;
+    }
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    engine::Ref<engine::Button> button(claimButton);
+    if (_claimRetry) _claimRetry->Kill();
+    _claimRetry = engine::Tweens::DelayedCall(kClaimRetryDelay, [button] {
+                      if (button) button->SetInteractable(true);
+                  })->SetLink(this);
+}
+
+void ClaimArcController::PressedNoThanks() {
+    if (claimButton) claimButton->SetInteractable(false);
+    if (noThanksButton) noThanksButton->SetInteractable(false);
+    engine::Ref<ClaimArcController> self(this);
+    const bool shown = AdsManager::instance && AdsManager::instance->TryShowInterstitial(
+                                                   [self] {
+                                                       if (self) self->Claim(1);
+                                                   },
+                                                   ActivePanelParams);
+    if (!shown) Claim(1);
+}
+
+void ClaimArcController::Claim(int m) {
+    if (_onClaim)
+        _onClaim(m);
+    else
+        onClaim.Invoke(m);
+}

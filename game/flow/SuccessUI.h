@@ -1,0 +1,44 @@
+#pragma once
+// The result after a flight that ended well: counts up distance, money and diamonds and offers
+// the reward arc; its claim leads back to the garage for the next flight.
+#include "engine/RectTransform.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "game/core/RootUIBase.h"
+#include "game/flow/ClaimArcController.h"
+
+namespace Orrinth::Scripts::UIRoots {
+
+class SuccessUI : public RootUIBase {
+public:
+    ClaimArcController* claimMultiplier = nullptr;
+    engine::RectTransform* completePanel = nullptr;
+    /// Caption above the distance.
+    engine::Text* scoreTxt_Label = nullptr;
+    engine::Text* scoreTxt = nullptr;
+    engine::Text* earnTxt = nullptr;
+    engine::Text* diamondText = nullptr;
+    /// Set when the flight beat the high score; cleared at the end of the count-up.
+    bool highScoreBeat = false;
+    /// Headline of the result panel.
+    engine::Text* completeText = nullptr;
+
+    SuccessUI() { gameState = Orrinth::Scripts::Managers::GameState::Success; }
+
+    /// Receives the arc's multiplier: pays it, closes the panels, then raises OnLevelRetried.
+    void ClaimButton(int claimMultiplier);
+
+    void OnGameSucceededHandler();
+    void OnHighScoreBeatHandler();
+    void OnFuelEmptyHandler();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Routine ShowScore();
+    engine::TweenHandle _diamondTween;
+};
+
+}  // namespace Orrinth::Scripts::UIRoots
