@@ -24,8 +24,9 @@ const SaveKey& IncomeUpgrade::CostKey() const {
 }
 
 int IncomeUpgrade::PriceFor(int level) {
-    const int64_t i = level;
-    return CeilToIntClamped(static_cast<float>(i * i * 30 - 20) * 4.0f);
+    // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
+    const double i = level;
+    return CeilToIntClamped(static_cast<float>((i * i * 30 - 20) * 4.0));
 }
 
 float IncomeUpgrade::GetMultiplierValue(int index) {

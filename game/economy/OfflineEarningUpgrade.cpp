@@ -26,8 +26,9 @@ const SaveKey& OfflineEarningUpgrade::CostKey() const {
 }
 
 int OfflineEarningUpgrade::PriceFor(int level) {
-    const int64_t i = level;
-    return CeilToIntClamped(static_cast<float>(i * i * 30 - 20) * 2.0f);
+    // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
+    const double i = level;
+    return CeilToIntClamped(static_cast<float>((i * i * 30 - 20) * 2.0));
 }
 
 float OfflineEarningUpgrade::GetMultiplierValue(int index) {
