@@ -85,11 +85,37 @@ try {
   const bought = await waitState((s) => s.prefs.add_part_index === 2, 'the first purchase');
   console.log(`browser test: the tutorial's buy step bought a part (money ${bought.prefs.totalCurrency}, tutorial state ${bought.prefs.TutorialState})`);
 
+  // The next steps by touch: drag the bought booster onto an empty side mount (the held part
+  // shows a little above the finger), then launch with the lift-off button.
+  const toCss = async (p, offset = [0, 0]) => page.evaluate(([p, offset]) => {
+    const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+    const d = c.width / r.width;
+    return { x: r.left + (p.x - offset[0]) / d, y: r.top + (p.height - (p.y - offset[1])) / d };
+  }, [p, offset]);
+  const slot = bought.desk.findIndex((t) => t === 3);
+  if (slot < 0) fail('the bought part is not on the desk');
+  const from = await page.evaluate((path) => window.ogGame.point(path), `Desk/Slot${slot}/Booster`);
+  const to = await page.evaluate((path) => window.ogGame.point(path), 'Rocket/MiddleLeft1');
+  if (!from.ok || !to.ok) fail(`cannot aim the drag: ${JSON.stringify([from, to])}`);
+  const a = await toCss(from), b = await toCss(to, bought.heldOffset || [0, 0]);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, { steps: 20 });
+  await new Promise((r) => setTimeout(r, 200));
+  await page.mouse.up();
+  const mounted = await waitState((s) => s.prefs.TutorialState === 2, 'the part on the rocket (tutorial step Go)');
+  await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
+  const flying = await waitState((s) => s.prefs.LiftOff >= 1, 'the lift-off');
+  await new Promise((r) => setTimeout(r, 2500));
+  const p3 = await picture('flight.png');
+  if (p3.variance < 20) fail(`the flight picture is blank (variance ${p3.variance.toFixed(1)})`);
+  console.log(`browser test: dragged the part from slot ${slot} onto the rocket (tutorial ${mounted.prefs.TutorialState}) and launched (lift-offs ${flying.prefs.LiftOff})`);
+
   // Progress survives a reload: the purchase and the tutorial step come back from localStorage.
   await page.reload();
   const after = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage after a reload');
   if (after.prefs.add_part_index !== 2) fail(`add_part_index ${after.prefs.add_part_index} after reload, expected 2`);
-  if (after.prefs.TutorialState !== bought.prefs.TutorialState) fail(`tutorial state ${after.prefs.TutorialState} after reload, was ${bought.prefs.TutorialState}`);
+  if (after.prefs.LiftOff < 1) fail(`the lift-off count is ${after.prefs.LiftOff} after the reload`);
   const stored = await page.evaluate(() => Object.keys(window.localStorage));
   if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
   console.log(`browser test: progress kept across a reload; storage keys ${stored.join(', ')}`);

@@ -8,10 +8,14 @@
 #include <string>
 
 #include "app/runner/GameApp.h"
+#include "app/runner/ObjectPoint.h"
 #include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "game/content/GameAssets.h"
 #include "game/core/SaveManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/RocketPartDetector.h"
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
@@ -95,9 +99,37 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
                             "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
                             "SlotType0", "SlotLevel0"})
         s["prefs"][key] = SaveManager::Store().HasKey(key) ? SaveManager::Store().GetInt(key, 0) : -1;
+    for (int i = 0; i < 12; ++i) {
+        const std::string key = "SlotType" + std::to_string(i);
+        s["desk"].push_back(SaveManager::Store().GetInt(key, 0));
+    }
+    if (auto* m = InstanceManager::Managers::instance; m && m->inputManager && m->inputManager->rocketPartDetector) {
+        const engine::Vec3 o = m->inputManager->rocketPartDetector->rayDetectOffset;
+        s["heldOffset"] = {o.x, o.y};
+    }
     for (const char* key : {"totalCurrency", "totalDiamond"})
         s["prefs"][key] = SaveManager::Store().GetString(key, "");
     text = s.dump();
+    return text.c_str();
+}
+
+/// Where a named scene object shows on the canvas (pixels, origin at the bottom left), the way
+/// the headless runner's tap-object aims; {"ok":false} when it is not on screen. Read-only.
+EMSCRIPTEN_KEEPALIVE const char* og_point_json(const char* path) {
+    static std::string text;
+    nlohmann::json out;
+    engine::Vec2 p{0, 0};
+    std::string error;
+    const bool ok = g_game && ObjectScreenPoint(g_game->app->engine(), path, p, error);
+    out["ok"] = ok;
+    if (ok) {
+        out["x"] = p.x;
+        out["y"] = p.y;
+        out["height"] = g_game->app->engine().input.screenHeight;
+    } else {
+        out["error"] = error;
+    }
+    text = out.dump();
     return text.c_str();
 }
 
@@ -136,8 +168,16 @@ int main() {
     game.app = std::make_unique<GameApp>(options);
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
-        window.ogGame = {
-            state: function() { return JSON.parse(UTF8ToString(Module._og_state_json())); }
+        // Macro arguments split at commas outside parentheses: one statement per property.
+        window.ogGame = {};
+        window.ogGame.state = function() { return JSON.parse(UTF8ToString(Module._og_state_json())); };
+        window.ogGame.point = function(path) {
+            var n = lengthBytesUTF8(path) + 1;
+            var p = _malloc(n);
+            stringToUTF8(path, p, n);
+            var r = JSON.parse(UTF8ToString(Module._og_point_json(p)));
+            _free(p);
+            return r;
         };
         if (Module.onGameReady) Module.onGameReady();
     });
