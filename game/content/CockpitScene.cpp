@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
+#include "game/content/UiLayout.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LetteredValueText.h"
 #include "game/flow/Managers.h"
@@ -27,6 +28,8 @@ using namespace engine;
 
 namespace {
 
+using ui::Widget;
+
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: balances across the top,
 // the three buttons in a row along the bottom, within reach of the thumb.
 constexpr float kTopMargin = 60;
@@ -37,17 +40,6 @@ const Color kBuy{0.2f, 0.72f, 0.32f, 1};
 const Color kFree{0.27f, 0.48f, 0.95f, 1};
 const Color kLaunch{0.96f, 0.42f, 0.14f, 1};
 const Color kGold{1, 0.86f, 0.3f, 1};
-
-RectTransform* Widget(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                      Vec2 size) {
-    GameObject* go = NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(Vec2(0.5f, 0.5f));
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
 
 Image* AddImage(RectTransform* rt, const std::string& sprite, Color color) {
     auto* image = rt->gameObject()->AddComponent<Image>();

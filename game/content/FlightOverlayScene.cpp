@@ -14,6 +14,7 @@
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/UiLayout.h"
 #include "game/flight/AltitueIndicator.h"
 #include "game/flight/BoostButton.h"
 #include "game/flight/BoostSliderController.h"
@@ -38,27 +39,11 @@ using engine::Vec2;
 // upper middle, the boost gauge under the finger, the extra-fuel offer and the boost button low.
 namespace {
 
+using ui::Stretch;
+using ui::Widget;
+
 const Color kPanel{0.05f, 0.08f, 0.16f, 0.55f};
 const Color kBoost{1, 0.62f, 0.12f, 1};
-
-RectTransform* Widget(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                      Vec2 pivot = Vec2(0.5f, 0.5f)) {
-    GameObject* go = engine::NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent) {
-    GameObject* go = engine::NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(Vec2(0, 0), Vec2(1, 1));
-    rt->SetSizeDelta(Vec2(0, 0));
-    return rt;
-}
 
 Image* Picture(RectTransform* rt, const std::string& sprite, Color color, bool touchable = false) {
     auto* img = rt->gameObject()->AddComponent<Image>();

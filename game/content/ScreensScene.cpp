@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
+#include "game/content/UiLayout.h"
 #include "game/core/LongValueTextSetter.h"
 #include "game/core/SubUIText.h"
 #include "game/flow/ClaimArcController.h"
@@ -25,6 +26,9 @@ using namespace Orrinth::Scripts::UIRoots;
 
 namespace {
 
+using ui::Stretch;
+using ui::Widget;
+
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the result panel in the
 // upper half, the reward arc and its buttons in the lower half within reach of the thumb.
 const Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
@@ -35,25 +39,6 @@ const Color kGreen{0.2f, 0.72f, 0.32f, 1};
 const Color kOrange{0.96f, 0.42f, 0.14f, 1};
 const Color kZoneLow{0.32f, 0.38f, 0.58f, 1};
 const Color kSoft{0.75f, 0.8f, 0.92f, 1};
-
-RectTransform* Widget(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                      Vec2 size) {
-    GameObject* go = NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(Vec2(0.5f, 0.5f));
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent) {
-    GameObject* go = NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(Vec2(0, 0), Vec2(1, 1));
-    rt->SetSizeDelta(Vec2(0, 0));
-    return rt;
-}
 
 Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool hit = false) {
     auto* image = rt->gameObject()->AddComponent<Image>();

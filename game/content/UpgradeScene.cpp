@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
+#include "game/content/UiLayout.h"
 #include "game/economy/IncomeUpgrade.h"
 #include "game/economy/ModuleBaseLevelUpgrade.h"
 #include "game/economy/OfflineEarningUpgrade.h"
@@ -19,6 +20,9 @@
 using namespace engine;
 
 namespace {
+
+using ui::Stretch;
+using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the garage button sits
 // on the right edge under the diamond balance (what the upgrades cost), the popup is a tall
@@ -36,25 +40,6 @@ const Color kBuy{0.2f, 0.72f, 0.32f, 1};
 const Color kFree{0.27f, 0.48f, 0.95f, 1};
 const Color kAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kMax{0.55f, 0.58f, 0.66f, 1};
-
-RectTransform* Widget(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                      Vec2 size) {
-    GameObject* go = NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(Vec2(0.5f, 0.5f));
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent) {
-    GameObject* go = NewObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(Vec2(0, 0), Vec2(1, 1));
-    rt->SetSizeDelta(Vec2(0, 0));
-    return rt;
-}
 
 Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool touch = false) {
     auto* image = rt->gameObject()->AddComponent<Image>();
