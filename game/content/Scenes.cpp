@@ -4,7 +4,18 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/CanvasGroup.h"
+#include "game/content/AdsScene.h"
+#include "game/content/AnalyticsScene.h"
+#include "game/content/AudioScene.h"
+#include "game/content/BlueprintScene.h"
 #include "game/content/CockpitScene.h"
+#include "game/content/CollectableScene.h"
+#include "game/content/IndicatorScene.h"
+#include "game/content/PlanetPopupScene.h"
+#include "game/content/PopupScene.h"
+#include "game/content/ProgressScene.h"
+#include "game/content/RocketShopScene.h"
 #include "game/content/FlightOverlayScene.h"
 #include "game/content/FlightScene.h"
 #include "game/content/PlanetScene.h"
@@ -46,6 +57,7 @@ void BuildBootScene() {
     auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
     level->levelIndex = &assets.Int("LevelIndex");
     level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
+    BuildAnalytics(game);
 }
 
 namespace {
@@ -87,10 +99,23 @@ void BuildLevelScene() {
 
     // The garage's cockpit panel and the flight gauges live on the in-game screen.
     Transform* ingame = screens->transform()->Find("Ingame");
+    // The pointers to the target planet and the collectables sit under every panel.
+    GameObject* indicators = NewObject("Indicators", ingame);
+    indicators->AddComponent<Canvas>();
+    indicators->AddComponent<CanvasGroup>();
+    BuildIndicators(*locator, indicators->transform());
+    BuildCollectables(*locator, indicators->transform());
     BuildCockpit(*locator, ingame);
     BuildFlightOverlay(*locator, ingame);
-    // The result screens' widgets, the upgrade popup and the tutorial's hand go on top.
+    BuildRocketShop(*locator, ingame);
+    BuildAudio(*locator, ingame);
+    BuildProgress(*locator, ingame);
+    // The result screens' widgets, the popups and the tutorial's hand go on top.
     BuildScreens(*locator, screens->transform());
+    BuildPlanetPopup(*locator, screens->transform());
     BuildUpgrades(*locator, ingame);
+    BuildBlueprints(*locator, ui->transform());
     BuildTutorial(*locator, ui->transform());
+    BuildPopups(*locator, ui->transform());
+    BuildAds(*locator, ui->transform());
 }

@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/UserLevel.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -35,10 +36,7 @@ engine::Transform* PanelOf(ClaimArcController* arc) {
 
 // Experience for a flight: a tenth of its score, rounded up.
 void AddFlightExperience(int score) {
-    const int64_t gain = static_cast<int64_t>(std::ceil(score * 0.1));
-    const int64_t exp = SaveManager::GetLong(SaveManager::UserExp, 0);
-    SaveManager::SetLong(SaveManager::UserExp, exp + gain);
-    EventManager::OnUserExperienceChanged.Raise(exp + gain);
+    UserLevel::AddExperience(static_cast<int64_t>(std::ceil(score * 0.1)));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/content/AdsScene.h"
+
+void BuildAds(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,3 @@
+#include "game/content/AnalyticsScene.h"
+
+void BuildAnalytics(engine::GameObject*) {}

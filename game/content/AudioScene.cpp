@@ -1,0 +1,3 @@
+#include "game/content/AudioScene.h"
+
+void BuildAudio(InstanceManager::Managers&, engine::Transform*) {}

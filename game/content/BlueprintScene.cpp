@@ -1,0 +1,3 @@
+#include "game/content/BlueprintScene.h"
+
+void BuildBlueprints(InstanceManager::Managers&, engine::Transform*) {}

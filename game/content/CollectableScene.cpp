@@ -1,0 +1,3 @@
+#include "game/content/CollectableScene.h"
+
+void BuildCollectables(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,12 @@
+#pragma once
+// The collectables in the sky and their pointer template.
+namespace InstanceManager {
+class Managers;
+}
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+/// Builds these objects of the level scene and sets their locator references.
+void BuildCollectables(InstanceManager::Managers& managers, engine::Transform* indicatorCanvas);

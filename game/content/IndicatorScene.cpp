@@ -1,0 +1,3 @@
+#include "game/content/IndicatorScene.h"
+
+void BuildIndicators(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,3 @@
+#include "game/content/PlanetPopupScene.h"
+
+void BuildPlanetPopup(InstanceManager::Managers&, engine::Transform*) {}

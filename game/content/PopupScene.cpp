@@ -1,0 +1,3 @@
+#include "game/content/PopupScene.h"
+
+void BuildPopups(InstanceManager::Managers&, engine::Transform*) {}

@@ -1,0 +1,3 @@
+#include "game/content/ProgressScene.h"
+
+void BuildProgress(InstanceManager::Managers&, engine::Transform*) {}

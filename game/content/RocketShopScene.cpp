@@ -1,0 +1,3 @@
+#include "game/content/RocketShopScene.h"
+
+void BuildRocketShop(InstanceManager::Managers&, engine::Transform*) {}
