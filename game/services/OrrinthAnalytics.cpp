@@ -1,5 +1,9 @@
 #include "game/services/OrrinthAnalytics.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/AnalyticsSink.h"
+
 namespace {
 ParameterBag Bag(const char* name) {
     ParameterBag b;
@@ -22,3 +26,11 @@ const ParameterBag OrrinthAnalytics::ButtonsParams::VipBoxModule = Bag("VipBoxMo
 const ParameterBag OrrinthAnalytics::ButtonsParams::VipBoxMoney = Bag("VipBoxMoney");
 const ParameterBag OrrinthAnalytics::ButtonsParams::VipBoxDiamond = Bag("VipBoxDiamond");
 const ParameterBag OrrinthAnalytics::ButtonsParams::ExtraStar = Bag("ExtraStar");
+
+void OrrinthAnalytics::SendEvent(const std::string& eventName) { SendEvent(eventName, ParameterBag{}); }
+
+void OrrinthAnalytics::SendEvent(const std::string& eventName, const ParameterBag& param) {
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& [key, value] : param.values) params[key] = value;
+    platform::AnalyticsSink::Instance().Send("game_analytics", eventName, params);
+}

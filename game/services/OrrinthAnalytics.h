@@ -7,6 +7,11 @@
 
 class OrrinthAnalytics {
 public:
+    /// Sends the game-analytics client's custom event `eventName` (with the level number and,
+    /// when given, the parameter bag).
+    static void SendEvent(const std::string& eventName);
+    static void SendEvent(const std::string& eventName, const ParameterBag& param);
+
     struct ButtonsParams {
         static inline const std::string strSource = "source";
         static const ParameterBag FreeModule, FreeDiamonds, FailNoThanks, SucceedClaim, SucceedNoThanks,
