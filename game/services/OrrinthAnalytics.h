@@ -1,6 +1,6 @@
 #pragma once
-// The game's analytics catalogue. For now the parameter bags that tag every advertisement
-// request with the button that made it; the event catalogue joins them with the analytics work.
+// The game's analytics catalogue: custom event names and the parameter bags that tag every
+// advertisement request with the button that made it.
 #include <string>
 
 #include "game/services/ParameterBag.h"
@@ -12,6 +12,21 @@ public:
     static void SendEvent(const std::string& eventName);
     static void SendEvent(const std::string& eventName, const ParameterBag& param);
 
+    /// The catalogue of custom event names.
+    struct Events {
+        static inline const std::string RewardedTapped = "rw_tapped";
+        static inline const std::string VipBoxClaim = "vip_box_claim";
+        static inline const std::string RewardedStarted = "rw_impression";
+        static inline const std::string RewardedSuccessful = "rw_successful";
+        static inline const std::string RewardedSkipped = "rw_skipped";
+        static inline const std::string RewardedFailed = "rw_failed";
+        static inline const std::string InterTapped = "int_tapped";
+        static inline const std::string InterStarted = "int_impression";
+        static inline const std::string InterSuccessful = "int_successful";
+        static inline const std::string PlanetUnlocked = "area_unlocked";
+        static inline const std::string PlanetChanged = "area_changed";
+        static inline const std::string RocketEquipped = "rocket_equipped_";
+    };
     struct ButtonsParams {
         static inline const std::string strSource = "source";
         static const ParameterBag FreeModule, FreeDiamonds, FailNoThanks, SucceedClaim, SucceedNoThanks,
