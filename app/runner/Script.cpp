@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/runner/GameApp.h"
 #include "game/core/EventNames.h"
+#include "platform/MemoryPrefsStore.h"
 
 std::vector<std::string> SplitWords(const std::string& line, bool& ok) {
     std::vector<std::string> words;
@@ -89,9 +91,21 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
             c.path = w[2];
             c.path2 = w[3];
             c.duration = static_cast<float>(d);
+        } else if (verb == "pref") {
+            const auto eq = w.size() == 3 ? w[2].find('=') : std::string::npos;
+            std::string why;
+            platform::MemoryPrefsStore probe;
+            if (eq == std::string::npos || eq == 0 ||
+                !GameApp::WritePref(probe, w[2].substr(0, eq), w[2].substr(eq + 1), why))
+                return error = where() + "pref needs KEY=int:V, KEY=float:V or KEY=string:V" +
+                               (why.empty() ? "" : " (" + why + ")"),
+                       false;
+            c.kind = ScriptCommand::Kind::Pref;
+            c.path = w[2].substr(0, eq);
+            c.path2 = w[2].substr(eq + 1);
         } else {
             return error = where() + "unknown command '" + verb +
-                           "' (raise, down, move, up, tap, tap-object, drag-object)",
+                           "' (raise, down, move, up, tap, tap-object, drag-object, pref)",
                    false;
         }
         cmds.push_back(std::move(c));

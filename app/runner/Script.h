@@ -5,6 +5,7 @@
 //   <seconds> tap <x> <y>                   down, and up one frame later
 //   <seconds> tap-object <path>             tap the screen point of a scene object
 //   <seconds> drag-object <from> <to> [s]   drag between two objects over s seconds (0.5)
+//   <seconds> pref <KEY>=<TYPE>:<VALUE>      write a save entry (read by the next scene load)
 // Blank lines and lines starting with # are ignored.
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "engine/Math.h"
 
 struct ScriptCommand {
-    enum class Kind { Raise, Down, Move, Up, Tap, TapObject, DragObject };
+    enum class Kind { Raise, Down, Move, Up, Tap, TapObject, DragObject, Pref };
     double time = 0;
     Kind kind = Kind::Raise;
     std::string event;

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/runner/GameApp.h"
 #include "app/runner/ObjectPoint.h"
+#include "game/core/SaveManager.h"
 #include "game/core/EventNames.h"
 
 namespace {
@@ -87,6 +89,10 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
                 _touches.push_back({now + (steps + 1) * dt, false, q});
                 break;
             }
+            case ScriptCommand::Kind::Pref:
+                if (!GameApp::WritePref(GameData::Scripts::Managers::SaveManager::Store(), c.path, c.path2, error))
+                    fail(error);
+                break;
         }
     }
     while (!_touches.empty() && _touches.front().time <= now + 1e-9) {
