@@ -28,9 +28,11 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/runner/GameApp.h"
+#include "platform/AdMediation.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Engine.h"
+#include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
@@ -50,7 +52,12 @@ const char* kUsage =
     "  --data-dir DIR         save store and logs (default: the player's data directory)\n"
     "  --remote-config FILE   remote configuration JSON\n"
     "  --demo                 show the renderer's demo scene instead of the game\n"
-    "  --no-vsync             present frames as soon as they are drawn (measurements)\n";
+    "  --no-vsync             present frames as soon as they are drawn (measurements)\n"
+    "  --ads-key KEY          ad-mediation application key (else settings.json \"ads\".appKey; none: no ads)\n"
+    "  --ads-fill SHARE       share of ad loads that fill, 0..1 (default 1)\n"
+    "  --ads-load-delay S     seconds until an ad is ready, again after each show (default 2)\n"
+    "  --ads-duration S       countdown of the placeholder ad (default 5)\n"
+    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n";
 
 struct Options {
     int width = 540, height = 960;
@@ -110,6 +117,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--remote-config") {
             if (!value(v)) return bad("--remote-config needs a file");
             o.app.remoteConfig = v;
+        } else if (platform::AdMediation::IsOption(a)) {
+            std::string error;
+            if (!value(v)) return bad(a + " needs a value");
+            if (!platform::AdMediation::Instance().ApplyOption(a, v, error)) return bad(error);
         } else {
             return bad("unknown option '" + a + "'");
         }
@@ -200,12 +211,19 @@ int main(int argc, char** argv) {
         BuildDemoScene(*demo);
     } else {
         app = std::make_unique<GameApp>(o.app);
+        platform::AdMediation::Instance().LoadSettings(app->dataDir());
         win.app = app.get();
         win.engine = &app->engine();
     }
     engine::Engine& eng = *win.engine;
     // No sound device (a virtual display, a server): one log line and silent play.
     render::AudioBackend audio;
+    // A desktop cannot vibrate: each vibration the game asks for becomes a debug line.
+    engine::Haptics::SetHandler([](engine::HapticKind kind) {
+        static const char* const kNames[] = {"Single", "Light", "Warning", "ButtonClick", "Heavy"};
+        const int k = static_cast<int>(kind);
+        std::fprintf(stderr, "[debug] vibration: %s\n", k >= 0 && k < 5 ? kNames[k] : "Single");
+    });
     std::optional<ScriptPlayer> player;
     if (!o.script.empty())
         player.emplace(eng, std::move(script), o.script, "orbit-garage", std::cerr);

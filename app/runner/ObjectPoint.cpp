@@ -10,8 +10,41 @@
 #include "game/garage/SlotVipLootBox.h"
 #include "platform/DataDir.h"
 
+namespace {
+
+// "Desk/*/Booster" is the first active object under any child of Desk with that remaining path;
+// "Desk/*2/Booster" the second. Parts land on random desk slots, so scripts name them this way.
+engine::GameObject* FindWithWildcard(engine::Engine& engine, const std::string& path) {
+    const auto star = path.find("/*");
+    if (star == std::string::npos) return engine.Find(path);
+    const auto rest = path.find('/', star + 1);
+    if (rest == std::string::npos) return nullptr;
+    const std::string digits = path.substr(star + 2, rest - star - 2);
+    int wanted = 1;
+    if (!digits.empty()) {
+        wanted = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9' || wanted > 1000) return nullptr;
+            wanted = wanted * 10 + (c - '0');
+        }
+    }
+    engine::GameObject* parent = engine.Find(path.substr(0, star));
+    if (!parent || wanted < 1) return nullptr;
+    int seen = 0;
+    engine::GameObject* last = nullptr;
+    for (engine::Transform* child : parent->transform()->children()) {
+        engine::GameObject* go = FindWithWildcard(engine, child->gameObject()->Path() + path.substr(rest));
+        if (!go) continue;
+        last = go;
+        if (go->activeInHierarchy() && ++seen == wanted) return go;
+    }
+    return seen == 0 ? last : nullptr;
+}
+
+}  // namespace
+
 bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels, std::string& error) {
-    engine::GameObject* go = engine.Find(path);
+    engine::GameObject* go = FindWithWildcard(engine, path);
     if (!go) return error = "no scene object at '" + path + "'", false;
     if (!go->activeInHierarchy()) return error = "'" + path + "' is not active", false;
     if (auto* rect = go->GetComponent<engine::RectTransform>()) {

@@ -19,6 +19,7 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventNames.h"
 #include "game/core/RaiseTrace.h"
+#include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
 
 namespace {
@@ -35,7 +36,12 @@ const char* kUsage =
     "  --script FILE          run a touch and event script\n"
     "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
     "  --dump-prefs           print every save entry as JSON at exit\n"
-    "  --dump-scene           print the scene tree at exit (active flag, world position, components)\n";
+    "  --dump-scene           print the scene tree at exit (active flag, world position, components)\n"
+    "  --ads-key KEY          ad-mediation application key (else settings.json \"ads\".appKey; none: no ads)\n"
+    "  --ads-fill SHARE       share of ad loads that fill, 0..1 (default 1)\n"
+    "  --ads-load-delay S     seconds until an ad is ready, again after each show (default 2)\n"
+    "  --ads-duration S       countdown of the placeholder ad (default 5)\n"
+    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n";
 
 struct SimOptions {
     long long frames = 600;
@@ -102,6 +108,8 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.dumpPrefs = true;
         } else if (a == "--dump-scene") {
             o.dumpScene = true;
+        } else if (platform::AdMediation::IsOption(a)) {
+            if (!text(i, s) || !platform::AdMediation::Instance().ApplyOption(a, s, error)) return false;
         } else if (a == "--help" || a == "-h") {
             error.clear();
             return false;
@@ -139,6 +147,7 @@ void DumpScene(engine::Engine& eng, std::ostream& out) {
 
 int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
     SimOptions o;
+    platform::AdMediation::Instance().Reset();  // each run starts with a fresh client
     if (o.app.dataDir.empty()) o.app.dataDir = DefaultSimDataDir();
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
@@ -165,6 +174,7 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
 
     GameApp app(o.app);
+    platform::AdMediation::Instance().LoadSettings(app.dataDir());
     engine::Engine& eng = app.engine();
     if (o.trace) {
         Orrinth::Core::SetRaiseObserver([&](std::string_view name, const std::string& args) {

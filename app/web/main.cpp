@@ -16,11 +16,33 @@
 #include "game/flow/Managers.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
+#include "platform/AdMediation.h"
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
 
+// A vibration: through the page's hook when it has one, else straight through the browser.
+EM_JS(void, og_vibrate, (int ms), {
+    if (window.ogVibrate) {
+        window.ogVibrate(ms);
+    } else if (navigator.vibrate) {
+        navigator.vibrate(ms);
+    }
+});
+
 namespace {
+
+// The page's query string carries the ad-mediation options: ?ads-key=K&ads-fill=1&ads-auto=finish.
+void ApplyAdsQuery() {
+    auto& ads = platform::AdMediation::Instance();
+    for (const char* name : {"ads-key", "ads-fill", "ads-load-delay", "ads-duration", "ads-auto"}) {
+        const std::string script = std::string("(new URLSearchParams(location.search)).get('") + name + "') || ''";
+        const std::string value = emscripten_run_script_string(script.c_str());
+        std::string error;
+        if (!value.empty() && !ads.ApplyOption(std::string("--") + name, value, error)) engine::Log::Warn(error);
+    }
+    ads.LoadSettings("/orbit-garage");
+}
 
 struct WebGame {
     std::unique_ptr<GameApp> app;
@@ -155,7 +177,7 @@ int main() {
         EM_ASM({ if (window.ogToast) window.ogToast(UTF8ToString($0)); }, text.c_str());
     });
     engine::Haptics::SetHandler([](engine::HapticKind kind) {
-        EM_ASM({ if (window.ogVibrate) window.ogVibrate($0); }, HapticMs(kind));
+        og_vibrate(HapticMs(kind));
     });
 
     static WebGame game;
@@ -166,6 +188,7 @@ int main() {
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
     game.app = std::make_unique<GameApp>(options);
+    ApplyAdsQuery();
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.

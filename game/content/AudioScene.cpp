@@ -1,3 +1,159 @@
 #include "game/content/AudioScene.h"
 
-void BuildAudio(InstanceManager::Managers&, engine::Transform*) {}
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "game/content/UiLayout.h"
+#include "game/services/AudioManager.h"
+#include "game/services/PopupController.h"
+#include "game/services/SettingsBoolElement.h"
+#include "game/services/SettingsToggleController.h"
+#include "game/services/SoundAndHapticManager.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAlignment;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using ui::Stretch;
+using ui::Widget;
+
+namespace {
+
+// The settings button sits on the right edge under the upgrade button.
+const Vec2 kOpenButtonPos{-120, -560};
+constexpr float kOpenButtonSize = 150;
+constexpr float kPanelWidth = 820;
+constexpr float kPanelHeight = 760;
+
+const Color kCard{0.95f, 0.96f, 1, 1};
+const Color kRow{0.82f, 0.87f, 0.98f, 1};
+const Color kInk{0.1f, 0.13f, 0.28f, 1};
+const Color kButton{0.25f, 0.3f, 0.5f, 0.92f};
+const Color kOn{0.2f, 0.72f, 0.32f, 1};
+const Color kClose{0.93f, 0.2f, 0.2f, 1};
+
+Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool touch = false) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = touch;
+    return image;
+}
+
+Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
+            Color color, const std::string& text,
+            TextAlignment align = TextAlignment::MiddleCenter) {
+    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->alignment = align;
+    label->color = color;
+    label->raycastTarget = false;
+    label->text = text;
+    return label;
+}
+
+engine::AudioSource* Source(const std::string& name, Transform* parent, bool loop) {
+    auto* source = engine::NewObject(name, parent)->AddComponent<engine::AudioSource>();
+    source->loop = loop;
+    return source;
+}
+
+// One row of the popup: the setting's name and its toggle.
+void ToggleRow(const std::string& name, Transform* panel, float y, const std::string& caption,
+               SettingsBoolElement* element) {
+    RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
+    AddImage(row, "rounded", kRow);
+    Label("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kInk, caption,
+          TextAlignment::MiddleLeft);
+    RectTransform* toggleRt =
+        Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0), Vec2(140, 140));
+    auto* toggle = toggleRt->gameObject()->AddComponent<SettingsToggleController>();
+    toggle->element = element;
+    toggle->activeImage = AddImage(toggleRt, element->GetSprite(), kOn, true);
+    auto* button = toggleRt->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([toggle] { toggle->OnTouchOccured(); }, toggle);
+}
+
+void BuildSettings(Transform* ingameScreen) {
+    SettingsBoolElement& soundSetting = SettingsBoolElement::Asset(SettingsElementType::Sound);
+    SettingsBoolElement& vibrationSetting =
+        SettingsBoolElement::Asset(SettingsElementType::Vibration);
+
+    RectTransform* root = Stretch("Settings", ingameScreen);
+    Transform* rootT = root->transform();
+
+    // The popup on its own canvas, switched on only while it is open.
+    RectTransform* popupRt = Stretch("Popup", rootT);
+    auto* canvas = popupRt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->SetEnabled(false);
+    RectTransform* dim = Stretch("Dim", popupRt->transform());
+    AddImage(dim, "", Color{0, 0, 0, 0.62f}, true);
+    auto* dimButton = dim->gameObject()->AddComponent<Button>();
+
+    RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40),
+                                    Vec2(kPanelWidth, kPanelHeight));
+    AddImage(panelRt, "rounded", kCard, true);
+    panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
+    auto* popup = panelRt->gameObject()->AddComponent<PopupController>();
+    popup->type = PopupType::Settings;
+    popup->enclosingCanvas = canvas;
+    Transform* panelT = panelRt->transform();
+    Label("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kInk, "设置");
+    ToggleRow("Sound", panelT, 90, "声音", &soundSetting);
+    ToggleRow("Vibration", panelT, -130, "震动", &vibrationSetting);
+
+    RectTransform* closeRt =
+        Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));
+    AddImage(closeRt, "circle", kClose, true);
+    Label("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White(), "×");
+    auto* close = closeRt->gameObject()->AddComponent<Button>();
+    close->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
+    dimButton->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
+
+    // The button that opens it: a cog drawn as a ring around a dot.
+    RectTransform* openRt = Widget("OpenButton", rootT, Vec2(1, 1), kOpenButtonPos,
+                                   Vec2(kOpenButtonSize, kOpenButtonSize));
+    AddImage(openRt, "circle", kButton, true);
+    AddImage(Widget("Ring", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(96, 96)),
+             "ring", Color::White());
+    AddImage(Widget("Hub", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(36, 36)),
+             "circle", Color::White());
+    auto* open = openRt->gameObject()->AddComponent<Button>();
+    open->onClick.AddListener([popup] { popup->OpenPopup(true); }, popup);
+    // The open button stays under the popup's dimmer.
+    popupRt->transform()->SetAsLastSibling();
+}
+
+}  // namespace
+
+void BuildAudio(InstanceManager::Managers&, engine::Transform* ingameScreen) {
+    SettingsBoolElement& soundSetting = SettingsBoolElement::Asset(SettingsElementType::Sound);
+    SettingsBoolElement& vibrationSetting =
+        SettingsBoolElement::Asset(SettingsElementType::Vibration);
+
+    GameObject* audio = engine::NewObject("Audio");
+    auto* manager = audio->AddComponent<AudioManager>();
+    manager->effectSource = Source("Effects", audio->transform(), false);
+    manager->musicSource = Source("Music", audio->transform(), false);
+    manager->boosterSource = Source("Booster", audio->transform(), true);
+    manager->music = {"music/0", "music/1"};
+    manager->sound = &soundSetting;
+    auto* gated = audio->AddComponent<SoundAndHapticManager>();
+    gated->soundElement = &soundSetting;
+    gated->hapticElement = &vibrationSetting;
+
+    if (ingameScreen) BuildSettings(ingameScreen);
+}

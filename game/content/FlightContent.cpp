@@ -1,5 +1,6 @@
 #include "game/content/FlightContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -226,6 +227,10 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
     layouts.clear();
     const json doc = Parse(text, source);
     const json list = doc.value("rockets", json::array());
+    out.maxSlotCount = std::max(1, doc.value("maxSlotCount", out.maxSlotCount));
+    out.maxSpeedValue = std::max(1, doc.value("maxSpeedValue", out.maxSpeedValue));
+    out.maxHandlingValue = std::max(1, doc.value("maxHandlingValue", out.maxHandlingValue));
+    out.maxShieldValue = std::max(1, doc.value("maxShieldValue", out.maxShieldValue));
     for (size_t i = 0; i < list.size(); ++i) {
         RocketData r;
         RocketLayout layout;
@@ -237,8 +242,24 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
             r.spacePortPos = Vec(e, "spacePortPos", r.spacePortPos);
             r.cameraOffset = Vec(e, "cameraOffset", r.cameraOffset);
             r.slotCount = e.value("slotCount", 0);
+            r.unlockLevel = e.value("unlockLevel", static_cast<int>(i));
+            r.rocketCost = e.value("rocketCost", int64_t{0});
+            if (r.rocketCost < 0) {
+                engine::Log::Warn(engine::Format("%s: rocket %zu has a negative price; 0 used",
+                                                 source.c_str(), i));
+                r.rocketCost = 0;
+            }
+            r.speed = e.value("speed", 0);
+            r.handling = e.value("handling", 0);
+            r.shield = e.value("shield", 0);
+            r._rocketsCostMultiplier = e.value("rocketsCostMultiplier", 1.f);
             layout.templateId = r.templateId;
             layout.body = e.value("body", layout.body);
+            // The shop's pictures: the body's coloured icon and its white twin.
+            r.activeSprite = e.value("activeSprite", "icon/" + layout.body);
+            r.inactiveSprite = e.value(
+                "inactiveSprite",
+                "icon/rocketwhite/" + layout.body.substr(layout.body.find('/') + 1));
             layout.lander = Vec(e, "lander", layout.lander);
             for (const json& m : e.at("mounts")) {
                 RocketMountSpec s;

@@ -12,7 +12,6 @@
 #include "game/flow/Managers.h"
 #include "game/planets/Planet.h"
 #include "game/planets/PlanetDetector.h"
-#include "game/planets/PlanetPopupManager.h"
 #include "render/mesh/MeshLibrary.h"
 #include "render/mesh/PlanetMeshes.h"
 
@@ -112,6 +111,4 @@ void BuildPlanets(InstanceManager::Managers& managers) {
     planets->planetTemplates = MakePlanetTemplate;
     planets->currentPlanetParent = home->transform();
     planets->targetPlanetParent = target->transform();
-
-    engine::NewObject("PlanetPopupManager", root->transform())->AddComponent<PlanetPopupManager>();
 }

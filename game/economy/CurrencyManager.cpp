@@ -21,6 +21,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
 #include "game/flow/Managers.h"
+#include "game/services/SaveToLogs.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -188,6 +189,10 @@ void CurrencyManager::CreditFlightEarnings() {
     if (firstLoad < 2) credit = std::max<int64_t>(static_cast<int32_t>(credit), 51);
     totalCurrency->SetValue(totalCurrency->Value() + credit);
     totalDiamond->SetValue(totalDiamond->Value() + diamonds);
+    if (SaveToLogs::instance) {
+        SaveToLogs::instance->SaveCurrency(static_cast<float>(level));
+        SaveToLogs::instance->SaveScore(score);
+    }
     EventManager::OnCurrencyIncrease.Raise();
     if (firstLoad < 2) SaveManager::SetInt(SaveManager::FirstLoad, 2);
 }

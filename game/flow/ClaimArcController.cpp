@@ -15,7 +15,16 @@
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
-ParameterBag ClaimArcController::ActivePanelParams = OrrinthAnalytics::ButtonsParams::SucceedClaim;
+// Empty until a screen sets it: the bags live in another file, so copying one here at start-up
+// would read it before it exists. An empty placement means the success screen's.
+ParameterBag ClaimArcController::ActivePanelParams;
+
+namespace {
+const ParameterBag& Placement() {
+    return ClaimArcController::ActivePanelParams.values.empty() ? OrrinthAnalytics::ButtonsParams::SucceedClaim
+                                                                : ClaimArcController::ActivePanelParams;
+}
+}  // namespace
 
 namespace {
 
@@ -153,7 +162,7 @@ void ClaimArcController::PressedClaim() {
     };
     const int m = _multiplier;
     const bool shown = AdsManager::instance && AdsManager::instance->TryShowRewarded(
-                                                   claim(m), claim(1), claim(1), ActivePanelParams);
+                                                   claim(m), claim(1), claim(1), Placement());
     if (shown) {
         _isStopped = true;
         if (noThanksButton) noThanksButton->SetInteractable(false);
@@ -175,7 +184,7 @@ void ClaimArcController::PressedNoThanks() {
                                                    [self] {
                                                        if (self) self->Claim(1);
                                                    },
-                                                   ActivePanelParams);
+                                                   Placement());
     if (!shown) Claim(1);
 }
 

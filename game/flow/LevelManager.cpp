@@ -6,7 +6,8 @@
 #include "engine/Log.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
-#include "platform/AnalyticsSink.h"
+#include "platform/AttributionClient.h"
+#include "platform/GameAnalyticsClient.h"
 
 namespace Orrinth::Scripts::Managers {
 
@@ -15,9 +16,6 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 namespace {
-constexpr const char* kAnalytics = "game_analytics";
-constexpr const char* kAttribution = "attribution";
-
 int LevelNumber() { return SaveManager::GetInt(SaveManager::lift_off_success, 1); }
 }  // namespace
 
@@ -60,14 +58,13 @@ void LevelManager::OnLevelRetriedHandler() { LoadLevel(); }
 
 void LevelManager::OnGameLoadedHandler() {
     int level = LevelNumber();
-    if (isAnalyticsSDKActivated) platform::AnalyticsSink::Instance().Send(kAnalytics, "level_start", {{"level", level}});
+    if (isAnalyticsSDKActivated) platform::GameAnalyticsClient::Instance().LevelStart(level);
     TrySendAdjustEvent(level);
 }
 
 void LevelManager::OnGameSuccessHandler() {
     int level = LevelNumber();
-    if (isAnalyticsSDKActivated)
-        platform::AnalyticsSink::Instance().Send(kAnalytics, "level_complete", {{"level", level}});
+    if (isAnalyticsSDKActivated) platform::GameAnalyticsClient::Instance().LevelComplete(level);
     // The level number only grows; saturate rather than wrap after two billion flights.
     SaveManager::SetInt(SaveManager::lift_off_success, level < INT32_MAX ? level + 1 : level);
 }
@@ -76,12 +73,11 @@ void LevelManager::OnRocketLandedPlanetHandler(RocketController*, int) { OnGameS
 
 void LevelManager::OnGameFailedHandler() {
     if (isAnalyticsSDKActivated)
-        platform::AnalyticsSink::Instance().Send(kAnalytics, "level_fail",
-                                                 {{"level", levelIndex ? levelIndex->Value() : 0}});
+        platform::GameAnalyticsClient::Instance().LevelFail(levelIndex ? levelIndex->Value() : 0);
 }
 
 void LevelManager::PrivacyPolicy() {
-    if (isAnalyticsSDKActivated) platform::AnalyticsSink::Instance().Send(kAnalytics, "show_settings_view");
+    if (isAnalyticsSDKActivated) platform::GameAnalyticsClient::Instance().ShowSettingsView();
 }
 
 void LevelManager::OnLevelIndexIncreasedHandler() {
@@ -98,7 +94,7 @@ void LevelManager::TrySendAdjustEvent(int levelNumber) {
         case 50: token = "wk3hqf"; break;
         default: return;
     }
-    platform::AnalyticsSink::Instance().Send(kAttribution, "track_event", {{"token", token}});
+    platform::AttributionClient::Instance().TrackEvent(token);
 }
 
 }  // namespace Orrinth::Scripts::Managers

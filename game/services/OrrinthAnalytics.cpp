@@ -1,8 +1,8 @@
 #include "game/services/OrrinthAnalytics.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/AnalyticsSink.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "platform/GameAnalyticsClient.h"
 
 namespace {
 ParameterBag Bag(const char* name) {
@@ -18,7 +18,8 @@ const ParameterBag OrrinthAnalytics::ButtonsParams::FailNoThanks = Bag("FailNoTh
 const ParameterBag OrrinthAnalytics::ButtonsParams::SucceedClaim = Bag("SucceedClaim");
 const ParameterBag OrrinthAnalytics::ButtonsParams::SucceedNoThanks = Bag("SucceedNoThanks");
 const ParameterBag OrrinthAnalytics::ButtonsParams::PlanetClaim = Bag("PlanetClaim");
-const ParameterBag OrrinthAnalytics::ButtonsParams::OfflineEarnNoThanks = Bag("OfflineEarnNoThanks");
+const ParameterBag OrrinthAnalytics::ButtonsParams::OfflineEarnNoThanks =
+    Bag("OfflineEarnNoThanks");
 const ParameterBag OrrinthAnalytics::ButtonsParams::OfflineEarnClaim = Bag("OfflineEarnClaim");
 const ParameterBag OrrinthAnalytics::ButtonsParams::ExtraFuel = Bag("ExtraFuel");
 const ParameterBag OrrinthAnalytics::ButtonsParams::VipBox = Bag("VipBox");
@@ -27,10 +28,23 @@ const ParameterBag OrrinthAnalytics::ButtonsParams::VipBoxMoney = Bag("VipBoxMon
 const ParameterBag OrrinthAnalytics::ButtonsParams::VipBoxDiamond = Bag("VipBoxDiamond");
 const ParameterBag OrrinthAnalytics::ButtonsParams::ExtraStar = Bag("ExtraStar");
 
-void OrrinthAnalytics::SendEvent(const std::string& eventName) { SendEvent(eventName, ParameterBag{}); }
+void OrrinthAnalytics::Awake() {
+    _instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void OrrinthAnalytics::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+int OrrinthAnalytics::CurrentLevel() {
+    return _instance && _instance->levelIndex ? _instance->levelIndex->Value() : 0;
+}
+
+void OrrinthAnalytics::SendEvent(const std::string& eventName) {
+    SendEvent(eventName, ParameterBag{});
+}
 
 void OrrinthAnalytics::SendEvent(const std::string& eventName, const ParameterBag& param) {
-    nlohmann::json params = nlohmann::json::object();
-    for (const auto& [key, value] : param.values) params[key] = value;
-    platform::AnalyticsSink::Instance().Send("game_analytics", eventName, params);
+    platform::GameAnalyticsClient::Instance().CustomEvent(eventName, CurrentLevel(), param.values);
 }

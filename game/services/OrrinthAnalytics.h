@@ -1,12 +1,27 @@
 #pragma once
 // The game's analytics catalogue: custom event names and the parameter bags that tag every
-// advertisement request with the button that made it.
+// advertisement request with the button that made it. The scene's component supplies the level
+// number attached to every event and survives scene loads.
 #include <string>
 
+#include "engine/Component.h"
+#include "game/core/LiveValue.h"
 #include "game/services/ParameterBag.h"
 
-class OrrinthAnalytics {
+class OrrinthAnalytics : public engine::Component {
 public:
+    /// The published component (null until the boot scene creates it).
+    static inline OrrinthAnalytics* _instance = nullptr;
+    /// The level number attached to every event (set in the scene).
+    IntValue* levelIndex = nullptr;
+
+    /// Becomes the published instance and survives scene loads.
+    void Awake() override;
+    /// Stops being the published instance.
+    void OnDestroy() override;
+
+    /// The level number events carry now: `levelIndex` of the published instance, else 0.
+    static int CurrentLevel();
     /// Sends the game-analytics client's custom event `eventName` (with the level number and,
     /// when given, the parameter bag).
     static void SendEvent(const std::string& eventName);
@@ -29,8 +44,8 @@ public:
     };
     struct ButtonsParams {
         static inline const std::string strSource = "source";
-        static const ParameterBag FreeModule, FreeDiamonds, FailNoThanks, SucceedClaim, SucceedNoThanks,
-            PlanetClaim, OfflineEarnNoThanks, OfflineEarnClaim, ExtraFuel, VipBox, VipBoxModule, VipBoxMoney,
-            VipBoxDiamond, ExtraStar;
+        static const ParameterBag FreeModule, FreeDiamonds, FailNoThanks, SucceedClaim,
+            SucceedNoThanks, PlanetClaim, OfflineEarnNoThanks, OfflineEarnClaim, ExtraFuel, VipBox,
+            VipBoxModule, VipBoxMoney, VipBoxDiamond, ExtraStar;
     };
 };

@@ -65,6 +65,7 @@ std::string Canonical(const std::string& id) {
         {"fueltank/", "fueltank/", 1, 23},     {"fuel_tank_", "fueltank/", 1, 23},
         {"heatshield/", "heatshield/", 1, 23}, {"heat_shield_", "heatshield/", 1, 23},
         {"rocket/", "rocket/", 0, 7},          {"planet/", "planet/", 0, PlanetMeshes::kCount - 1},
+        {"rocketwhite/", "rocketwhite/", 0, 7},
     };
     for (const Family& f : kFamilies) {
         std::string_view rest;
@@ -81,6 +82,13 @@ std::shared_ptr<engine::Mesh> Generate(const std::string& id) {
     if (id.rfind("fueltank/", 0) == 0) return PartMeshes::FuelTank(number(9));
     if (id.rfind("heatshield/", 0) == 0) return PartMeshes::HeatShield(number(11));
     if (id.rfind("rocket/", 0) == 0) return PartMeshes::Rocket(number(7));
+    if (id.rfind("rocketwhite/", 0) == 0) {
+        // The locked picture of a body in the shop: the same silhouette, all white.
+        auto white = std::make_shared<engine::Mesh>(*PartMeshes::Rocket(number(12)));
+        white->name = id;
+        for (engine::Color& c : white->colors) c = engine::Color{0.97f, 0.98f, 1, c.a};
+        return white;
+    }
     if (id.rfind("planet/", 0) == 0) return PlanetMeshes::Planet(number(7));
     if (id.rfind("collectable/", 0) == 0) return PropMeshes::Collectable(id.substr(12));
     if (id == "mount") return PropMeshes::Mount();
@@ -133,6 +141,7 @@ const std::vector<std::string>& MeshLibrary::Ids() {
         for (const char* family : {"booster/", "fueltank/", "heatshield/"})
             for (int level = 1; level <= 23; ++level) out.push_back(family + std::to_string(level));
         for (int i = 0; i <= 7; ++i) out.push_back("rocket/" + std::to_string(i));
+        for (int i = 0; i <= 7; ++i) out.push_back("rocketwhite/" + std::to_string(i));
         for (int i = 0; i < PlanetMeshes::kCount; ++i) out.push_back("planet/" + std::to_string(i));
         for (const char* id : {"collectable/lootbox",
                                "collectable/vipbox",

@@ -1,7 +1,8 @@
 #pragma once
 // Every mesh of the game by id, generated on first use and cached for the process.
 //
-// Ids: "booster/<1..23>", "fueltank/<1..23>", "heatshield/<1..23>", "rocket/<0..7>",
+// Ids: "booster/<1..23>", "fueltank/<1..23>", "heatshield/<1..23>", "rocket/<0..7>" (and its
+// all-white twin "rocketwhite/<0..7>"),
 // "planet/<0..15>", "collectable/<lootbox|vipbox|star>", and "mount", "launchpad", "elevator",
 // "character", "desk", "deskslot", "sellslot", "lootbox", "vipbox", "star", "arrow", "coin",
 // "diamond", "parachute", "cube", "sphere", "cylinder", "cone", "quad". The part data's names

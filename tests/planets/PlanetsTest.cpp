@@ -29,6 +29,7 @@
 #include "game/flow/Managers.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/HeatShieldController.h"
+#include "game/planets/PlanetPopupManager.h"
 #include "game/planets/Planet.h"
 #include "game/planets/RocketLander.h"
 #include "platform/MemoryPrefsStore.h"
@@ -315,7 +316,9 @@ TEST_F(Planets, OnlyTheTargetStartsALandingAndOnlyOnce) {
     rc->transform()->SetPosition(centre);
     Step(3);
     EXPECT_EQ(Count("OnRocketStartLanding"), 1);
-    EXPECT_EQ(Count("OnPlanetZoomOut"), 1);
+    // One zoom-out from the detector's contact, one from the planet arrow once the rocket was
+    // inside the trigger radius; neither fires again on re-entry.
+    EXPECT_EQ(Count("OnPlanetZoomOut"), 2);
     EXPECT_TRUE(target->isTriggered);
     EXPECT_TRUE(home->isTriggered);
 }
@@ -488,6 +491,11 @@ TEST_F(Planets, StrongRocketLandsOnTheFirstPlanetAndTheSceneReloadsThere) {
     EXPECT_EQ(SaveManager::GetInt(SaveManager::currentPlanet, -1), 1);
     EXPECT_EQ(SaveManager::GetInt(SaveManager::targetPlanet, -1), 2);
     EXPECT_EQ(SaveManager::GetInt(SaveManager::MergeLevel, -1), 3);
+    // The discovery popup waits for the player; declining its multiplier reloads the scene.
+    auto* popup = eng->FindObjectOfType<PlanetPopupManager>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isOpen());
+    popup->Claim(1);
     ASSERT_TRUE(StepUntil("OnLevelRetried", 5));
     Step(30);
     ASSERT_NE(Manager(), nullptr);

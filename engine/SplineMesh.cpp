@@ -1,0 +1,157 @@
+#include "engine/SplineMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Spline.h"
+
+namespace engine {
+
+void SplineMesh::Awake() {
+    if (!spline) spline = GetComponent<Spline>();
+    if (!meshRenderer) meshRenderer = GetComponent<MeshRenderer>();
+}
+
+void SplineMesh::AddChannel(const Channel& channel) {
+    if (Channel* c = Find(channel.id)) {
+        *c = channel;
+    } else {
+        _channels.push_back(channel);
+        _triangles.push_back(0);
+    }
+    _dirty = true;
+}
+
+SplineMesh::Channel* SplineMesh::Find(int id) {
+    for (Channel& c : _channels)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+const SplineMesh::Channel* SplineMesh::GetChannel(int id) const {
+    for (const Channel& c : _channels)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void SplineMesh::SetClipRange(int id, float clipStart, float clipEnd) {
+    Channel* c = Find(id);
+    if (!c) {
+        Log::Error(Format("spline mesh \"%s\" has no channel %d", name().c_str(), id));
+        return;
+    }
+    clipStart = std::clamp(std::isfinite(clipStart) ? clipStart : 0.f, 0.f, 1.f);
+    clipEnd = std::clamp(std::isfinite(clipEnd) ? clipEnd : 0.f, 0.f, 1.f);
+    if (c->clipStart == clipStart && c->clipEnd == clipEnd) return;
+    c->clipStart = clipStart;
+    c->clipEnd = clipEnd;
+    _dirty = true;
+}
+
+float SplineMesh::GetClipStart(int id) const {
+    const Channel* c = GetChannel(id);
+    return c ? c->clipStart : 0.f;
+}
+
+float SplineMesh::GetClipEnd(int id) const {
+    const Channel* c = GetChannel(id);
+    return c ? c->clipEnd : 0.f;
+}
+
+int SplineMesh::TriangleCount(int id) const {
+    for (size_t i = 0; i < _channels.size(); ++i)
+        if (_channels[i].id == id) return _triangles[i];
+    return 0;
+}
+
+void SplineMesh::LateUpdate() {
+    Rebuild();
+}
+
+void SplineMesh::BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector<uint32_t>>& subs,
+                              std::vector<int>& tris) {
+    tris.push_back(0);
+    if (c.clipEnd <= c.clipStart || c.to <= c.from) return;
+    const float span = c.to - c.from;
+    const float a = c.clipStart, b = c.clipEnd;
+    const float length = spline->Length() * span * (b - a);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length * samplesPerUnit)), 2, 256);
+    const Vec3 forward(0, 0, 1);
+    // Arrow head: the width grows to headWidth at its base and narrows to a point.
+    auto width = [&c](float u) {
+        if (c.head > 0 && u >= 1 - c.head) return c.headWidth * (1 - u) / c.head;
+        return c.widthStart + (c.widthEnd - c.widthStart) * u;
+    };
+    std::vector<float> cuts;
+    for (int i = 0; i <= steps; ++i) cuts.push_back(a + (b - a) * static_cast<float>(i) / steps);
+    // The head's base gets a section of its own so the shoulders are sharp.
+    if (c.head > 0) {
+        const float base = 1 - c.head;
+        if (base > a && base < b) {
+            cuts.push_back(base - 1e-4f);
+            cuts.push_back(base);
+        }
+        std::sort(cuts.begin(), cuts.end());
+    }
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    for (float u : cuts) {
+        const float t = c.from + span * u;
+        const Vec3 p = spline->Evaluate(t, Space::Local) + Vec3(0, 0, c.depth);
+        Vec3 tangent = spline->EvaluateTangent(t, Space::Local);
+        Vec3 side = glm::cross(forward, tangent);
+        const float len = glm::length(side);
+        side = len > 1e-5f ? side / len : Vec3(1, 0, 0);
+        const float w = width(u) * 0.5f;
+        m.vertices.push_back(p - side * w);
+        m.vertices.push_back(p + side * w);
+        m.normals.push_back(-forward);
+        m.normals.push_back(-forward);
+        m.colors.push_back(Color::White());
+        m.colors.push_back(Color::White());
+    }
+    std::vector<uint32_t>& idx = subs[static_cast<size_t>(std::max(c.subMesh, 0))];
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const uint32_t v = first + static_cast<uint32_t>(i * 2);
+        // Both windings: the ribbon is seen from either side.
+        idx.insert(idx.end(), {v, v + 2, v + 1, v + 1, v + 2, v + 3});
+        idx.insert(idx.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
+        tris.back() += 4;
+    }
+}
+
+void SplineMesh::Rebuild(bool force) {
+    if (!spline) {
+        if (_dirty) Log::Error(Format("spline mesh \"%s\" has no spline", name().c_str()));
+        _dirty = false;
+        return;
+    }
+    if (!force && !_dirty && _builtVersion == spline->version()) return;
+    _dirty = false;
+    _builtVersion = spline->version();
+    auto m = std::make_shared<Mesh>();
+    m->name = name() + " (spline)";
+    int subCount = 1;
+    for (const Channel& c : _channels) subCount = std::max(subCount, c.subMesh + 1);
+    std::vector<std::vector<uint32_t>> subs(static_cast<size_t>(subCount));
+    std::vector<int> tris;
+    if (spline->pointCount() >= 2)
+        for (const Channel& c : _channels) BuildChannel(c, *m, subs, tris);
+    else
+        tris.assign(_channels.size(), 0);
+    for (const auto& s : subs) {
+        SubMesh sm;
+        sm.indexStart = static_cast<uint32_t>(m->indices.size());
+        sm.indexCount = static_cast<uint32_t>(s.size());
+        m->indices.insert(m->indices.end(), s.begin(), s.end());
+        m->subMeshes.push_back(sm);
+    }
+    m->RecalculateBounds();
+    _triangles = std::move(tris);
+    _mesh = std::move(m);
+    if (meshRenderer) meshRenderer->mesh = _mesh;
+}
+
+}  // namespace engine

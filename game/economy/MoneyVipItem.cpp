@@ -1,0 +1,25 @@
+#include "game/economy/MoneyVipItem.h"
+
+#include "engine/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/services/OrrinthAnalytics.h"
+
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::CurrencyManager;
+
+void MoneyVipItem::Initialize() {
+    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, 18);
+    if (prizeText) prizeText->text = "+" + CurrencyManager::GetLetteredCurrency(moneyAmount);
+}
+
+void MoneyVipItem::ClaimItem(bool isRewarded) {
+    if (isRewarded)
+        OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::VipBoxClaim,
+                                    OrrinthAnalytics::ButtonsParams::VipBoxMoney);
+    EventManager::OnRocketModuleChanged.Raise();
+    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseCurrency(moneyAmount, false);
+    EventManager::OnCurrencyIncreasedAnimation.Raise(moneyAmount, GetVipLootBoxPosition(), true);
+}

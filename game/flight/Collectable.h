@@ -1,0 +1,62 @@
+#pragma once
+// One item in the sky (a loot box, a VIP box or a star). Once the rocket comes within 50 units
+// below it, it closes in on the rocket (straight at it while its pointer is green, otherwise only
+// level with it); its pointer calls Collected() when the rocket reaches it on course, which adds
+// to the persisted counter of its kind, shows the caption and lets the row advance.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+#include "game/flight/CollectableType.h"
+
+class RocketController;
+class Indicator;
+
+class Collectable : public engine::Component {
+public:
+    /// Closing in starts when the item is less than this far above the rocket.
+    static constexpr float kApproachDistance = 50;
+
+    /// Position in its row, 0..2.
+    int index = 0;
+    /// A second item raises no OnCollectableCollected, so its row does not advance.
+    bool isSecond = false;
+    CollectableType collectableType = CollectableType::LootBox;
+    engine::TweenHandle scaleTween, moveTween;
+    bool _rocketApproachCollectable = false;
+    engine::Vec3 followOffset{0, 0, 0};
+    float yOffset = 0;
+    float alpha = 0;
+    bool isCollect = false;
+    bool _followPermission = false;
+    engine::Vec3 defaultOffset{0, 0, 0};
+    bool _isLiftOffStart = false;
+    bool _rocketPlanetTrigger = false;
+
+    /// The rocket of this flight.
+    RocketController* GetRocketController() const { return _rocketController; }
+    void SetRocketController(RocketController* rc) { _rocketController = rc; }
+    /// The item's pointer (null until the manager gives it one).
+    Indicator* CollectableIndicator() const { return _collectableIndicator; }
+    void SetCollectableIndicator(Indicator* indicator) { _collectableIndicator = indicator; }
+
+    /// The caption shown for a kind ("收集盒子", "收集宝箱", "收集星星").
+    static const char* Caption(CollectableType type);
+
+    /// Collects the item: counter + 1, caption, the row event (unless second), then the item
+    /// flies into the rocket and shrinks away.
+    void Collected();
+
+    void OnRocketSpawnedHandler(RocketController* rc) { _rocketController = rc; }
+    void OnLiftOffHandler() { _isLiftOffStart = true; }
+    void OnPlanetZoomOutHandler() { _rocketPlanetTrigger = true; }
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void KillTweens();
+    RocketController* _rocketController = nullptr;
+    Indicator* _collectableIndicator = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The marker line in the sky at the height of the best flight so far. Once the record is
+// beaten it becomes a label that rides above the rocket with the running score, until the fuel
+// runs out; a landing hides it.
+#include <functional>
+
+#include "engine/Component.h"
+
+namespace engine {
+class ParticleSystem;
+class Text;
+}  // namespace engine
+class Planet;
+class RemoteFloatSO;
+class RocketController;
+
+class HighScoreController : public engine::Component {
+public:
+    /// Where a beaten record is written to the play log (set by the play log; may stay empty).
+    static std::function<void(float)> saveHighScore;
+
+    engine::ParticleSystem* confetti = nullptr;
+    engine::Text* highScoreTxt = nullptr;
+    bool isHighScoreBeat = false;
+    RocketController* rocketController = nullptr;
+    bool isFollowing = false;
+    RemoteFloatSO* remoteScoreMultiplier = nullptr;
+
+    /// Height of the line for a high score on the current planet: the score divided by the
+    /// previous planet's impact multiplier over the current one's (1 on the first planet).
+    static float LineHeight(int highScore);
+
+    /// Detaches the line and levels it.
+    void ResetLine();
+
+    void OnRocketSpawnedHandler(RocketController* rc);
+    void OnHighScoreBeatHandler();
+    void OnFuelEmptyHandler();
+    void OnRocketStartLandingHandler(Planet* planet, RocketController* rc);
+
+    void OnEnable() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+};

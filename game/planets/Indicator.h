@@ -1,0 +1,104 @@
+#pragma once
+// The on-screen pointer of one collectable. It rides on a ring around the rocket toward its
+// item, shows the distance, turns green while the rocket's nose points at the item (the aim
+// needed loosens as the rocket closes in), and collects the item once the rocket is near enough
+// on course. It hides when the item falls below the rocket, fades with garage drags and vanishes
+// while a popup is open. The ring point is a world position; the widget sits where the camera
+// sees that point.
+#include <string>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Component.h"
+#include "engine/Image.h"
+#include "engine/Math.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "game/flow/GameState.h"
+
+class Collectable;
+class RocketController;
+
+class Indicator : public engine::Component {
+public:
+    static constexpr float kMinDotTolerance = 0.95f;
+    static constexpr float kMaxDotTolerance = 0.999f;
+    static inline const engine::Color kCorrectColor{0.25f, 0.92f, 0.35f, 1};
+    static inline const engine::Color kWrongColor{0.95f, 0.26f, 0.22f, 1};
+
+    engine::Image* _indicatorImg = nullptr;
+    /// The disc behind the icon, tinted with the pointer (optional).
+    engine::Image* ringImg = nullptr;
+    /// Turns the arrow toward the item on screen (the arrow's own transform when null).
+    engine::Transform* arrowPivot = nullptr;
+    engine::Text* _distanceTxt = nullptr;
+    Collectable* _collectable = nullptr;
+    RocketController* _rocket = nullptr;
+    /// The shown distance (five per world unit, whole).
+    int distance = 0;
+    float _targetAngle = 0;
+    bool _isCollected = false;
+    float rotation = 0;
+    float newYOffset = 0;
+    /// Radius of the pointer's ring around the rocket (world units).
+    float yOffset = 6;
+    /// The pointer's world point on the ring.
+    engine::Vec3 position{0, 0, 0};
+    /// The pointer's up axis (from the rocket toward the item).
+    engine::Vec3 up{0, 1, 0};
+    engine::Canvas* canvas = nullptr;
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::CanvasGroup* popupCanvasGroup = nullptr;
+    bool isCorrect = false;
+    /// The glow shown while on course (a world emitter kept at the ring point).
+    engine::Ref<engine::ParticleSystem> ps;
+    bool isRoccetClose = false;
+    /// The distance label's text, cleared and refilled every frame.
+    std::string stringBuilder;
+    /// One image per collectable kind, in the kinds' order.
+    std::vector<engine::Image*> collectableImages;
+    engine::RoutineHandle canvasAlpha;
+    float dotTolerance = kMaxDotTolerance;
+    float minDotTolerance = kMinDotTolerance;
+    float maxDotTolerance = kMaxDotTolerance;
+    float firstDistance = 0;
+    engine::Vec3 dir{0, 1, 0};
+    float dot = 0, dist = 0, alpha = 0;
+
+    /// Whether the rocket's nose points at the item.
+    bool IsCorrect() const { return isCorrect; }
+    /// The player level the collection bound uses: the shown level (stored level + 1).
+    static int PlayerLevel();
+    /// The shown distance below which an on-course pointer collects: level x 5 + 25.
+    static int CollectBound() { return PlayerLevel() * 5 + 25; }
+
+    /// Gives the pointer its item and the rocket.
+    void SetTargetAndRocket(Collectable* target, RocketController* rocket);
+    /// Back to red: stops the glow and clears the course flag when it was set.
+    void DefaultIndicatorColor();
+    /// Collects the item now (as on reaching it on course).
+    void Collect();
+    /// The ring point for an angle in degrees around the rocket.
+    engine::Vec3 RingPosition(float angleDegrees);
+
+    void OnVisibilityIndicatorCanvasGroupHandler(bool visible);
+    void OnGameStateChangedHandler(Orrinth::Scripts::Managers::GameState state);
+    void OnRocketSpawnedHandler(RocketController* rc) { _rocket = rc; }
+    void OnAnyPopupOpenedHandler(bool open);
+
+    void OnEnable() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine CanvasAlpha(bool visible);
+    void PlayGlow();
+    void StopGlow();
+    void SetColor(const engine::Color& c);
+    void Place();
+};

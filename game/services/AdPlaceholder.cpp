@@ -1,0 +1,43 @@
+#include "game/services/AdPlaceholder.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "platform/AdMediation.h"
+
+void AdPlaceholder::Awake() {
+    if (closeButton)
+        closeButton->onClick.AddListener([] { platform::AdMediation::Instance().Close(); }, this);
+    if (skipButton)
+        skipButton->onClick.AddListener([] { platform::AdMediation::Instance().Skip(); }, this);
+    Refresh();
+}
+
+void AdPlaceholder::LateUpdate() {
+    Refresh();
+}
+
+void AdPlaceholder::Refresh() {
+    const platform::AdMediation& client = platform::AdMediation::Instance();
+    const platform::AdKind kind = client.showing();
+    const bool showing = kind != platform::AdKind::None;
+    if (panel && panel->activeSelf() != showing) panel->SetActive(showing);
+    if (banner && banner->activeSelf() != client.IsBannerVisible())
+        banner->SetActive(client.IsBannerVisible());
+    if (!showing) return;
+    if (kindLabel)
+        kindLabel->text =
+            kind == platform::AdKind::Rewarded ? "奖励视频：看完即可领取奖励" : "插屏广告";
+    const bool canClose = client.canClose();
+    if (countdownLabel)
+        countdownLabel->text =
+            canClose ? "广告已播放完毕"
+                     : std::to_string(static_cast<int>(std::ceil(client.remaining()))) + " 秒";
+    if (closeButton && closeButton->gameObject()->activeSelf() != canClose)
+        closeButton->gameObject()->SetActive(canClose);
+    if (skipButton && skipButton->gameObject()->activeSelf() == canClose)
+        skipButton->gameObject()->SetActive(!canClose);
+}

@@ -1,0 +1,70 @@
+#include "game/services/SaveToLogs.h"
+
+#include "engine/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/services/LogList.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void SaveToLogs::Awake() {
+    instance = this;
+}
+
+void SaveToLogs::OnEnable() {
+    EventManager::OnLiftOff += Bind<&SaveToLogs::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty += Bind<&SaveToLogs::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax += Bind<&SaveToLogs::OnHeatMaxHandler>(this);
+}
+
+void SaveToLogs::OnDisable() {
+    EventManager::OnLiftOff -= Bind<&SaveToLogs::OnLiftOffHandler>(this);
+    EventManager::OnFuelEmpty -= Bind<&SaveToLogs::OnFuelEmptyHandler>(this);
+    EventManager::OnHeatMax -= Bind<&SaveToLogs::OnHeatMaxHandler>(this);
+}
+
+void SaveToLogs::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SaveToLogs::SaveScore(float value) {
+    if (logs) logs->score.push_back(value);
+}
+
+void SaveToLogs::SaveHighScore(float value) {
+    if (logs) logs->bestScore.push_back(value);
+}
+
+void SaveToLogs::SaveCurrency(float value) {
+    if (logs) logs->currency.push_back(value);
+}
+
+void SaveToLogs::SaveFlyTime(float value) {
+    if (logs) logs->flyTime.push_back(value);
+}
+
+void SaveToLogs::SavePlayTime() {
+    if (logs) logs->playTime.push_back(engine::Time::unscaledTime());
+}
+
+void SaveToLogs::Increase() {
+    if (logs) ++logs->liftOff;
+}
+
+void SaveToLogs::OnLiftOffHandler() {
+    time = engine::Time::time();
+    Increase();
+}
+
+void SaveToLogs::OnFuelEmptyHandler() {
+    FlightEnded();
+}
+
+void SaveToLogs::OnHeatMaxHandler() {
+    FlightEnded();
+}
+
+void SaveToLogs::FlightEnded() {
+    SaveFlyTime(engine::Time::time() - time);
+    SavePlayTime();
+}

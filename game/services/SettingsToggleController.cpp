@@ -1,0 +1,46 @@
+#include "game/services/SettingsToggleController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "game/core/EventManager.h"
+#include "game/services/SettingsBoolElement.h"
+
+using Orrinth::Core::Bind;
+using Orrinth::Manager::EventManager;
+
+void SettingsToggleController::Start() {
+    if (!element) {
+        engine::Log::Warn(gameObject()->Path() +
+                          ": settings toggle without a setting; it does nothing");
+        return;
+    }
+    ShowSprite();
+    element->SendCurrentEvent();
+    // Kept for the toggle's whole life: the popup closes while the toggle is hidden.
+    EventManager::OnSettingsPopupClosed +=
+        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscribed = true;
+}
+
+void SettingsToggleController::OnDestroy() {
+    if (!_subscribed) return;
+    EventManager::OnSettingsPopupClosed -=
+        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscribed = false;
+}
+
+void SettingsToggleController::OnTouchOccured() {
+    if (!element) return;
+    element->InvertValue();
+    ShowSprite();
+    EventManager::OnSettingsToggled.Raise();
+}
+
+void SettingsToggleController::OnSettingsPopupClosedHandler() {
+    if (element) element->PersistValue();
+}
+
+void SettingsToggleController::ShowSprite() {
+    if (activeImage && element) activeImage->sprite = element->GetSprite();
+}

@@ -1,0 +1,69 @@
+// The headless runner flies a prepared strong rocket onto planet 1 and the player answers the
+// discovery popup by touch, the way a player's machine would run it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimResult {
+    int code = -1;
+    std::string out;
+};
+
+SimResult Sim(const std::string& args) {
+    const std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
+    SimResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+long long Pref(const std::string& out, const std::string& key) {
+    auto at = out.find("\"" + key + "\": ");
+    if (at == std::string::npos) return -1;
+    at += key.size() + 4;
+    if (out[at] == '"') ++at;
+    return std::atoll(out.c_str() + at);
+}
+
+size_t Find(const std::string& out, const std::string& what, size_t from = 0) {
+    return out.find(what, from);
+}
+
+}  // namespace
+
+TEST(PlanetPopupSim, LandingOnPlanetOneAndDecliningTheClaimReturnsToTheGarage) {
+    const fs::path dir = fs::temp_directory_path() / "orbit-sim-test-planet-popup";
+    fs::remove_all(dir);
+    const std::string script =
+        std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/land_and_claim.txt";
+    const SimResult r =
+        Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.string() +
+            " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2"
+            " --pref MiddleLeft1=int:2 --pref MiddleRight1=int:2 --pref FuelTank=int:2"
+            " --pref MergeLevel=int:2 --pref TutorialState=int:10 --script " +
+            script);
+    fs::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    const size_t discovered = Find(r.out, "OnNewPlanetDiscovered 1");
+    ASSERT_NE(discovered, std::string::npos) << "the rocket did not land on planet 1";
+    const size_t retried = Find(r.out, "OnLevelRetried", discovered);
+    ASSERT_NE(retried, std::string::npos) << "the popup did not lead back to the garage";
+    EXPECT_EQ(Find(r.out, "OnLevelRetried", retried + 1), std::string::npos) << "reloaded twice";
+    // The reloaded level scene starts again in Ingame, now from planet 1.
+    EXPECT_NE(Find(r.out, "OnGameStateChanged Ingame", retried), std::string::npos);
+    EXPECT_EQ(Pref(r.out, "currentPlanet"), 1);
+    EXPECT_EQ(Pref(r.out, "targetPlanet"), 2);
+}

@@ -1,0 +1,371 @@
+// The flight pointers and the discovery popup on the real level scene: the planet arrow's
+// zoom-out, colours and next-planet banner, the launch arrow's pulse, and the popup after a
+// landing with its way back to the garage. Frames are stepped at 60 per second with the
+// in-memory store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "game/content/FlightContent.h"
+#include "game/content/GameAssets.h"
+#include "game/content/ModuleDataLoader.h"
+#include "game/content/Scenes.h"
+#include "game/core/EventManager.h"
+#include "game/core/RaiseTrace.h"
+#include "game/core/SaveManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/UserLevel.h"
+#include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
+#include "game/flight/ScoreManager.h"
+#include "game/flow/Managers.h"
+#include "game/garage/GarageLinks.h"
+#include "game/garage/ModuleDataSO.h"
+#include "game/planets/IndicatorCanvas.h"
+#include "game/planets/PlanetIndicator.h"
+#include "game/planets/PlanetPopupManager.h"
+#include "game/planets/SplineIndicator.h"
+#include "platform/MemoryPrefsStore.h"
+
+using engine::Vec3;
+using GameData::Scripts::Managers::SaveManager;
+using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::GameState;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+const std::string kPopup = "UI/Screens/PlanetPopup/Window/";
+
+struct Pointers : ::testing::Test {
+    platform::MemoryPrefsStore store;
+    std::unique_ptr<engine::Engine> eng;
+    std::vector<std::string> raised;
+
+    void SetUp() override {
+        SaveManager::Bind(&store);
+        EventManager::Destroy();
+        GarageLinks::Reset();
+        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
+        GameAssets::Instance().Reset();
+        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
+        GameAssets::Instance().EnableAll();
+        SaveManager::SetInt(SaveManager::TutorialState, 10);
+    }
+    void TearDown() override {
+        Orrinth::Core::SetRaiseObserver({});
+        eng.reset();
+        EventManager::Destroy();
+        SaveManager::Bind(nullptr);
+    }
+    // Boots the game (scene 0 loads the level scene) or loads the level scene alone.
+    void Load(bool boot = false) {
+        eng.reset();
+        eng = std::make_unique<engine::Engine>();
+        RegisterGameScenes(*eng);
+        Orrinth::Core::SetRaiseObserver(
+            [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
+        eng->LoadScene(boot ? 0 : 1);
+        Step(30);
+        ASSERT_NE(Rocket(), nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) eng->Frame(kDt);
+    }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : raised) n += r == name;
+        return n;
+    }
+    RocketController* Rocket() const {
+        auto* m = InstanceManager::Managers::instance;
+        return m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
+    }
+    PlanetManager* Planets() const { return InstanceManager::Managers::instance->planetManager; }
+    PlanetIndicator* Arrow() const { return eng->FindObjectOfType<PlanetIndicator>(); }
+    SplineIndicator* LaunchArrow() const { return eng->FindObjectOfType<SplineIndicator>(true); }
+    PlanetPopupManager* Popup() const { return eng->FindObjectOfType<PlanetPopupManager>(); }
+    engine::GameObject* Find(const std::string& path) const { return eng->Find(path); }
+    std::string TextAt(const std::string& path) const {
+        engine::GameObject* go = Find(path);
+        return go && go->GetComponent<engine::Text>() ? go->GetComponent<engine::Text>()->text
+                                                      : "<none>";
+    }
+    void Tap(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        const engine::Vec2 p = go->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        eng->input.Feed(true, p);
+        Step();
+        eng->input.Feed(false, p);
+        Step();
+    }
+    void SetPlanets(int current) {
+        SaveManager::SetInt(SaveManager::currentPlanet, current);
+        SaveManager::SetInt(SaveManager::targetPlanet, current + 1);
+    }
+};
+
+}  // namespace
+
+// ---- planet arrow ---------------------------------------------------------------------------
+
+TEST_F(Pointers, ZoomOutIsRaisedOnceWhenTheRocketComesWithinTheTriggerRadius) {
+    Load();
+    PlanetIndicator* arrow = Arrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_GT(arrow->TriggerRadius(), 0);
+    Step(5);
+    EXPECT_EQ(Count("OnPlanetZoomOut"), 0);
+    // The planet is brought just inside the radius of the rocket, then kept there.
+    engine::Transform* parent = Planets()->targetPlanetParent;
+    const Vec3 rocket = Rocket()->transform()->position();
+    parent->SetPosition(rocket + Vec3(arrow->TriggerRadius() * 0.9f, 0, 0));
+    Step();
+    EXPECT_EQ(Count("OnPlanetZoomOut"), 1);
+    parent->SetPosition(rocket + Vec3(arrow->TriggerRadius() * 0.5f, 0, 0));
+    Step(30);
+    EXPECT_EQ(Count("OnPlanetZoomOut"), 1);
+    // The label shows five times the whole distance.
+    EXPECT_EQ(TextAt("UI/Screens/Ingame/Indicators/PlanetArrow/PlanetIndicator/Distance"),
+              std::to_string(static_cast<int>(arrow->distance) * 5) + "m");
+}
+
+TEST_F(Pointers, OnThePadTheArrowIsGreenUpToATiltOfFour) {
+    Load();
+    PlanetIndicator* arrow = Arrow();
+    ASSERT_NE(arrow, nullptr);
+    const struct {
+        int tilt;
+        bool green;
+    } cases[] = {{0, true}, {4, true}, {-4, true}, {5, false}, {-5, false}, {12, false}};
+    for (const auto& c : cases) {
+        Rocket()->angle = c.tilt;
+        Step(2);
+        const engine::Color want = c.green ? PlanetIndicator::kGreen : PlanetIndicator::kRed;
+        EXPECT_EQ(arrow->indicatorImage->color, want) << "tilt " << c.tilt;
+    }
+    // Once the landing has started the arrow stays green whatever the tilt.
+    EventManager::OnRocketStartLanding.Raise(nullptr, Rocket());
+    Rocket()->angle = 12;
+    Step(2);
+    EXPECT_EQ(arrow->indicatorImage->color, PlanetIndicator::kGreen);
+}
+
+TEST_F(Pointers, NextPlanetBannerShowsOncePerPlanetFromOneToFour) {
+    const struct {
+        int current;
+        bool shown;
+        bool animated;
+    } cases[] = {
+        {0, false, false}, {1, true, false}, {2, true, true}, {4, true, true}, {5, false, false}};
+    const std::string banner = "UI/Screens/Ingame/Indicators/PlanetArrow/NextPlanet";
+    for (const auto& c : cases) {
+        SCOPED_TRACE("current planet " + std::to_string(c.current));
+        SetPlanets(c.current);
+        Load();
+        StepSeconds(1.2f);  // 1.7 s after the load
+        EXPECT_EQ(TextAt(banner), "") << "not before 2 s";
+        StepSeconds(0.5f);
+        const std::string want =
+            c.shown ? "下个星球 \n" + Planets()->Data(c.current + 1).name : std::string();
+        EXPECT_EQ(TextAt(banner), want);
+        auto* animator =
+            Find("UI/Screens/Ingame/Indicators/PlanetArrow")->GetComponent<engine::Animator>();
+        EXPECT_EQ(animator->currentState() == "PlanetIndicatorActive", c.animated);
+        EXPECT_EQ(SaveManager::HasKey(SaveManager::is_first_landed_to_planet_ + c.current),
+                  c.shown);
+        // The next load of the same planet shows nothing.
+        eng->LoadScene(1);
+        StepSeconds(3);
+        EXPECT_EQ(TextAt(banner), "");
+        EXPECT_NE(
+            animator =
+                Find("UI/Screens/Ingame/Indicators/PlanetArrow")->GetComponent<engine::Animator>(),
+            nullptr);
+        EXPECT_NE(animator->currentState(), "PlanetIndicatorActive");
+    }
+}
+
+// ---- pointer canvas -------------------------------------------------------------------------
+
+TEST_F(Pointers, PointerCanvasHidesForPopupsAndFadesForDrags) {
+    Load();
+    auto* canvas = eng->FindObjectOfType<IndicatorCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    EventManager::OnAnyPopupOpened.Raise(true);
+    EXPECT_EQ(canvas->canvasGroup->alpha, 0);
+    EventManager::OnAnyPopupOpened.Raise(false);
+    EXPECT_EQ(canvas->canvasGroup->alpha, 1);
+    EventManager::OnVisibilityIndicatorCanvasGroup.Raise(false);
+    StepSeconds(0.1f);
+    EXPECT_GT(canvas->canvasGroup->alpha, 0);
+    EXPECT_LT(canvas->canvasGroup->alpha, 1);
+    StepSeconds(0.3f);
+    EXPECT_EQ(canvas->canvasGroup->alpha, 0);
+    EventManager::OnVisibilityIndicatorCanvasGroup.Raise(true);
+    StepSeconds(0.4f);
+    EXPECT_EQ(canvas->canvasGroup->alpha, 1);
+    // Already fully visible: a second "visible" does not flash it through zero.
+    EventManager::OnVisibilityIndicatorCanvasGroup.Raise(true);
+    Step();
+    EXPECT_EQ(canvas->canvasGroup->alpha, 1);
+    EventManager::OnGameStateChanged.Raise(GameState::Success);
+    EXPECT_FALSE(canvas->canvas->enabled());
+    EventManager::OnGameStateChanged.Raise(GameState::Ingame);
+    EXPECT_TRUE(canvas->canvas->enabled());
+    EventManager::OnRocketLandedPlanet.Raise(Rocket(), 1);
+    EXPECT_FALSE(canvas->canvas->enabled());
+}
+
+// ---- launch arrow ---------------------------------------------------------------------------
+
+TEST_F(Pointers, ASecondAngleChangeReshapesTheArrowButStartsNoSecondPulse) {
+    Load();
+    SplineIndicator* arrow = LaunchArrow();
+    ASSERT_NE(arrow, nullptr);
+    StepSeconds(3);  // the pulse of the scene's first tilt has run out
+    ASSERT_FALSE(arrow->isPulseStarted);
+
+    auto* mesh = arrow->splineMesh;
+    int sweeps = 0;
+    bool lit = false;
+    bool sawOrange[5] = {};
+    auto watch = [&] {
+        const bool now = mesh->GetClipEnd(SplineIndicator::kPulseChannelA) > 0;
+        if (now && !lit) ++sweeps;
+        lit = now;
+        for (int i = 0; i < 5; ++i)
+            sawOrange[i] |= arrow->mr->material(i)->color() == SplineIndicator::kHighlight;
+    };
+    EventManager::OnRocketAngleChanged.Raise(4, 0, 8);
+    EXPECT_TRUE(arrow->isPulseStarted);
+    for (int i = 0; i < 12; ++i) Step(), watch();
+    const float midway = mesh->GetClipEnd(SplineIndicator::kPulseChannelA);
+    EXPECT_GT(midway, 0);
+    EventManager::OnRocketAngleChanged.Raise(0, 4, -8);
+    Step(), watch();
+    EXPECT_GE(mesh->GetClipEnd(SplineIndicator::kPulseChannelA), midway) << "no restart from 0";
+    for (int i = 0; i < 180; ++i) Step(), watch();
+    EXPECT_EQ(sweeps, 2);
+    EXPECT_FALSE(arrow->isPulseStarted);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(sawOrange[i]) << "slot " << i;
+    // The tip stands at the arc point of the second angle.
+    const Vec3 tip = arrow->spline->GetPointPosition(3, engine::Space::World);
+    const Vec3 want = arrow->ArcPoint(-8);
+    EXPECT_NEAR(tip.x, want.x, 1e-3);
+    EXPECT_NEAR(tip.y, want.y, 1e-3);
+    EXPECT_GT(mesh->TriangleCount(4), 0);
+
+    EventManager::OnLiftOff.Raise();
+    EXPECT_FALSE(arrow->gameObject()->activeSelf());
+}
+
+// ---- discovery popup ------------------------------------------------------------------------
+
+namespace {
+
+// The popup as it opens after the first landing: planet 1 reached, the flight's score and the
+// doubled earnings in place.
+struct Discovery : Pointers {
+    int64_t earned = 0;
+    void OpenAfterLanding() {
+        SetPlanets(1);
+        Load(/*boot=*/true);
+        InstanceManager::Managers::instance->scoreManager->score = 640;
+        auto* cm = CurrencyManager::Instance;
+        cm->currencyForLevel->SetValue(300);
+        cm->bonusForLevel->SetValue(20);
+        cm->diamondForLevel->SetValue(4);
+        earned = 320;
+        EventManager::OnNewPlanetDiscovered.Raise(1);
+        StepSeconds(3.2f);  // count-up over, the no-thanks button shown
+    }
+    int64_t Money() const { return CurrencyManager::Instance->totalCurrency->Value(); }
+};
+
+}  // namespace
+
+TEST_F(Discovery, PopupShowsThePlanetItsPartLevelsAndTheScore) {
+    const int64_t xpBefore = UserLevel::GetExperience();
+    OpenAfterLanding();
+    PlanetPopupManager* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->planetIndex(), 1);
+    EXPECT_EQ(popup->popup->localScale().x, 1);
+    const PlanetData& planet = Planets()->Data(1);
+    EXPECT_EQ(TextAt(kPopup + "Card/Name"), planet.name + "发现新星球");
+    EXPECT_EQ(popup->planetIcon->sprite, planet.iconSprite);
+    for (const char* kind : {"Booster", "FuelTank", "HeatShield"})
+        EXPECT_EQ(TextAt(kPopup + "Card/Levels/" + kind + "/Level"), "等级 3") << kind;
+    EXPECT_EQ(popup->boosterImage->sprite, "icon/booster/3");
+    EXPECT_EQ(TextAt(kPopup + "Card/Score"), "<size= 60%><color=green>成绩</color></size>\n640m");
+    EXPECT_FLOAT_EQ(popup->xpSlider->value(), 1);
+    EXPECT_EQ(TextAt(kPopup + "Card/Rewards/Bonus"), "320");
+    EXPECT_EQ(TextAt(kPopup + "Card/Rewards/Diamonds"), "4");
+    EXPECT_GE(UserLevel::GetExperience(), xpBefore + 64);
+}
+
+TEST_F(Discovery, RefusedVideoThenNoThanksReturnsToTheGarageOnce) {
+    OpenAfterLanding();
+    const int64_t before = Money();
+    Tap(kPopup + "Arc/ClaimButton");
+    Step(5);
+    EXPECT_EQ(Count("OnLevelRetried"), 0) << "a refused video keeps the popup open";
+    EXPECT_EQ(Find(kPopup + "Arc/ClaimButton")->GetComponent<engine::Animator>()->lastTrigger(),
+              "NotReady");
+    Tap(kPopup + "Arc/NoThanksButton");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Count("OnLevelRetried"), 1);
+    EXPECT_EQ(Money(), before) << "declining pays the plain amount, already credited";
+    StepSeconds(1);
+    EXPECT_EQ(GameAssets::Instance().gameState.state, GameState::Ingame);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_FALSE(Popup()->isOpen()) << "the reloaded scene starts with the popup closed";
+}
+
+TEST_F(Discovery, ClaimMultipliesTheEarningsOnceAndReloads) {
+    OpenAfterLanding();
+    const int64_t before = Money();
+    Popup()->Claim(3);
+    Popup()->Claim(3);
+    EXPECT_EQ(Money(), before + 2 * earned);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Count("OnLevelRetried"), 1);
+    StepSeconds(1);
+    EXPECT_EQ(GameAssets::Instance().gameState.state, GameState::Ingame);
+}
+
+TEST(PlanetPopup, MissingPartKindShowsLevelOne) {
+    PlanetData p;
+    p.componentMaxLevels = {{ComponentType::Booster, 5}};
+    EXPECT_EQ(PlanetPopupManager::AnnouncedLevel(p, ComponentType::Booster), 5);
+    EXPECT_EQ(PlanetPopupManager::AnnouncedLevel(p, ComponentType::FuelTank), 1);
+    EXPECT_EQ(PlanetPopupManager::AnnouncedLevel(p, ComponentType::HeatShield), 1);
+}
+
+TEST(PlanetPopup, EveryPlanetAnnouncesAllThreePartKinds) {
+    ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
+    const PlanetsData planets = FlightContent::LoadPlanets(ORBIT_CONTENT_DIR);
+    ASSERT_GT(planets.Count(), 1);
+    for (const PlanetData& p : planets.data)
+        for (ComponentType t :
+             {ComponentType::Booster, ComponentType::FuelTank, ComponentType::HeatShield}) {
+            int level = 0;
+            EXPECT_TRUE(p.TryGetComponentMaxLevel(t, level)) << p.name;
+            EXPECT_GE(level, 1);
+            EXPECT_LE(level, static_cast<int>(ModuleDataSO::Shared().boosterData.size())) << p.name;
+        }
+}
