@@ -29,8 +29,8 @@
 #include "game/flow/Managers.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/HeatShieldController.h"
-#include "game/planets/PlanetPopupManager.h"
 #include "game/planets/Planet.h"
+#include "game/planets/PlanetPopupManager.h"
 #include "game/planets/RocketLander.h"
 #include "platform/MemoryPrefsStore.h"
 
