@@ -12,11 +12,11 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
+#include "game/services/SaveToLogs.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
-std::function<void(float)> HighScoreController::saveHighScore;
 
 void HighScoreController::OnEnable() {
     EventManager::OnRocketSpawned += Bind<&HighScoreController::OnRocketSpawnedHandler>(this);
@@ -67,8 +67,8 @@ void HighScoreController::OnHighScoreBeatHandler() {
     if (confetti) confetti->Play();
     isHighScoreBeat = isFollowing = true;
     auto* m = InstanceManager::Managers::instance;
-    if (saveHighScore && m && m->scoreManager)
-        saveHighScore(static_cast<float>(m->scoreManager->HighScore()));
+    if (SaveToLogs::instance && m && m->scoreManager)
+        SaveToLogs::instance->SaveHighScore(static_cast<float>(m->scoreManager->HighScore()));
 }
 
 void HighScoreController::LateUpdate() {

@@ -2,7 +2,6 @@
 // The marker line in the sky at the height of the best flight so far. Once the record is
 // beaten it becomes a label that rides above the rocket with the running score, until the fuel
 // runs out; a landing hides it.
-#include <functional>
 
 #include "engine/Component.h"
 
@@ -16,9 +15,6 @@ class RocketController;
 
 class HighScoreController : public engine::Component {
 public:
-    /// Where a beaten record is written to the play log (set by the play log; may stay empty).
-    static std::function<void(float)> saveHighScore;
-
     engine::ParticleSystem* confetti = nullptr;
     engine::Text* highScoreTxt = nullptr;
     bool isHighScoreBeat = false;

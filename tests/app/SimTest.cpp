@@ -154,3 +154,20 @@ TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
     EXPECT_EQ(Pref(r.out, "targetPlanet"), 2);
     EXPECT_EQ(Pref(r.out, "MergeLevel"), 3);
 }
+
+TEST_F(SimRun, ScriptedTouchesWalkTheWholeTutorial) {
+    auto r = Sim("--seconds 84 --trace-events --dump-prefs --pref totalDiamond=string:1000 --data-dir " +
+                 (dir / "data").string() + " --script " + Script("tutorial.txt"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    // Every lesson in its order, each reached by the touches alone.
+    size_t at = 0;
+    for (const char* step : {"DragDrop", "Go", "HoldForSpeed", "Release", "CollectableClick", "Merge", "Go", "Swerve",
+                             "IncomeUpgrade", "Finished"}) {
+        at = r.out.find(std::string("OnTutorialStateChanged ") + step, at);
+        ASSERT_NE(at, std::string::npos) << "no step " << step << " in order\n" << r.out.substr(0, 4000);
+    }
+    EXPECT_NE(r.out.find("OnTutorialFinished", at), std::string::npos);
+    EXPECT_EQ(Pref(r.out, "TutorialState"), 10);
+    EXPECT_EQ(Pref(r.out, "isMergeFinished"), 1);
+    EXPECT_EQ(Pref(r.out, "MiddleLeft1"), 2) << "the box's booster merged into the mounted one";
+}

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -171,8 +170,6 @@ TEST_F(Audio, EveryCueReachesTheEffectSourceAsAMadeSound) {
 TEST(AudioCues, EveryCueNamedInTheGameIsACueOfTheAudioManager) {
     const std::set<std::string> fields(AudioManager::CueFields().begin(),
                                        AudioManager::CueFields().end());
-    const std::regex call(R"((?:PlaySound|playSound)\(\s*\"([^\"]+)\")");
-    const std::regex ternary(R"(PlaySound\([^;]*\?\s*\"([^\"]+)\"\s*:\s*\"([^\"]+)\")");
     int found = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              std::filesystem::path(ORBIT_SOURCE_DIR) / "game")) {
@@ -181,14 +178,20 @@ TEST(AudioCues, EveryCueNamedInTheGameIsACueOfTheAudioManager) {
         std::stringstream ss;
         ss << in.rdbuf();
         const std::string text = ss.str();
-        for (const std::regex* re : {&call, &ternary})
-            for (std::sregex_iterator it(text.begin(), text.end(), *re), end; it != end; ++it)
-                for (size_t g = 1; g < it->size(); ++g) {
-                    if (!(*it)[g].matched) continue;
+        // Every quoted name in a PlaySound / playSound statement (both arms of a choice too).
+        for (const char* callee : {"PlaySound(", "playSound("}) {
+            for (size_t at = text.find(callee); at != std::string::npos; at = text.find(callee, at + 1)) {
+                const size_t end = text.find(';', at);
+                for (size_t q = text.find('"', at); q < end; q = text.find('"', q + 1)) {
+                    const size_t close = text.find('"', q + 1);
+                    if (close == std::string::npos || close > end) break;
+                    const std::string name = text.substr(q + 1, close - q - 1);
                     ++found;
-                    EXPECT_TRUE(fields.count((*it)[g].str()))
-                        << entry.path().filename() << " plays unknown cue " << (*it)[g].str();
+                    EXPECT_TRUE(fields.count(name)) << entry.path().filename() << " plays unknown cue " << name;
+                    q = close;
                 }
+            }
+        }
     }
     EXPECT_GT(found, 0) << "the scan found the game's cue calls";
 }
