@@ -46,6 +46,7 @@ const char* kUsage =
     "usage: orbit-garage [options]\n"
     "  --size WxH             window size (default 540x960)\n"
     "  --frames N             exit after N frames\n"
+    "  --seconds S            exit after S seconds of play (scripts and screenshots)\n"
     "  --screenshot FILE      write the last frame as PNG\n"
     "  --script FILE          replay a touch and event script (as ./x sim --script)\n"
     "  --seed N               random seed (default 1)\n"
@@ -62,6 +63,7 @@ const char* kUsage =
 struct Options {
     int width = 540, height = 960;
     long long frames = -1;
+    double seconds = -1;
     std::string screenshot, script;
     bool demo = false;
     bool vsync = true;
@@ -107,6 +109,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
                 o.frames = n;
             else
                 o.app.seed = static_cast<uint64_t>(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return bad("--seconds needs a number");
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.seconds >= 0) || o.seconds > 1e7)
+                return bad("--seconds: '" + v + "' is not a number of seconds >= 0");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return bad("--screenshot needs a file");
         } else if (a == "--script") {
@@ -235,7 +243,9 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> lastPixels;
     int fbw = 0, fbh = 0;
     for (long long frame = 0;
-         !glfwWindowShouldClose(win.handle) && (o.frames < 0 || frame < o.frames); ++frame) {
+         !glfwWindowShouldClose(win.handle) && (o.frames < 0 || frame < o.frames) &&
+         (o.seconds < 0 || runTime < o.seconds);
+         ++frame) {
         glfwPollEvents();
         glfwGetFramebufferSize(win.handle, &fbw, &fbh);
         if (fbw <= 0 || fbh <= 0 || (win.paused && !player)) {  // minimised or unfocused: wait

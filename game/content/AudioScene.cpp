@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/flow/GarageOnlyWidget.h"
 #include "game/services/AudioManager.h"
 #include "game/services/PopupController.h"
 #include "game/services/SettingsBoolElement.h"
@@ -133,6 +134,7 @@ void BuildSettings(Transform* ingameScreen) {
              "circle", Color::White());
     auto* open = openRt->gameObject()->AddComponent<Button>();
     open->onClick.AddListener([popup] { popup->OpenPopup(true); }, popup);
+    openRt->gameObject()->AddComponent<GarageOnlyWidget>();
     // The open button stays under the popup's dimmer.
     popupRt->transform()->SetAsLastSibling();
 }

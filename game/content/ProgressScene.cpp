@@ -22,6 +22,7 @@
 #include "game/economy/OfflineEarningManager.h"
 #include "game/economy/VipPopupController.h"
 #include "game/flight/HighScoreController.h"
+#include "game/flow/GarageOnlyWidget.h"
 #include "game/flow/Managers.h"
 #include "game/garage/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
@@ -206,6 +207,7 @@ void BuildExperienceSlider(Transform* ingameScreen) {
     RectTransform* root =
         Widget("Experience", ingameScreen, Vec2(0.5f, 1), Vec2(0, -235), Vec2(600, 90));
     Transform* r = root->transform();
+    root->gameObject()->AddComponent<GarageOnlyWidget>();
     RectTransform* barRt = Widget("Bar", r, Vec2(0.5f, 0.5f), Vec2(40, -10), Vec2(420, 40));
     Slider* slider = Bar(barRt, kGold);
     auto* exp = barRt->gameObject()->AddComponent<ExperienceSlider>();

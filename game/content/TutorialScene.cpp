@@ -84,8 +84,9 @@ const json& Member(const json& obj, const char* key) {
     return obj[key];
 }
 
-std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc) {
+std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc, Vec2 defaultPosition) {
     std::vector<TutorialManager::Prompt> out(static_cast<size_t>(TutorialStates::Idle) + 1);
+    for (auto& prompt : out) prompt.position = defaultPosition;
     if (!doc.contains("prompts")) return out;
     const json& list = doc["prompts"];
     if (!list.is_array()) {
@@ -105,6 +106,7 @@ std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc) {
         prompt.text = p["text"].get<std::string>();
         if (p.contains("rotation") && p["rotation"].is_number())
             prompt.rotation = p["rotation"].get<float>();
+        prompt.position = ReadVec2(p, "position", defaultPosition);
     }
     return out;
 }
@@ -154,7 +156,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
 
     GameObject* root = NewObject("Tutorial", uiRoot);
     auto* tutorial = root->AddComponent<TutorialManager>();
-    tutorial->prompts = ReadPrompts(doc);
+    tutorial->prompts = ReadPrompts(doc, ReadVec2(promptSpec, "position", Vec2(0, -440)));
 
     // Blockers over the cockpit buttons and the upgrade controls.
     Canvas* prevent = OverlayCanvas("TutorialPreventCanvas", root->transform(), kPreventOrder);

@@ -3,6 +3,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "game/content/GameAssets.h"
@@ -215,8 +216,11 @@ void TutorialManager::SetPrompt(TutorialStates s) {
     tutorialText->text = p.text;
     const engine::Vec3 euler(0, 0, p.rotation);
     tutorialText->transform()->SetLocalEulerAngles(euler);
-    if (engine::Transform* parent = tutorialText->transform()->parent())
+    if (engine::Transform* parent = tutorialText->transform()->parent()) {
         parent->SetLocalEulerAngles(euler);
+        if (auto* bubble = parent->gameObject()->GetComponent<engine::RectTransform>())
+            bubble->SetAnchoredPosition(p.position);
+    }
 }
 
 void TutorialManager::SetClosePrevent(bool on) {

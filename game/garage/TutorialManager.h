@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "game/core/SaveKey.h"
 #include "game/flow/TutorialStates.h"
 
@@ -24,6 +25,9 @@ public:
     struct Prompt {
         std::string text;
         float rotation = 0;
+        /// Where the bubble stands (anchored position of the prompt); a step whose own controls
+        /// sit at the usual place moves its bubble away from them.
+        engine::Vec2 position{0, -440};
     };
 
     /// Raw preferences key: 1 once the merge lesson has been left (the desk stops forcing

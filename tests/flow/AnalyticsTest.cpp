@@ -239,8 +239,11 @@ TEST_F(AnalyticsFlow, PlayLogRecordsFlightAndEarnings) {
     EXPECT_EQ(log.currency[0],
               static_cast<float>(GameAssets::Instance().Long("currencyForLevel").Value()));
 
+    // The flight beat the (empty) record, so the high-score line wrote it; a call adds its own.
+    ASSERT_EQ(log.bestScore.size(), 1u);
     SaveToLogs::instance->SaveHighScore(420);
-    EXPECT_EQ(log.bestScore, (std::vector<float>{420}));
+    ASSERT_EQ(log.bestScore.size(), 2u);
+    EXPECT_EQ(log.bestScore[1], 420.f);
     log.ClearLogs();
     EXPECT_TRUE(log.flyTime.empty() && log.currency.empty() && log.bestScore.empty());
     EXPECT_EQ(log.liftOff, 0);
