@@ -51,10 +51,10 @@ Image* Picture(RectTransform* rt, const std::string& sprite, Color color) {
 // The planet arrow sits on the left of the upper third (the pointer canvas has no rect of its
 // own, so positions count from the screen's centre), below the altitude panel, beside the heat
 // alert and clear of the rocket and the thumb: the planet's icon with the arrow circling it
-// toward the planet, the distance below; the banner is centred on the screen under them.
+// toward the planet, the distance beside it; the banner is centred on the screen under them.
 void BuildPlanetArrow(Transform* canvas) {
     RectTransform* root =
-        Widget("PlanetArrow", canvas, Vec2(0.5f, 0.5f), Vec2(-330, 250), Vec2(360, 420));
+        Widget("PlanetArrow", canvas, Vec2(0.5f, 0.5f), Vec2(-380, 340), Vec2(360, 420));
     auto* animator = root->gameObject()->AddComponent<Animator>();
     animator->AddState("Idle");
     animator->AddState("PlanetIndicatorActive", 2.5f, "Idle");
@@ -73,13 +73,13 @@ void BuildPlanetArrow(Transform* canvas) {
     Image* arrowImage = Picture(arrow, "arrow", PlanetIndicator::kRed);
 
     RectTransform* distBg =
-        Widget("DistanceBack", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, -125), Vec2(220, 64));
+        Widget("DistanceBack", holder->transform(), Vec2(0.5f, 0.5f), Vec2(175, 0), Vec2(170, 60));
     Picture(distBg, "rounded", kShadow);
     Text* distance = Label(
-        Widget("Distance", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, -125), Vec2(220, 64)), 46,
+        Widget("Distance", holder->transform(), Vec2(0.5f, 0.5f), Vec2(175, 0), Vec2(170, 60)), 40,
         Color::White());
     Text* banner =
-        Label(Widget("NextPlanet", root->transform(), Vec2(0.5f, 0), Vec2(330, 40), Vec2(520, 120)),
+        Label(Widget("NextPlanet", root->transform(), Vec2(0.5f, 0), Vec2(380, 40), Vec2(520, 120)),
               44, Color{1, 0.86f, 0.3f, 1});
     banner->text = "";
 

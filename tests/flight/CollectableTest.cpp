@@ -269,14 +269,26 @@ TEST_F(Collectables, GreenPointerCollectsOnlyBelowLevelTimesFivePlus25) {
         SaveManager::SetInt(SaveManager::UserLevel, c.storedLevel);
         LoadWithRange(400);  // first flight: the single box at 30 up
         Collectable* box = Row()[0];
-        Indicator* pointer = box->CollectableIndicator();
-        // The box hangs straight ahead of the nose, so the pointer is green.
+        // Collecting clears the row, pointers included: watch them through references.
+        engine::Ref<Collectable> item(box);
+        engine::Ref<Indicator> pointer(box->CollectableIndicator());
+        // Beside the rocket at that distance first: the pointer shows it, red, and collects nothing.
+        const engine::Vec3 side = glm::normalize(glm::cross(RocketUp(), engine::Vec3(0, 0, 1)));
+        box->transform()->SetPosition(RocketPos() + side * 40.f);  // far off course: turns red
+        Step(1);
+        box->transform()->SetPosition(RocketPos() + side * c.worldDistance);
+        Step(1);
+        ASSERT_TRUE(pointer);
+        EXPECT_EQ(pointer->distance, c.shown);
+        EXPECT_FALSE(pointer->IsCorrect());
+        // Then straight ahead of the nose, so the pointer turns green.
         box->transform()->SetPosition(RocketPos() + RocketUp() * c.worldDistance);
         Step(3);
-        EXPECT_EQ(pointer->distance, c.shown);
         EXPECT_EQ(Saved(SaveManager::loot_box_collected), c.collects ? 1 : 0);
-        EXPECT_EQ(box->isCollect, c.collects);
-        EXPECT_EQ(pointer->gameObject()->activeSelf(), !c.collects);
+        if (item) {
+            EXPECT_EQ(item->isCollect, c.collects);
+        }
+        EXPECT_EQ(pointer && pointer->gameObject()->activeSelf(), !c.collects);
         if (!c.collects) {
             EXPECT_TRUE(pointer->IsCorrect());
             EXPECT_EQ(pointer->_distanceTxt->text, std::to_string(c.shown) + "m");
