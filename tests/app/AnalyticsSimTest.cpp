@@ -1,5 +1,6 @@
 // Headless runs write the analytics file: level reports with the level number, the attribution
-// token at level 10 and the lift-off milestone, each as one JSON line.
+// token at level 10, the lift-off milestone and a rewarded advertisement step by step, each as
+// one JSON line.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -113,4 +114,30 @@ TEST_F(AnalyticsRun, FifthLiftOffSuccessLogsTheMilestone) {
                       j.value("event", "") == "levelcompleted5";
     EXPECT_EQ(milestones, 1) << out;
     EXPECT_EQ(out.find("Could not resolve"), std::string::npos) << out;
+}
+
+TEST_F(AnalyticsRun, RewardedAdvertisementWatchedToTheEndIsReportedStepByStep) {
+    std::string out;
+    ASSERT_EQ(Sim("ad", "--seconds 14 --pref TutorialState=int:10 --ads-key demo-key --ads-auto finish --script " +
+                           std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/watch_rewarded.txt",
+                  out),
+              0)
+        << out;
+    std::vector<std::string> events;
+    std::vector<json> impressions;
+    for (const json& j : Lines("ad")) {
+        const std::string event = j.value("event", "");
+        if (event.rfind("level_", 0) == 0) continue;
+        events.push_back(j.value("client", "") + "/" + event);
+        if (event.find("ad_impression") != std::string::npos) impressions.push_back(j["params"]);
+    }
+    const std::vector<std::string> expected{
+        "game_analytics/rw_tapped",           "game_analytics/rw_impression",
+        "analytics_events/ad_impression",     "analytics_events/custom_ad_impression",
+        "game_analytics/rw_successful",       "analytics_events/watch_rewarded"};
+    EXPECT_EQ(events, expected) << out;
+    ASSERT_EQ(impressions.size(), 2u);
+    EXPECT_EQ(impressions[0], impressions[1]);
+    EXPECT_EQ(impressions[0].size(), 6u);
+    EXPECT_EQ(impressions[0].value("ad_format", ""), "rewarded_video");
 }
