@@ -22,6 +22,7 @@ using namespace engine;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Above every screen, popup and the tutorial's hand (they sort up to 60).
@@ -33,14 +34,6 @@ const Color kSoft{0.75f, 0.8f, 0.92f, 1};
 const Color kGreen{0.2f, 0.72f, 0.32f, 1};
 const Color kGrey{0.35f, 0.38f, 0.46f, 1};
 const Color kStrip{0.95f, 0.95f, 0.95f, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool hit) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = hit;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             const std::string& text, Color color = Color::White()) {

@@ -28,6 +28,7 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 namespace {
@@ -44,14 +45,6 @@ const Color kInk{0.1f, 0.13f, 0.28f, 1};
 const Color kButton{0.25f, 0.3f, 0.5f, 0.92f};
 const Color kOn{0.2f, 0.72f, 0.32f, 1};
 const Color kClose{0.93f, 0.2f, 0.2f, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool touch = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = touch;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             Color color, const std::string& text,

@@ -38,6 +38,7 @@ using nlohmann::json;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Above the garage interface and the tutorial's blockers, below the advertisement.
@@ -129,14 +130,6 @@ std::vector<Vec2> ReadOutline(const json& obj, const std::vector<Vec2>& fallback
         return fallback;
     }
     return out;
-}
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool raycast = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
 }
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,

@@ -27,6 +27,7 @@ using namespace engine;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the discovery card in the
@@ -40,15 +41,6 @@ const Color kOrange{0.96f, 0.42f, 0.14f, 1};
 const Color kZoneLow{0.32f, 0.38f, 0.58f, 1};
 const Color kSoft{0.75f, 0.8f, 0.92f, 1};
 const Color kXp{0.35f, 0.7f, 1, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool hit = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = hit;
-    image->preserveAspect = sprite.rfind("icon/", 0) == 0;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             const std::string& text, Color color = Color::White(),

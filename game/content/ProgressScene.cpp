@@ -32,6 +32,7 @@ using namespace engine;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas: the experience bar sits under the two balances
@@ -46,15 +47,6 @@ const Color kGold{1, 0.78f, 0.2f, 1};
 const Color kAd{0.27f, 0.48f, 0.95f, 1};
 const Color kPlain{0.55f, 0.58f, 0.66f, 1};
 const Color kPrize{0.84f, 0.88f, 0.98f, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool touch = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->preserveAspect = sprite.rfind("icon/", 0) == 0;
-    image->raycastTarget = touch;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             Color color) {

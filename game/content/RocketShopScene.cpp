@@ -30,6 +30,7 @@ using namespace engine;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the rockets button sits
@@ -52,15 +53,6 @@ const Color kAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kLock{0.1f, 0.12f, 0.22f, 0.45f};
 const Color kBarBack{0.78f, 0.82f, 0.9f, 1};
 const Color kOwned{0.27f, 0.48f, 0.95f, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool touch = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->preserveAspect = sprite.rfind("icon/", 0) == 0;
-    image->raycastTarget = touch;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             Color color, TextAlignment align = TextAlignment::MiddleCenter) {

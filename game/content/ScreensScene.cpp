@@ -27,6 +27,7 @@ using namespace Orrinth::Scripts::UIRoots;
 namespace {
 
 using ui::Stretch;
+using ui::AddImage;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the result panel in the
@@ -39,14 +40,6 @@ const Color kGreen{0.2f, 0.72f, 0.32f, 1};
 const Color kOrange{0.96f, 0.42f, 0.14f, 1};
 const Color kZoneLow{0.32f, 0.38f, 0.58f, 1};
 const Color kSoft{0.75f, 0.8f, 0.92f, 1};
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color, bool hit = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = hit;
-    return image;
-}
 
 Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
             const std::string& text, Color color = Color::White(),

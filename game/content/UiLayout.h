@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 
 namespace ui {
@@ -28,6 +29,18 @@ inline engine::RectTransform* Stretch(const std::string& name, engine::Transform
     rt->SetAnchors(engine::Vec2(0, 0), engine::Vec2(1, 1));
     rt->SetSizeDelta(engine::Vec2(0, 0));
     return rt;
+}
+
+/// An image on the widget: a sprite tinted `color`; icons keep their aspect. It takes touches
+/// only when asked (`touch`), so labels and decorations never swallow a tap meant for a button.
+inline engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, engine::Color color,
+                               bool touch = false) {
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->preserveAspect = sprite.rfind("icon/", 0) == 0;
+    image->raycastTarget = touch;
+    return image;
 }
 
 }  // namespace ui
