@@ -3,9 +3,11 @@
 // canvas.
 #include <string>
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 
 namespace ui {
 
@@ -41,6 +43,30 @@ inline engine::Image* AddImage(engine::RectTransform* rt, const std::string& spr
     image->preserveAspect = sprite.rfind("icon/", 0) == 0;
     image->raycastTarget = touch;
     return image;
+}
+
+/// A centred label with its text; it never takes touches.
+inline engine::Text* Caption(const std::string& name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 size,
+                             float fontSize, const std::string& text, engine::Color color = engine::Color::White(),
+                             engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+    engine::RectTransform* rt = Widget(name, parent, engine::Vec2(0.5f, 0.5f), pos, size);
+    auto* label = rt->gameObject()->AddComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->alignment = align;
+    label->raycastTarget = false;
+    label->text = text;
+    label->color = color;
+    return label;
+}
+
+/// A rounded button of one colour with a centred caption (child "Caption").
+inline engine::Button* PlainButton(const std::string& name, engine::Transform* parent, engine::Vec2 pos,
+                                   engine::Vec2 size, engine::Color color, const std::string& caption,
+                                   float fontSize) {
+    engine::RectTransform* rt = Widget(name, parent, engine::Vec2(0.5f, 0.5f), pos, size);
+    AddImage(rt, "rounded", color, true);
+    Caption("Caption", rt->transform(), engine::Vec2(0, 0), size, fontSize, caption);
+    return rt->gameObject()->AddComponent<engine::Button>();
 }
 
 }  // namespace ui
