@@ -1,6 +1,8 @@
 #include "platform/PrefsBlob.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -49,10 +51,17 @@ bool PrefsBlob::Decode(const std::string& blob, std::vector<PrefEntry>& entries,
         e.key = row[0].get<std::string>();
         const std::string t = row[1].get<std::string>();
         const auto& v = row[2];
-        if (t == "i" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+        // An unsigned number above INT64_MAX would wrap when read as int64_t (2^64-1 as -1), and
+        // a double beyond float range would turn into infinity: both are refused as damage.
+        const bool intInRange = v.is_number_unsigned()
+                                    ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                    : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                                          v.get<int64_t>() <= INT32_MAX;
+        if (t == "i" && intInRange) {
             e.type = PrefType::Int;
             e.i = v.get<int>();
-        } else if (t == "f" && v.is_number() && std::isfinite(v.get<double>())) {
+        } else if (t == "f" && v.is_number() && std::isfinite(v.get<double>()) &&
+                   std::fabs(v.get<double>()) <= FLT_MAX) {
             e.type = PrefType::Float;
             e.f = v.get<float>();
         } else if (t == "s" && v.is_string()) {

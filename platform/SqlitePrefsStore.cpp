@@ -1,7 +1,10 @@
 #include "platform/SqlitePrefsStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -120,9 +123,63 @@ bool SqlitePrefsStore::Connect() {
     if (result != OpenResult::Ok) {
         Disconnect();
         ReportFailure(engine::Format("cannot open %s (%s)", _file.c_str(), reason.c_str()));
+        // Without the saved values the game would start over and, once the file opens again,
+        // write its fresh values over the player's progress: read them without writing.
+        if (!_readWithoutWriting) _readWithoutWriting = LoadReadOnly();
         return false;
     }
     return true;
+}
+
+bool SqlitePrefsStore::LoadReadOnly() {
+    if (!Exists(_file)) return true;  // nothing saved yet
+    // Only a file that cannot be written now is read without locks: another process holding
+    // the lock may be in the middle of writing it. Nearly full counts as full: the -shm file
+    // alone takes 32 KiB.
+    struct statvfs disk {};
+    const bool readOnly =
+        ::access(_dataDir.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+    const bool full = ::statvfs(_dataDir.c_str(), &disk) == 0 &&
+                      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < (1u << 20);
+    if (!readOnly && !full) return false;
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(_file.string() + "-wal", ec);
+    if (!ec && walSize > 0) {
+        // The newest commits sit in the -wal file, which only a writable open merges.
+        engine::Log::Error(engine::Format(
+            "save store: %s has commits not yet merged and cannot be read now; the saved values "
+            "are loaded once it opens",
+            _file.c_str()));
+        return false;
+    }
+    // An immutable open takes no lock and creates no -shm file, so it works on a read-only or
+    // full disk; with no -wal file the main file holds every commit.
+    std::string uri = "file:";
+    for (unsigned char c : _file.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            uri += engine::Format("%%%02X", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string reason;
+    bool fresh = false;
+    const size_t before = _entries.size();
+    if (rc == SQLITE_OK && Validate(reason, fresh) == OpenResult::Ok) {
+        if (!fresh) LoadRows();
+        engine::Log::Info(
+            engine::Format("save store: read %zu saved entries from %s without writing",
+                           _entries.size() - before, _file.c_str()));
+        Disconnect();
+        return true;
+    }
+    engine::Log::Error(
+        engine::Format("save store: cannot read %s either (%s)", _file.c_str(),
+                       rc == SQLITE_OK ? reason.c_str() : Describe(_db, rc).c_str()));
+    Disconnect();
+    return false;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {

@@ -66,6 +66,9 @@ private:
     bool PrepareStatements(std::string& reason);
     void LoadRows();
     bool MoveAside(const std::string& reason);
+    // Reads the saved entries through a read-only, lock-free open when the file cannot be opened
+    // for writing; false when they cannot be read (yet).
+    bool LoadReadOnly();
     void Disconnect();
     bool Commit(std::string& reason);
     void Put(PrefEntry entry);
@@ -77,9 +80,10 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, PrefEntry> _entries;
-    std::set<std::string> _dirty;  // keys written or deleted since the last commit
-    bool _clearAll = false;        // DeleteAll() since the last commit
-    bool _failing = false;         // inside a streak of failed saves (logged once)
+    std::set<std::string> _dirty;      // keys written or deleted since the last commit
+    bool _clearAll = false;            // DeleteAll() since the last commit
+    bool _failing = false;             // inside a streak of failed saves (logged once)
+    bool _readWithoutWriting = false;  // the saved entries were read while the file was unwritable
 };
 
 }  // namespace platform

@@ -75,14 +75,14 @@ void GameApp::Frame(float dt, const std::function<void()>& draw) { _engine->Fram
 
 void GameApp::Pause(bool paused) {
     _engine->Pause(paused);
-    if (paused) _store->Save();
+    if (paused) SaveManager::Save();  // through SaveManager, like every save of the game
 }
 
 void GameApp::Quit() {
     if (_quit) return;
     _quit = true;
     _engine->Quit();
-    _store->Save();
+    SaveManager::Save();
 }
 
 bool GameApp::WritePref(platform::PrefsStore& store, const std::string& key, const std::string& typed,

@@ -1,6 +1,7 @@
 #include "app/runner/Script.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -37,6 +38,13 @@ bool ReadNumber(const std::string& s, double& out) {
     return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+constexpr double kMaxDragSeconds = 3600;
+
+// A number the touch and drag fields can hold: a float (1e300 would become infinity there).
+bool ReadFloat(const std::string& s, double& out) {
+    return ReadNumber(s, out) && std::fabs(out) <= FLT_MAX;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& out,
@@ -60,7 +68,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
         const std::string& verb = w[1];
         auto xy = [&](size_t i) {
             double x, y;
-            if (w.size() != i + 2 || !ReadNumber(w[i], x) || !ReadNumber(w[i + 1], y)) return false;
+            if (w.size() != i + 2 || !ReadFloat(w[i], x) || !ReadFloat(w[i + 1], y)) return false;
             c.viewport = {static_cast<float>(x), static_cast<float>(y)};
             return true;
         };
@@ -85,8 +93,12 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
             c.path = w[2];
         } else if (verb == "drag-object") {
             double d = 0.5;
-            if (w.size() < 4 || w.size() > 5 || (w.size() == 5 && (!ReadNumber(w[4], d) || d < 0)))
-                return error = where() + "drag-object needs <from-path> <to-path> [seconds]", false;
+            // The player queues a touch per frame of the drag: an hour is plenty, and a typo
+            // such as 1e9 would queue billions of touches.
+            if (w.size() < 4 || w.size() > 5 ||
+                (w.size() == 5 && (!ReadFloat(w[4], d) || d < 0 || d > kMaxDragSeconds)))
+                return error = where() + "drag-object needs <from-path> <to-path> [seconds, 0..3600]",
+                       false;
             c.kind = ScriptCommand::Kind::DragObject;
             c.path = w[2];
             c.path2 = w[3];

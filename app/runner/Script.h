@@ -5,7 +5,7 @@
 //   <seconds> tap <x> <y>                   down, and up one frame later
 //   <seconds> tap-object <path>             tap the screen point of a scene object ("Desk/*/Booster":
 //                                           the first active match under any child; "*2" the second)
-//   <seconds> drag-object <from> <to> [s]   drag between two objects over s seconds (0.5)
+//   <seconds> drag-object <from> <to> [s]   drag between two objects over s seconds (0.5; at most 3600)
 //   <seconds> pref <KEY>=<TYPE>:<VALUE>      write a save entry (read by the next scene load)
 // Blank lines and lines starting with # are ignored.
 #include <string>

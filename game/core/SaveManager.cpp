@@ -149,8 +149,21 @@ bool SaveManager::TryGetString(const SaveKey& key, std::string& value) {
 bool SaveManager::HasKey(const SaveKey& key) {
     return Store().HasKey(key.Key);
 }
+namespace {
+std::function<void()> g_beforeSave;
+std::function<void(bool)> g_afterSave;
+}  // namespace
+
 bool SaveManager::Save() {
-    return Store().Save();
+    if (g_beforeSave) g_beforeSave();
+    const bool saved = Store().Save();
+    if (g_afterSave) g_afterSave(saved);
+    return saved;
+}
+void SaveManager::SetSaveHooks(std::function<void()> before,
+                               std::function<void(bool saved)> after) {
+    g_beforeSave = std::move(before);
+    g_afterSave = std::move(after);
 }
 
 // ---- SaveKey ---------------------------------------------------------------------------------

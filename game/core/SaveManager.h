@@ -2,6 +2,7 @@
 // Typed reads with defaults, typed writes and the catalogue of the game's fixed save keys, over
 // the platform's save store. Bind a store at start-up; until then an in-memory store is used.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/core/SaveKey.h"
@@ -47,6 +48,9 @@ public:
     /// Flushes the store to persistent storage now; false when the write failed (it is kept
     /// in memory and tried again at the next Save).
     static bool Save();
+    /// Tools only (e.g. the runner's save journal): `before` runs just before every Save()
+    /// commits, `after` once it returned, with its result. Empty functions remove the hooks.
+    static void SetSaveHooks(std::function<void()> before, std::function<void(bool saved)> after);
 
     // The fixed keys, in catalogue order. Prefix keys take an index with operator+.
     static const SaveKey rocketLevel;

@@ -33,6 +33,19 @@ CurrencyManager* CurrencyManager::Instance = nullptr;
 
 namespace {
 
+// Balances add and subtract with saturation: a save can hold any 64-bit number (an edited one
+// near the maximum), and an earning on top of it must stop at the limit, not overflow.
+int64_t Plus(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+int64_t Minus(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (!__builtin_sub_overflow(a, b, &r)) return r;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 // Float-to-int conversions as the designers' curves expect them, clamped into the int range:
 // a curve evaluated far past its last key must not turn into undefined behaviour.
 int ClampToInt(double v) {
@@ -117,22 +130,22 @@ int64_t CurrencyManager::Diamonds() const {
 }
 
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
-    totalCurrency->SetValue(totalCurrency->Value() + amount);
+    totalCurrency->SetValue(Plus(totalCurrency->Value(), amount));
     EventManager::OnCurrencyIncrease.Raise();
     if (gameState && gameState->state == GameState::Ingame)
-        currencyForLevel->SetValue(currencyForLevel->Value() + amount);
+        currencyForLevel->SetValue(Plus(currencyForLevel->Value(), amount));
 }
 
 void CurrencyManager::DecreaseCurrency(int64_t amount) {
-    totalCurrency->SetValue(totalCurrency->Value() - amount);
+    totalCurrency->SetValue(Minus(totalCurrency->Value(), amount));
 }
 
 void CurrencyManager::IncreaseDiamond(int64_t amount) {
-    totalDiamond->SetValue(totalDiamond->Value() + amount);
+    totalDiamond->SetValue(Plus(totalDiamond->Value(), amount));
 }
 
 void CurrencyManager::DecreaseDiamond(int64_t amount) {
-    totalDiamond->SetValue(totalDiamond->Value() - amount);
+    totalDiamond->SetValue(Minus(totalDiamond->Value(), amount));
 }
 
 bool CurrencyManager::CheckCurrencyIsAvailable(int64_t amount) const {
@@ -187,8 +200,8 @@ void CurrencyManager::CreditFlightEarnings() {
 
     int64_t credit = level + bonus;
     if (firstLoad < 2) credit = std::max<int64_t>(static_cast<int32_t>(credit), 51);
-    totalCurrency->SetValue(totalCurrency->Value() + credit);
-    totalDiamond->SetValue(totalDiamond->Value() + diamonds);
+    totalCurrency->SetValue(Plus(totalCurrency->Value(), credit));
+    totalDiamond->SetValue(Plus(totalDiamond->Value(), diamonds));
     if (SaveToLogs::instance) {
         SaveToLogs::instance->SaveCurrency(static_cast<float>(level));
         SaveToLogs::instance->SaveScore(score);

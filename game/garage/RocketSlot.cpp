@@ -104,6 +104,10 @@ void RocketSlot::LoadFromPrefs() {
         Initialize(RocketPartType::FuelTank, level == 0 ? 1 : level);
     } else if (level != 0) {
         Initialize(RocketPartType::Booster, level);
+    } else if (SaveManager::HasKey(SaveKey(key))) {
+        // A saved 0 is a booster the player took off this mount: the mount stays empty
+        // rather than showing the scene's starting booster again, which would be a copy.
+        Initialize(slotState, 0);
     }
     isSlotLoadedFromPrefs = true;
     EventManager::OnRocketPartLoad.Raise();

@@ -1,0 +1,174 @@
+#include "app/runner/BalanceReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+                          "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+// One SVG line chart: x = flight, y = value(record), a polyline per seed.
+template <typename F>
+std::string Chart(const std::vector<SeedRun>& runs, const std::string& title, F value,
+                  bool logScale) {
+    const double W = 760, H = 300, L = 60, R = 20, T = 30, B = 40;
+    size_t maxFlights = 1;
+    double maxV = 1;
+    for (const SeedRun& r : runs) {
+        maxFlights = std::max(maxFlights, r.flights.size());
+        for (const FlightRecord& f : r.flights) maxV = std::max(maxV, value(f));
+    }
+    auto y = [&](double v) {
+        double k = logScale ? std::log10(1 + std::max(0.0, v)) / std::log10(1 + maxV) : v / maxV;
+        return T + (H - T - B) * (1 - k);
+    };
+    auto x = [&](double flight) {
+        return L + (W - L - R) * (flight - 1) / std::max<double>(1, double(maxFlights) - 1);
+    };
+    std::ostringstream s;
+    s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << W << "' height='" << H
+      << "' viewBox='0 0 " << W << " " << H
+      << "'>\n<rect width='100%' height='100%' fill='#fff'/>\n"
+      << "<text x='" << L << "' y='18' font-size='14' font-family='sans-serif'>" << title
+      << "</text>\n"
+      << "<line x1='" << L << "' y1='" << H - B << "' x2='" << W - R << "' y2='" << H - B
+      << "' stroke='#000'/>\n"
+      << "<line x1='" << L << "' y1='" << T << "' x2='" << L << "' y2='" << H - B
+      << "' stroke='#000'/>\n";
+    for (int i = 0; i <= 4; ++i) {
+        double v = logScale ? std::pow(10.0, std::log10(1 + maxV) * i / 4) - 1 : maxV * i / 4;
+        s << "<text x='" << L - 6 << "' y='" << y(v) + 4
+          << "' font-size='11' text-anchor='end' font-family='sans-serif'>" << Num(std::round(v))
+          << "</text>\n";
+        s << "<line x1='" << L << "' y1='" << y(v) << "' x2='" << W - R << "' y2='" << y(v)
+          << "' stroke='#eee'/>\n";
+    }
+    for (int i = 0; i <= 4; ++i) {
+        double f = 1 + (double(maxFlights) - 1) * i / 4;
+        s << "<text x='" << x(f) << "' y='" << H - B + 16
+          << "' font-size='11' text-anchor='middle' font-family='sans-serif'>" << Num(std::round(f))
+          << "</text>\n";
+    }
+    s << "<text x='" << (L + W - R) / 2 << "' y='" << H - 6
+      << "' font-size='12' text-anchor='middle' font-family='sans-serif'>flight</text>\n";
+    for (size_t k = 0; k < runs.size(); ++k) {
+        s << "<polyline fill='none' stroke-width='1.5' stroke='" << kColours[k % 10]
+          << "' points='";
+        for (const FlightRecord& f : runs[k].flights)
+            s << Num(x(f.flight)) << "," << Num(y(value(f))) << " ";
+        s << "'><title>seed " << runs[k].seed << "</title></polyline>\n";
+    }
+    s << "</svg>\n";
+    return s.str();
+}
+
+}  // namespace
+
+int BalanceReport::PlanetAfter(const SeedRun& run, int flight) {
+    if (run.flights.empty() || flight < 1) return 0;
+    const size_t i = std::min(run.flights.size(), static_cast<size_t>(flight)) - 1;
+    int best = 0;
+    for (size_t k = 0; k <= i; ++k) best = std::max(best, run.flights[k].planet);
+    return best;
+}
+
+int BalanceReport::FirstFlightOn(const SeedRun& run, int planet) {
+    for (const FlightRecord& f : run.flights)
+        if (f.planet >= planet) return f.flight;
+    return 0;
+}
+
+double BalanceReport::Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string BalanceReport::Table(const std::vector<SeedRun>& runs) {
+    std::ostringstream s;
+    char line[200];
+    s << "seed  flights  planet@10  planet@50  planet@100  first on planet 1 / 2 / 3 (0 = never)\n";
+    std::vector<double> p10, p50, p100, f1, f2, f3;
+    for (const SeedRun& r : runs) {
+        const int a = PlanetAfter(r, 10), b = PlanetAfter(r, 50), c = PlanetAfter(r, 100);
+        const int x = FirstFlightOn(r, 1), y = FirstFlightOn(r, 2), z = FirstFlightOn(r, 3);
+        std::snprintf(line, sizeof line, "%4llu  %7zu  %9d  %9d  %10d  %5d / %d / %d\n", r.seed,
+                      r.flights.size(), a, b, c, x, y, z);
+        s << line;
+        p10.push_back(a), p50.push_back(b), p100.push_back(c);
+        // A planet never reached counts as one flight past the run for the median.
+        const double never = static_cast<double>(r.flights.size()) + 1;
+        f1.push_back(x ? x : never), f2.push_back(y ? y : never), f3.push_back(z ? z : never);
+    }
+    std::snprintf(line, sizeof line, "median       %9.1f  %9.1f  %10.1f  %5.1f / %.1f / %.1f\n",
+                  Median(p10), Median(p50), Median(p100), Median(f1), Median(f2), Median(f3));
+    s << line;
+    return s.str();
+}
+
+std::string BalanceReport::Csv(const std::vector<SeedRun>& runs) {
+    std::ostringstream s;
+    s << "seed,flight,planet,score,money,diamonds,merge_level,rocket,best_part,flight_seconds,game_"
+         "seconds\n";
+    for (const SeedRun& r : runs)
+        for (const FlightRecord& f : r.flights)
+            s << r.seed << "," << f.flight << "," << f.planet << "," << f.score << "," << f.money
+              << "," << f.diamonds << "," << f.mergeLevel << "," << f.rocket << "," << f.bestPart
+              << "," << Num(f.seconds) << "," << Num(f.gameTime) << "\n";
+    return s.str();
+}
+
+std::string BalanceReport::Html(const std::vector<SeedRun>& runs) {
+    std::ostringstream s;
+    s << "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>Orbit Garage autoplay "
+         "report</title>\n"
+      << "<style>body{font-family:sans-serif;margin:20px} pre{background:#f6f6f6;padding:8px}"
+      << " table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px "
+         "6px;text-align:right}</style>"
+      << "</head><body>\n<h1>Autoplay report</h1>\n<p>" << runs.size()
+      << " seed(s); one line per seed.</p>\n";
+    s << "<h2>Balance</h2>\n<pre>" << Table(runs) << "</pre>\n";
+    s << "<h2>Planet over flights</h2>\n"
+      << Chart(
+             runs, "planet", [](const FlightRecord& f) { return double(f.planet); }, false);
+    s << "<h2>Money over flights</h2>\n"
+      << Chart(
+             runs, "money (log scale)", [](const FlightRecord& f) { return double(f.money); },
+             true);
+    s << "<h2>Flights</h2>\n<table><tr><th>seed</th><th>flight</th><th>planet</th><th>score</"
+         "th><th>money</th>"
+      << "<th>diamonds</th><th>merge level</th><th>rocket</th><th>best "
+         "part</th><th>seconds</th></tr>\n";
+    for (const SeedRun& r : runs)
+        for (const FlightRecord& f : r.flights)
+            s << "<tr><td>" << r.seed << "</td><td>" << f.flight << "</td><td>" << f.planet
+              << "</td><td>" << f.score << "</td><td>" << f.money << "</td><td>" << f.diamonds
+              << "</td><td>" << f.mergeLevel << "</td><td>" << f.rocket << "</td><td>" << f.bestPart
+              << "</td><td>" << Num(f.seconds) << "</td></tr>\n";
+    s << "</table>\n</body></html>\n";
+    return s.str();
+}
+
+bool BalanceReport::Write(const std::filesystem::path& base, const std::vector<SeedRun>& runs,
+                          std::string& error) {
+    for (const auto& [ext, text] : {std::pair{".csv", Csv(runs)}, std::pair{".html", Html(runs)}}) {
+        std::filesystem::path p = base;
+        p += ext;
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) return error = "cannot write " + p.string(), false;
+    }
+    return true;
+}

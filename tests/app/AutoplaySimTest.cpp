@@ -1,0 +1,89 @@
+// The autoplay bot through the real runner: it plays by touches only, finishes the flights it
+// is asked for, reports each one, and writes the designers' report. Short runs: a few seeds
+// and a few flights, small enough for the sanitizer suite.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out;
+};
+
+Run Sim(const std::string& args) {
+    std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
+    Run r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A short soak: the bot walks the tutorial and keeps flying; every flight is reported, the
+// run ends with the summary and the memory line, and nothing gets stuck.
+TEST(Autoplay, SoakPlaysEveryFlightAndReportsMemory) {
+    auto r = Sim("--autoplay --flights 12 --dt 0.05 --seed 3");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Count(r.out, "\nflight "), 12u) << r.out;
+    EXPECT_NE(r.out.find("memory after flight 12: peak RSS"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("autoplay: 1 seed(s), 12 flights"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("finished no flight"), std::string::npos) << r.out;
+}
+
+// The balance check over a few seeds writes the table and a report: CSV rows per seed and
+// flight, and a page with both plots drawn inline.
+TEST(Autoplay, BalanceWritesTableCsvAndPlots) {
+    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-balance";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto r = Sim("--balance 2 --flights 4 --dt 0.05 --quiet --report " + (dir / "bal").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("planet@10"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("median"), std::string::npos) << r.out;
+    const std::string csv = Read(dir / "bal.csv");
+    EXPECT_EQ(csv.rfind("seed,flight,planet,score,money", 0), 0u) << csv;
+    EXPECT_EQ(Count(csv, "\n"), 1u + 2 * 4) << csv;
+    const std::string html = Read(dir / "bal.html");
+    EXPECT_EQ(Count(html, "<svg"), 2u);
+    EXPECT_EQ(Count(html, "<polyline"), 4u);  // two seeds on each of the two plots
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Bad autoplay options are refused with a clear line, never half-run.
+TEST(Autoplay, RefusesBadOptions) {
+    for (const char* args : {"--autoplay --flights 0", "--report /tmp/x",
+                             "--autoplay --script nothing.txt", "--balance abc"}) {
+        auto r = Sim(args);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("orbit-sim: "), std::string::npos) << args << "\n" << r.out;
+    }
+}
