@@ -59,18 +59,32 @@ TEST(Autoplay, SoakPlaysEveryFlightAndReportsMemory) {
 }
 
 // The balance check over a few seeds writes the table and a report: CSV rows per seed and
-// flight, and a page with both plots drawn inline.
-TEST(Autoplay, BalanceWritesTableCsvAndPlots) {
+// flight, and a page with both plots drawn inline. The content is tuned so that a sensible
+// player lands on the first planet within about ten flights; the bot does it by the sixth.
+TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
     const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-balance";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    auto r = Sim("--balance 2 --flights 4 --dt 0.05 --quiet --report " + (dir / "bal").string());
+    constexpr int kFlights = 6;
+    auto r = Sim("--balance 2 --flights " + std::to_string(kFlights) + " --dt 0.05 --quiet --report " +
+                 (dir / "bal").string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("planet@10"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("median"), std::string::npos) << r.out;
     const std::string csv = Read(dir / "bal.csv");
     EXPECT_EQ(csv.rfind("seed,flight,planet,score,money", 0), 0u) << csv;
-    EXPECT_EQ(Count(csv, "\n"), 1u + 2 * 4) << csv;
+    EXPECT_EQ(Count(csv, "\n"), 1u + 2 * kFlights) << csv;
+    // Each seed's rows: seed,flight,planet,...; both reach planet 1 within the run.
+    for (int seed = 1; seed <= 2; ++seed) {
+        bool landed = false;
+        std::istringstream rows(csv);
+        for (std::string row; std::getline(rows, row);) {
+            int s = 0, flight = 0, planet = 0;
+            if (std::sscanf(row.c_str(), "%d,%d,%d", &s, &flight, &planet) == 3 && s == seed && planet >= 1)
+                landed = true;
+        }
+        EXPECT_TRUE(landed) << "seed " << seed << " never reached planet 1 in " << kFlights << " flights\n" << csv;
+    }
     const std::string html = Read(dir / "bal.html");
     EXPECT_EQ(Count(html, "<svg"), 2u);
     EXPECT_EQ(Count(html, "<polyline"), 4u);  // two seeds on each of the two plots
