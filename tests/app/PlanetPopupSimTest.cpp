@@ -8,27 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/SimProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct SimResult {
-    int code = -1;
-    std::string out;
-};
-
-SimResult Sim(const std::string& args) {
-    const std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
-    SimResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 long long Pref(const std::string& out, const std::string& key) {
     auto at = out.find("\"" + key + "\": ");
@@ -49,7 +33,7 @@ TEST(PlanetPopupSim, LandingOnPlanetOneAndDecliningTheClaimReturnsToTheGarage) {
     fs::remove_all(dir);
     const std::string script =
         std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/land_and_claim.txt";
-    const SimResult r =
+    const SimOutcome r =
         Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.string() +
             " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2"
             " --pref MiddleLeft1=int:2 --pref MiddleRight1=int:2 --pref FuelTank=int:2"

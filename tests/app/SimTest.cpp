@@ -8,27 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "tests/app/SimProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Run {
-    int code;
-    std::string out;
-};
-
-Run Sim(const std::string& args) {
-    std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
-    Run r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct SimRun : ::testing::Test {
     fs::path dir;

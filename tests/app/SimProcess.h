@@ -1,0 +1,27 @@
+#pragma once
+// Runs the headless game as a separate process, the way a player's machine or CI does, and
+// collects its exit code and everything it printed.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+struct SimOutcome {
+    int code = -1;
+    std::string out;
+};
+
+/// orbit-sim with `args` (stdout and stderr together).
+inline SimOutcome Sim(const std::string& args) {
+    const std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
+    SimOutcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
