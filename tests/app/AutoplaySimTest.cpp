@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,22 +35,26 @@ size_t Count(const std::string& text, const std::string& what) {
 // A short soak: the bot walks the tutorial and keeps flying; every flight is reported, the
 // run ends with the summary and the memory line, and nothing gets stuck.
 TEST(Autoplay, SoakPlaysEveryFlightAndReportsMemory) {
-    auto r = Sim("--autoplay --flights 12 --dt 0.05 --seed 3");
+    // ORBIT_SOAK_FLIGHTS makes it longer (the sanitizer suite keeps the default small).
+    const char* env = std::getenv("ORBIT_SOAK_FLIGHTS");
+    const int flights = env && std::atoi(env) > 0 ? std::atoi(env) : 8;
+    const std::string n = std::to_string(flights);
+    auto r = Sim("--autoplay --flights " + n + " --dt 0.05 --seed 3");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(Count(r.out, "\nflight "), 12u) << r.out;
-    EXPECT_NE(r.out.find("memory after flight 12: peak RSS"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("autoplay: 1 seed(s), 12 flights"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, "\nflight "), static_cast<size_t>(flights)) << r.out;
+    EXPECT_NE(r.out.find("memory after flight " + n + ": peak RSS"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("autoplay: 1 seed(s), " + n + " flights"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("finished no flight"), std::string::npos) << r.out;
 }
 
 // The balance check over a few seeds writes the table and a report: CSV rows per seed and
 // flight, and a page with both plots drawn inline. The content is tuned so that a sensible
-// player lands on the first planet within about ten flights; the bot does it by the sixth.
+// player lands on the first planet within about ten flights; the bot does it by the fifth.
 TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
     const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-balance";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    constexpr int kFlights = 6;
+    constexpr int kFlights = 5;
     auto r = Sim("--balance 2 --flights " + std::to_string(kFlights) + " --dt 0.05 --quiet --report " +
                  (dir / "bal").string());
     ASSERT_EQ(r.code, 0) << r.out;

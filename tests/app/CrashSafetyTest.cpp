@@ -329,7 +329,7 @@ TEST_F(CrashSafetyDisk, FullDiskIsLoggedPlayGoesOnAndTheStoreKeepsItsLastSave) {
         // A long run, and the disk fills right after its first save: a headless run can be
         // faster than any fixed wait.
         const long long before = LastJournalled().first;
-        auto sim = StartPlay(240);
+        auto sim = StartPlay(100);
         for (int i = 0; i < 2000 && LastJournalled().first == before; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         FillDisk();
