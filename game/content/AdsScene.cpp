@@ -23,6 +23,7 @@ namespace {
 
 using ui::Stretch;
 using ui::AddImage;
+using ui::Caption;
 using ui::Widget;
 
 // Above every screen, popup and the tutorial's hand (they sort up to 60).
@@ -35,23 +36,11 @@ const Color kGreen{0.2f, 0.72f, 0.32f, 1};
 const Color kGrey{0.35f, 0.38f, 0.46f, 1};
 const Color kStrip{0.95f, 0.95f, 0.95f, 1};
 
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            const std::string& text, Color color = Color::White()) {
-    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAlignment::MiddleCenter;
-    label->raycastTarget = false;
-    label->text = text;
-    label->color = color;
-    return label;
-}
-
 Button* AdButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                  Color color, const std::string& caption) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Label("Caption", rt->transform(), Vec2(0, 0), size, 52, caption);
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption);
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -72,7 +61,7 @@ BannerCanvas* BuildBanner(GameObject*& strip) {
     AddImage(area, "", kStrip, false);
     RectTransform* banner = Stretch("Banner", area->transform());
     AddImage(banner, "", kGrey, false);
-    Label("Caption", banner->transform(), Vec2(0, 0), Vec2(1080, 54), 30, "广告横幅");
+    Caption("Caption", banner->transform(), Vec2(0, 0), Vec2(1080, 54), 30, "广告横幅");
     banner->gameObject()->SetActive(false);
     strip = banner->gameObject();
     auto* bc = root->AddComponent<BannerCanvas>();
@@ -104,10 +93,10 @@ void BuildAds(InstanceManager::Managers& managers, Transform* uiRoot) {
     RectTransform* card =
         Widget("Card", panel->transform(), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(900, 900));
     AddImage(card, "rounded", kCard, false);
-    Label("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, "广告");
-    Text* kind = Label("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", kSoft);
-    Text* countdown = Label("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
-    Label("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, "这是一条演示广告", kSoft);
+    Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, "广告");
+    Text* kind = Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", kSoft);
+    Text* countdown = Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
+    Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, "这是一条演示广告", kSoft);
     Button* skip = AdButton("Skip", panel->transform(), Vec2(1, 1), Vec2(-170, -140),
                             Vec2(260, 120), kGrey, "跳过");
     Button* close = AdButton("Close", panel->transform(), Vec2(0.5f, 0), Vec2(0, 360),

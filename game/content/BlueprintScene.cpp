@@ -39,6 +39,7 @@ namespace {
 
 using ui::Stretch;
 using ui::AddImage;
+using ui::Label;
 using ui::Widget;
 
 // Above the garage interface and the tutorial's blockers, below the advertisement.
@@ -130,17 +131,6 @@ std::vector<Vec2> ReadOutline(const json& obj, const std::vector<Vec2>& fallback
         return fallback;
     }
     return out;
-}
-
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            Color color = Color::White(), TextAlignment align = TextAlignment::MiddleCenter) {
-    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
-    auto* text = rt->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->alignment = align;
-    text->raycastTarget = false;
-    return text;
 }
 
 Animator* TriggerAnimator(GameObject* go, const std::string& trigger, float length) {

@@ -33,6 +33,7 @@ namespace {
 
 using ui::Stretch;
 using ui::AddImage;
+using ui::Label;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas: the experience bar sits under the two balances
@@ -47,17 +48,6 @@ const Color kGold{1, 0.78f, 0.2f, 1};
 const Color kAd{0.27f, 0.48f, 0.95f, 1};
 const Color kPlain{0.55f, 0.58f, 0.66f, 1};
 const Color kPrize{0.84f, 0.88f, 0.98f, 1};
-
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            Color color) {
-    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
-    auto* text = rt->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = TextAlignment::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
 
 Animator* NotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();

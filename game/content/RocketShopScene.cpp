@@ -31,6 +31,7 @@ namespace {
 
 using ui::Stretch;
 using ui::AddImage;
+using ui::Label;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the rockets button sits
@@ -53,17 +54,6 @@ const Color kAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kLock{0.1f, 0.12f, 0.22f, 0.45f};
 const Color kBarBack{0.78f, 0.82f, 0.9f, 1};
 const Color kOwned{0.27f, 0.48f, 0.95f, 1};
-
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            Color color, TextAlignment align = TextAlignment::MiddleCenter) {
-    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
-    auto* text = rt->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = align;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
 
 // One gallery item: background, white and coloured pictures, the lock plate with the level it
 // needs, the new badge, the price or owned plate and the buy button.

@@ -59,6 +59,13 @@ inline engine::Text* Caption(const std::string& name, engine::Transform* parent,
     return label;
 }
 
+/// A centred label whose text the caller sets later.
+inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 size,
+                           float fontSize, engine::Color color = engine::Color::White(),
+                           engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+    return Caption(name, parent, pos, size, fontSize, "", color, align);
+}
+
 /// A rounded button of one colour with a centred caption (child "Caption").
 inline engine::Button* PlainButton(const std::string& name, engine::Transform* parent, engine::Vec2 pos,
                                    engine::Vec2 size, engine::Color color, const std::string& caption,

@@ -23,6 +23,7 @@ namespace {
 
 using ui::Stretch;
 using ui::AddImage;
+using ui::Label;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the garage button sits
@@ -41,17 +42,6 @@ const Color kBuy{0.2f, 0.72f, 0.32f, 1};
 const Color kFree{0.27f, 0.48f, 0.95f, 1};
 const Color kAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kMax{0.55f, 0.58f, 0.66f, 1};
-
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            Color color, TextAlignment align = TextAlignment::MiddleCenter) {
-    RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
-    auto* text = rt->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = align;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
 
 Animator* NotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();
