@@ -19,6 +19,13 @@ OrientedBox BoxCollider::WorldBox() const {
     return b;
 }
 
+WorldBounds BoxCollider::Bounds() const {
+    const OrientedBox b = WorldBox();
+    const Vec3 e = glm::abs(b.axis[0]) * b.halfExtents.x + glm::abs(b.axis[1]) * b.halfExtents.y +
+                   glm::abs(b.axis[2]) * b.halfExtents.z;
+    return {b.center - e, b.center + e};
+}
+
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const OrientedBox b = WorldBox();
     const Vec3 p = b.center - ray.origin;

@@ -14,11 +14,13 @@ struct OrientedBox {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Shape::Box) {}
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
 
     /// The box as it stands in the world now.
     OrientedBox WorldBox() const;
+    WorldBounds Bounds() const override;
     /// Casts a ray against the box; a ray that starts inside it misses.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
     /// The point of the box nearest to a world point.

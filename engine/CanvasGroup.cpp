@@ -11,7 +11,7 @@ void ForEachGroup(const GameObject* go, Fn&& fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;

@@ -66,7 +66,7 @@ bool BoxBox(const BoxCollider& ca, const BoxCollider& cb) {
 }
 }  // namespace
 
-Collider::Collider() : _id(NextColliderId()) {}
+Collider::Collider(Shape shape) : _shape(shape), _id(NextColliderId()) {}
 
 void Collider::OnEnable() {
     _world = &Engine::Current().physics();
@@ -79,15 +79,17 @@ void Collider::OnDisable() {
 }
 
 bool Collider::Intersects(const Collider& other) const {
-    const auto* sa = dynamic_cast<const SphereCollider*>(this);
-    const auto* ba = dynamic_cast<const BoxCollider*>(this);
-    const auto* sb = dynamic_cast<const SphereCollider*>(&other);
-    const auto* bb = dynamic_cast<const BoxCollider*>(&other);
-    if (sa && sb) return SphereSphere(*sa, *sb);
-    if (sa && bb) return SphereBox(*sa, *bb);
-    if (ba && sb) return SphereBox(*sb, *ba);
-    if (ba && bb) return BoxBox(*ba, *bb);
-    return false;
+    const bool sphereA = _shape == Shape::Sphere, sphereB = other._shape == Shape::Sphere;
+    if (sphereA && sphereB)
+        return SphereSphere(static_cast<const SphereCollider&>(*this),
+                            static_cast<const SphereCollider&>(other));
+    if (sphereA)
+        return SphereBox(static_cast<const SphereCollider&>(*this),
+                         static_cast<const BoxCollider&>(other));
+    if (sphereB)
+        return SphereBox(static_cast<const SphereCollider&>(other),
+                         static_cast<const BoxCollider&>(*this));
+    return BoxBox(static_cast<const BoxCollider&>(*this), static_cast<const BoxCollider&>(other));
 }
 
 }  // namespace engine

@@ -1,11 +1,19 @@
 #include "engine/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace engine {
 
 Component::~Component() { MarkDestroyed(); }
+
+int Component::TypeIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> indices;
+    return indices.emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;

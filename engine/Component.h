@@ -1,7 +1,10 @@
 #pragma once
 // Base class of every scene component. The runtime calls the lifecycle hooks in one fixed
 // order (see Engine.h); a component overrides the ones it needs and never calls a base hook.
+#include <cstddef>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"
@@ -56,7 +59,15 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    /// A small number for this component's own (most derived) class, the same for every
+    /// component of that class; the component lookups key their caches by it.
+    int typeIndex() const {
+        if (_typeIndex < 0) _typeIndex = TypeIndexOf(typeid(*this));
+        return _typeIndex;
+    }
+
 private:
+    static int TypeIndexOf(const std::type_info& type);
     friend class Engine;
     friend class GameObject;
 
@@ -70,6 +81,25 @@ private:
     bool _destroyQueued = false;
     int _activeIndex = -1;       // slot in the runtime's update list
     int _routineCount = 0;
+    mutable int _typeIndex = -1;
 };
+
+/// `dynamic_cast<T*>(c)` for lookups that run every frame: the cast is worked out once per
+/// class of component and remembered (as the offset of T inside it), so a lookup that misses
+/// costs an array read instead of a walk over the class tree. Main thread only, like the scene.
+template <class T>
+T* ComponentCast(Component* c) {
+    constexpr std::ptrdiff_t unknown = -1 - PTRDIFF_MAX, none = unknown + 1;
+    if (!c) return nullptr;
+    static std::vector<std::ptrdiff_t> offsets;
+    const auto i = static_cast<size_t>(c->typeIndex());
+    if (i >= offsets.size()) offsets.resize(i + 1, unknown);
+    std::ptrdiff_t& offset = offsets[i];
+    if (offset == unknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : none;
+    }
+    return offset == none ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 }  // namespace engine

@@ -206,7 +206,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     for (const auto& o : _objects) {
         if (!includeInactive && !o->activeInHierarchy()) continue;
         for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -216,7 +216,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const auto& o : _objects) {
         if (!o || (!includeInactive && !o->activeInHierarchy())) continue;
         for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }

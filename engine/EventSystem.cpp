@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-Ref<EventSystem> g_current;
+Ref<EventSystem> g_currentEventSystem;
 
 Graphic* HitTree(Transform* t, Vec2 p) {
     GameObject* go = t->gameObject();
@@ -24,7 +24,7 @@ Graphic* HitTree(Transform* t, Vec2 p) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Graphic* hit = HitTree(*it, p)) return hit;
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
         RectTransform* rt = g->rectTransform();
         if (rt && rt->ContainsScreenPoint(p) && CanvasGroup::AllowsRaycasts(go)) return g;
@@ -35,7 +35,7 @@ Graphic* HitTree(Transform* t, Vec2 p) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    return g_current.get();
+    return g_currentEventSystem.get();
 }
 
 bool EventSystem::IsPointerOverUI() {
@@ -64,7 +64,7 @@ EventSystem::Target EventSystem::HandlerFor(GameObject* hit) {
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject()->components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) return {c.get(), h};
+            if (auto* h = ComponentCast<PointerHandler>(c.get())) return {c.get(), h};
         }
     return {};
 }
@@ -83,20 +83,20 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 void EventSystem::OnEnable() {
-    if (EventSystem* other = g_current.get(); other && other != this && other->isActiveAndEnabled())
+    if (EventSystem* other = g_currentEventSystem.get(); other && other != this && other->isActiveAndEnabled())
         Log::Warn(Format("more than one event system (\"%s\" and \"%s\"); \"%s\" takes the touches",
                          other->name().c_str(), name().c_str(), name().c_str()));
-    g_current = this;
+    g_currentEventSystem = this;
 }
 
 void EventSystem::OnDisable() {
     _pressComponent = nullptr;
     _pressHandler = nullptr;
     _dragging = false;
-    if (g_current.get() != this) return;
-    g_current = nullptr;
+    if (g_currentEventSystem.get() != this) return;
+    g_currentEventSystem = nullptr;
     for (EventSystem* e : Engine::Current().FindObjectsOfType<EventSystem>())
-        if (e != this && e->isActiveAndEnabled()) g_current = e;
+        if (e != this && e->isActiveAndEnabled()) g_currentEventSystem = e;
 }
 
 bool EventSystem::PressAlive() const {

@@ -126,10 +126,21 @@ void Physics::UpdateTriggers() {
     };
     std::set<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Enter> enters;
-    for (Collider* t : _colliders) {
+    // Each collider's bounds once per step; only pairs whose bounds meet get the exact test.
+    // (The bounds are slightly generous, so a pair that touches exactly still gets it.)
+    _bounds.clear();
+    for (Collider* c : _colliders) {
+        WorldBounds b = c->Bounds();
+        const Vec3 slack = glm::max(glm::abs(b.min), glm::abs(b.max)) * 1e-5f + Vec3(1e-6f);
+        _bounds.push_back({b.min - slack, b.max + slack});
+    }
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider* t = _colliders[i];
         if (!t->isTrigger) continue;
-        for (Collider* o : _colliders) {
+        for (size_t j = 0; j < _colliders.size(); ++j) {
+            Collider* o = _colliders[j];
             if (o == t || o->gameObject() == t->gameObject()) continue;
+            if (!_bounds[i].Overlaps(_bounds[j])) continue;
             const uint64_t a = t->id(), b = o->id();
             const std::pair<uint64_t, uint64_t> key = a < b ? std::pair(a, b) : std::pair(b, a);
             if (touching.count(key)) continue;  // two triggers: one contact, not two

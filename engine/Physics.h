@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Collider.h"
 #include "engine/Math.h"
 #include "engine/Ray.h"
 
@@ -76,6 +77,7 @@ private:
     static void SendTriggerEnter(GameObject* receiver, Collider* other);
 
     std::vector<Collider*> _colliders;
+    std::vector<WorldBounds> _bounds;  // scratch of the trigger step, one per collider
     std::vector<PolygonCollider2D*> _polygons;
     std::vector<Rigidbody*> _bodies;
     std::set<std::pair<uint64_t, uint64_t>>

@@ -16,6 +16,12 @@ float SphereCollider::worldRadius() const {
     return std::abs(radius) * std::max({s.x, s.y, s.z});
 }
 
+WorldBounds SphereCollider::Bounds() const {
+    const Vec3 c = worldCenter();
+    const Vec3 r(worldRadius());
+    return {c - r, c + r};
+}
+
 bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const Vec3 c = worldCenter();
     const float r = worldRadius();

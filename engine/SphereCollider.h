@@ -7,6 +7,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Shape::Sphere) {}
     Vec3 center{0, 0, 0};
     float radius = 0.5f;
 
@@ -14,6 +15,7 @@ public:
     Vec3 worldCenter() const;
     /// Radius in world units.
     float worldRadius() const;
+    WorldBounds Bounds() const override;
     /// Casts a ray against the sphere; a ray that starts inside it misses.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
     /// The point of the sphere nearest to a world point.

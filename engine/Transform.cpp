@@ -6,35 +6,39 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
+void Transform::Recompute() const {
     Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                  glm::scale(Mat4(1), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    if (_parent) {
+        const WorldCache& p = _parent->World();
+        _world.matrix = p.matrix * local;
+        _world.rotation = p.rotation * _localRotation;
+        _world.scale = p.scale * _localScale;
+    } else {
+        _world.matrix = local;
+        _world.rotation = _localRotation;
+        _world.scale = _localScale;
+    }
+    _world.valid = true;
 }
 
-Vec3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::Invalidate() {
+    _world.valid = false;
+    for (Transform* c : _children)
+        if (c->_world.valid) c->Invalidate();
 }
 
 void Transform::SetPosition(const Vec3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-}
-
-Quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
+    Changed();
 }
 
-Vec3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-    return Vec3(localToWorldMatrix() * Vec4(p, 1));
-}
+Vec3 Transform::lossyScale() const { return World().scale; }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
@@ -58,12 +62,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         _localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        Changed();
     }
     _owner->OnReparented(wasActive);
 }

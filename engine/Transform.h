@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the tree of
-// objects. World values are computed from the parent chain on demand.
+// objects. World values are computed from the parent chain when asked for and kept until this
+// transform or one of its ancestors changes.
 #include <string_view>
 #include <vector>
 
@@ -19,18 +20,30 @@ public:
 
     // Local values (relative to the parent).
     const Vec3& localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        Changed();
+    }
     const Quat& localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = glm::normalize(q);
+        Changed();
+    }
     const Vec3& localScale() const { return _localScale; }
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return EulerAngles(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& e) { _localRotation = Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        _localRotation = Euler(e);
+        Changed();
+    }
 
     // World values.
-    Vec3 position() const;
+    Vec3 position() const { return Vec3(World().matrix[3]); }
     void SetPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const { return World().rotation; }
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return EulerAngles(rotation()); }
     void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
@@ -40,9 +53,9 @@ public:
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
     /// Matrix from this object's space to world space.
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return World().matrix; }
     /// A point of this object's space in world space.
-    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(World().matrix * Vec4(p, 1)); }
     /// A world point in this object's space.
     Vec3 InverseTransformPoint(const Vec3& p) const;
     /// A direction of this object's space in world space (no scale).
@@ -69,12 +82,31 @@ public:
 
 private:
     friend class Engine;
+    // The world values, valid while `valid` is set. A transform whose cache is stale has stale
+    // descendants too, so marking stops at the first one already marked.
+    struct WorldCache {
+        Mat4 matrix{1};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        bool valid = false;
+    };
+    const WorldCache& World() const {
+        if (!_world.valid) Recompute();
+        return _world;
+    }
+    void Recompute() const;
+    void Changed() {
+        if (_world.valid) Invalidate();
+    }
+    void Invalidate();
+
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vec3 _localPosition{0, 0, 0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
+    mutable WorldCache _world;
 };
 
 }  // namespace engine

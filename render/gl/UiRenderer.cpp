@@ -188,9 +188,9 @@ void UiRenderer::Walk(engine::Transform* t) {
     if (auto* nested = go->GetComponent<engine::Canvas>(); nested && !nested->enabled()) return;
     for (const auto& c : go->components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(c.get()))
+        if (auto* image = engine::ComponentCast<engine::Image>(c.get()))
             DrawImage(*image);
-        else if (auto* text = dynamic_cast<engine::Text*>(c.get()))
+        else if (auto* text = engine::ComponentCast<engine::Text>(c.get()))
             DrawText(*text);
     }
     for (engine::Transform* child : t->children()) Walk(child);
