@@ -19,7 +19,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
+        if (t->gameObject()->uiParts().canvas) return false;
     return true;
 }
 

@@ -354,6 +354,7 @@ void Engine::DestroyComponentNow(Component* c) {
     ForgetQueued();
     auto& list = c->_gameObject->_components;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    c->_gameObject->_ui.known = false;
 }
 
 void Engine::ForgetQueued() {

@@ -1,6 +1,8 @@
 #include "engine/GameObject.h"
 
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 
@@ -23,7 +25,19 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::OnReparented(bool wasActive) { Engine::Current().OnActiveChanged(this, wasActive); }
 
-void GameObject::Attach(Component* c) { Engine::Current().OnComponentAdded(c); }
+void GameObject::Attach(Component* c) {
+    _ui.known = false;
+    Engine::Current().OnComponentAdded(c);
+}
+
+const GameObject::UiParts& GameObject::uiParts() const {
+    if (!_ui.known) {
+        _ui.rect = GetComponent<RectTransform>();
+        _ui.canvas = GetComponent<Canvas>();
+        _ui.known = true;
+    }
+    return _ui;
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     Transform* t = _transform.Find(path);

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class Canvas;
+class RectTransform;
+
 class GameObject : public Lifetime {
 public:
     explicit GameObject(std::string name);
@@ -53,6 +56,15 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+    /// The object's first RectTransform and Canvas, looked up once after each change of the
+    /// component list (the UI layout asks for them for every widget every frame).
+    struct UiParts {
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;
+        bool known = false;
+    };
+    const UiParts& uiParts() const;
+
     /// A descendant by path relative to this object ("Slot3", "Panel/BuyButton").
     GameObject* Find(std::string_view path) const;
     /// The path from the scene root, names joined by '/'.
@@ -66,6 +78,7 @@ private:
     friend class Component;
     friend class Transform;
     void Attach(Component* c);
+    mutable UiParts _ui;
     void OnReparented(bool wasActive);
 
     std::string _name;

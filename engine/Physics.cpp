@@ -126,28 +126,48 @@ void Physics::UpdateTriggers() {
     };
     std::set<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Enter> enters;
-    // Each collider's bounds once per step; only pairs whose bounds meet get the exact test.
-    // (The bounds are slightly generous, so a pair that touches exactly still gets it.)
+    // Each collider's bounds once per step, and a sweep along x over them sorted by their left
+    // edge: only pairs whose bounds meet get the exact test. (The bounds are slightly generous,
+    // so a pair that touches exactly still gets it.) The pairs are then taken in the order of
+    // the collider list, trigger first, as a plain loop over all pairs would meet them.
+    const size_t n = _colliders.size();
     _bounds.clear();
-    for (Collider* c : _colliders) {
-        WorldBounds b = c->Bounds();
+    _order.clear();
+    for (size_t i = 0; i < n; ++i) {
+        WorldBounds b = _colliders[i]->Bounds();
         const Vec3 slack = glm::max(glm::abs(b.min), glm::abs(b.max)) * 1e-5f + Vec3(1e-6f);
         _bounds.push_back({b.min - slack, b.max + slack});
+        _order.push_back(static_cast<uint32_t>(i));
     }
-    for (size_t i = 0; i < _colliders.size(); ++i) {
-        Collider* t = _colliders[i];
-        if (!t->isTrigger) continue;
-        for (size_t j = 0; j < _colliders.size(); ++j) {
-            Collider* o = _colliders[j];
-            if (o == t || o->gameObject() == t->gameObject()) continue;
-            if (!_bounds[i].Overlaps(_bounds[j])) continue;
-            const uint64_t a = t->id(), b = o->id();
-            const std::pair<uint64_t, uint64_t> key = a < b ? std::pair(a, b) : std::pair(b, a);
-            if (touching.count(key)) continue;  // two triggers: one contact, not two
-            if (!t->Intersects(*o)) continue;
-            touching.insert(key);
-            if (!_contacts.count(key)) enters.push_back({t, o});
+    std::sort(_order.begin(), _order.end(),
+              [this](uint32_t a, uint32_t b) { return _bounds[a].min.x < _bounds[b].min.x; });
+    _pairs.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = _order[k];
+        for (size_t m = k + 1; m < n; ++m) {
+            const uint32_t j = _order[m];
+            if (_bounds[j].min.x > _bounds[i].max.x) break;
+            Collider* ci = _colliders[i];
+            Collider* cj = _colliders[j];
+            if (!ci->isTrigger && !cj->isTrigger) continue;
+            if (ci->gameObject() == cj->gameObject() || !_bounds[i].Overlaps(_bounds[j])) continue;
+            const uint32_t lo = std::min(i, j), hi = std::max(i, j);
+            // The loop over triggers meets a pair first with its earlier trigger as `t`.
+            if (_colliders[lo]->isTrigger)
+                _pairs.push_back({lo, hi});
+            else
+                _pairs.push_back({hi, lo});
         }
+    }
+    std::sort(_pairs.begin(), _pairs.end());
+    for (const auto& [ti, oi] : _pairs) {
+        Collider* t = _colliders[ti];
+        Collider* o = _colliders[oi];
+        const uint64_t a = t->id(), b = o->id();
+        const std::pair<uint64_t, uint64_t> key = a < b ? std::pair(a, b) : std::pair(b, a);
+        if (!t->Intersects(*o)) continue;
+        touching.insert(key);
+        if (!_contacts.count(key)) enters.push_back({t, o});
     }
     _contacts = std::move(touching);
 

@@ -77,7 +77,11 @@ private:
     static void SendTriggerEnter(GameObject* receiver, Collider* other);
 
     std::vector<Collider*> _colliders;
-    std::vector<WorldBounds> _bounds;  // scratch of the trigger step, one per collider
+    // Scratch of the trigger step: bounds per collider, collider indices sorted by left edge,
+    // candidate (trigger, other) index pairs.
+    std::vector<WorldBounds> _bounds;
+    std::vector<uint32_t> _order;
+    std::vector<std::pair<uint32_t, uint32_t>> _pairs;
     std::vector<PolygonCollider2D*> _polygons;
     std::vector<Rigidbody*> _bodies;
     std::set<std::pair<uint64_t, uint64_t>>

@@ -9,7 +9,7 @@ namespace {
 
 // A root overlay canvas on this object drives its own placement and rectangle.
 Canvas* DrivingCanvas(const GameObject* go) {
-    auto* c = go->GetComponent<Canvas>();
+    Canvas* c = go->uiParts().canvas;
     return c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas() ? c : nullptr;
 }
 
@@ -89,7 +89,7 @@ Rect RectTransform::ParentRect() {
         c->Place();
         return c->rect();
     }
-    if (auto* prt = pg->GetComponent<RectTransform>()) return prt->rect();
+    if (auto* prt = pg->uiParts().rect) return prt->rect();
     return {};  // a plain object: its origin, no size
 }
 
@@ -103,6 +103,10 @@ void RectTransform::Apply(const Rect& parent) {
         _rect = c->rect();
         return;
     }
+    ApplyUndriven(parent);
+}
+
+void RectTransform::ApplyUndriven(const Rect& parent) {
     Vec2 span = parent.size() * (_anchorMax - _anchorMin);
     Vec2 size = span + _sizeDelta;
     _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
@@ -118,23 +122,31 @@ void RectTransform::Apply(const Rect& parent) {
 
 void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
     GameObject* go = t->gameObject();
+    const GameObject::UiParts& parts = go->uiParts();
+    Canvas* canvas = parts.canvas;
+    RectTransform* rt = parts.rect;
+    if (canvas && !(canvas->renderMode == RenderMode::ScreenSpaceOverlay && canvas->isRootCanvas()))
+        canvas = nullptr;
     Rect mine{};
-    if (auto* c = DrivingCanvas(go)) {
-        c->Place();
-        mine = c->rect();
-        if (auto* rt = go->GetComponent<RectTransform>()) rt->_rect = mine;
-    } else if (auto* rt = go->GetComponent<RectTransform>()) {
-        rt->Apply(parentRect);
+    if (canvas) {
+        canvas->Place();
+        mine = canvas->rect();
+        if (rt) rt->_rect = mine;
+    } else if (rt) {
+        rt->ApplyUndriven(parentRect);
         mine = rt->_rect;
     }
-    for (Transform* child : t->children()) LayoutNode(child, mine);
+    // Hidden widgets are skipped: nothing draws them, and every read of a widget's rectangle
+    // lays it out from its parents first, so they are right again when shown.
+    for (Transform* child : t->children())
+        if (child->gameObject()->activeSelf()) LayoutNode(child, mine);
 }
 
 void RectTransform::LayoutTree(Transform* root) {
     if (!root) return;
     Rect parent{};
     if (root->parent())
-        if (auto* prt = root->parent()->gameObject()->GetComponent<RectTransform>())
+        if (auto* prt = root->parent()->gameObject()->uiParts().rect)
             parent = prt->rect();
     LayoutNode(root, parent);
 }

@@ -65,6 +65,8 @@ public:
 private:
     Rect ParentRect();
     void Apply(const Rect& parentRect);
+    // Apply for a widget that no root canvas drives.
+    void ApplyUndriven(const Rect& parentRect);
     static void LayoutNode(Transform* t, const Rect& parentRect);
 
     Vec2 _anchorMin{0.5f, 0.5f};

@@ -20,6 +20,7 @@ void Transform::Recompute() const {
         _world.scale = _localScale;
     }
     _world.valid = true;
+    _world.inverseValid = false;
 }
 
 void Transform::Invalidate() {
@@ -29,19 +30,22 @@ void Transform::Invalidate() {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Changed();
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quat& q) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
-    Changed();
+    SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
 }
 
 Vec3 Transform::lossyScale() const { return World().scale; }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
+    const WorldCache& w = World();
+    if (!w.inverseValid) {
+        _world.inverse = glm::inverse(w.matrix);
+        _world.inverseValid = true;
+    }
+    return Vec3(_world.inverse * Vec4(p, 1));
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {

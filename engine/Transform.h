@@ -21,16 +21,20 @@ public:
     // Local values (relative to the parent).
     const Vec3& localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vec3& p) {
+        if (p == _localPosition) return;  // layout writes every frame; most writes change nothing
         _localPosition = p;
         Changed();
     }
     const Quat& localRotation() const { return _localRotation; }
     void SetLocalRotation(const Quat& q) {
-        _localRotation = glm::normalize(q);
+        const Quat n = glm::normalize(q);
+        if (n == _localRotation) return;
+        _localRotation = n;
         Changed();
     }
     const Vec3& localScale() const { return _localScale; }
     void SetLocalScale(const Vec3& s) {
+        if (s == _localScale) return;
         _localScale = s;
         Changed();
     }
@@ -88,7 +92,9 @@ private:
         Mat4 matrix{1};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+        Mat4 inverse{1};
         bool valid = false;
+        bool inverseValid = false;
     };
     const WorldCache& World() const {
         if (!_world.valid) Recompute();
