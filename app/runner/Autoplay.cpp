@@ -6,11 +6,14 @@
 #include <cstdlib>
 
 #include "app/runner/ObjectPoint.h"
+#include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "game/content/GameAssets.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -53,6 +56,16 @@ constexpr double kThinkPause = 0.25;
 constexpr int kMaxRepeats = 12;
 // A drag lasts this long, as in the scripts.
 constexpr double kDragSeconds = 0.4;
+// Desk moves that left the desk as it was before the bot gives that move up until the next
+// flight (a box still growing in, a part that slipped back).
+constexpr int kMaxFailedMoves = 2;
+
+// Whether `t` is `root` or lies under it.
+bool Under(const engine::Transform* t, const engine::Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
 
 InstanceManager::Managers* M() {
     return InstanceManager::Managers::instance;
@@ -105,6 +118,75 @@ bool Autoplay::Interactable(const std::string& path) const {
     return b && b->IsInteractable();
 }
 
+bool Autoplay::TouchPoint(const std::string& path, engine::Vec2& pixels) const {
+    std::string error;
+    engine::GameObject* go = _engine.Find(path);
+    if (!go || !ObjectScreenPoint(_engine, path, pixels, error)) return false;
+    auto* box = go->GetComponent<engine::BoxCollider>();
+    engine::Camera* cam = engine::Camera::main();
+    if (!box || !cam || go->GetComponent<engine::RectTransform>()) return true;
+    // A 3D object is touched where a person sees it: the first point of its collider (centre,
+    // then the top, then the sides) that no panel covers and no part in front hides.
+    const engine::OrientedBox b = box->WorldBox();
+    static const float kProbes[][3] = {{0, 0, 0},        {0, 0.6f, 0},     {0, 0.85f, 0},
+                                       {-0.6f, 0.4f, 0}, {0.6f, 0.4f, 0},  {0, 0.4f, -0.6f},
+                                       {0, 0.4f, 0.6f},  {-0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}};
+    for (const auto& k : kProbes) {
+        engine::Vec3 world = b.center;
+        for (int a = 0; a < 3; ++a) world += b.axis[a] * (b.halfExtents[a] * k[a]);
+        const engine::Vec3 s = cam->WorldToScreenPoint(world);
+        if (s.z <= 0) continue;
+        const engine::Vec2 p(s.x, s.y);
+        if (p.x < 1 || p.y < 1 || p.x > _engine.input.screenWidth - 1 ||
+            p.y > _engine.input.screenHeight - 1)
+            continue;
+        if (engine::EventSystem::RaycastUI(p)) continue;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), hit) || !hit.transform ||
+            !Under(hit.transform, go->transform()))
+            continue;
+        pixels = p;
+        return true;
+    }
+    return false;
+}
+
+uint64_t Autoplay::DeskSignature() const {
+    // FNV-1a over what a desk move changes: slot contents, mounts, balances.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i)
+            h = (h ^ static_cast<uint64_t>((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+    };
+    auto* m = M();
+    if (m && m->deskController)
+        for (DeskSlot* s : m->deskController->deskSlots)
+            if (s) mix(static_cast<int>(s->slotState)), mix(PartLevel(s));
+    if (RocketController* rc = Rocket())
+        for (RocketSlot* s : rc->rocketSlots)
+            if (s) mix(static_cast<int>(s->slotState)), mix(PartLevel(s));
+    if (auto* c = CurrencyManager::Instance) mix(c->Money()), mix(c->Diamonds());
+    return h;
+}
+
+bool Autoplay::MoveFailedBefore(const std::string& key) const {
+    auto it = _failedMoves.find(key);
+    return it != _failedMoves.end() && it->second >= kMaxFailedMoves;
+}
+
+void Autoplay::CheckLastMove() {
+    if (_moveKey.empty()) return;
+    if (DeskSignature() == _moveSignature) ++_failedMoves[_moveKey];
+    _moveKey.clear();
+}
+
+bool Autoplay::DeskMove(const std::string& key, bool done) {
+    if (!done) return false;
+    _moveKey = key;
+    _moveSignature = _pendingSignature;
+    return true;
+}
+
 bool Autoplay::GiveUpRepeated(const std::string& path) {
     if (_phase != _repeatPhase) _repeatPhase = _phase, _repeatPath.clear(), _repeatCount = 0;
     if (path != _repeatPath) {
@@ -116,8 +198,8 @@ bool Autoplay::GiveUpRepeated(const std::string& path) {
 
 bool Autoplay::Tap(const std::string& path, double now) {
     engine::Vec2 p;
-    std::string error;
-    if (GiveUpRepeated(path) || !ObjectScreenPoint(_engine, path, p, error)) return false;
+    if (GiveUpRepeated(path) || !TouchPoint(path, p)) return false;
+    _pendingSignature = DeskSignature();
     _touches.push_back({now, true, p});
     _touches.push_back({now, false, p});
     _busyUntil = now + kThinkPause;
@@ -130,8 +212,10 @@ bool Autoplay::Tap(const std::string& path, double now) {
 bool Autoplay::Drag(const std::string& from, const std::string& to, double now, double dt) {
     engine::Vec2 p, q;
     std::string error;
-    if (GiveUpRepeated(from + " -> " + to) || !ObjectScreenPoint(_engine, from, p, error) || !ObjectScreenPoint(_engine, to, q, error))
+    if (GiveUpRepeated(from + " -> " + to) || !TouchPoint(from, p) ||
+        !ObjectScreenPoint(_engine, to, q, error))
         return false;
+    _pendingSignature = DeskSignature();
     // The held part shows a little above the finger: aim the part, not the finger.
     if (auto* m = M(); m && m->inputManager && m->inputManager->rocketPartDetector) {
         const engine::Vec3 o = m->inputManager->rocketPartDetector->rayDetectOffset;
@@ -243,6 +327,8 @@ void Autoplay::EndFlight(double now) {
     _buyBlocked = false;
     _buyTaps = 0;
     _flightScore = 0;
+    _failedMoves.clear();
+    _moveKey.clear();
 }
 
 void Autoplay::ResultStep(double now) {
@@ -369,12 +455,24 @@ bool Autoplay::DeskStep(double now, double dt) {
     for (DeskSlot* s : desk->deskSlots)
         if (s && s->gameObject()->activeInHierarchy()) slots.push_back(s);
 
-    // Boxes on the desk open with a tap.
+    // Every desk move is checked at the next decision: one that changed nothing is tried once
+    // more, then left for this garage visit, and the next sensible move is made instead.
+    CheckLastMove();
+    auto tap = [&](const std::string& path) {
+        return !MoveFailedBefore(path) && DeskMove(path, Tap(path, now));
+    };
+    auto drag = [&](const std::string& from, const std::string& to) {
+        const std::string key = from + " -> " + to;
+        return !MoveFailedBefore(key) && DeskMove(key, Drag(from, to, now, dt));
+    };
+    // Boxes on the desk open with a tap (a box hidden behind a tall part waits).
     for (DeskSlot* s : slots) {
-        if (s->slotState == RocketPartType::LootBox && s->lootBox)
-            return Tap(s->lootBox->gameObject()->Path(), now);
-        if (s->slotState == RocketPartType::VipLootBox && s->vipLootBox)
-            return Tap(s->vipLootBox->gameObject()->Path(), now);
+        if (s->slotState == RocketPartType::LootBox && s->lootBox &&
+            tap(s->lootBox->gameObject()->Path()))
+            return true;
+        if (s->slotState == RocketPartType::VipLootBox && s->vipLootBox &&
+            tap(s->vipLootBox->gameObject()->Path()))
+            return true;
     }
     // Mount the best part of each kind: a better one swaps in, an equal one merges into the mount.
     for (RocketSlot* mount : rc->rocketSlots) {
@@ -387,11 +485,11 @@ bool Autoplay::DeskStep(double now, double dt) {
             const bool better = l > have || (l == have && l < cap && l > 0);
             if (better && (!best || l > PartLevel(best))) best = s;
         }
-        if (best &&
-            Drag(best->slotPart->gameObject()->Path(), mount->gameObject()->Path(), now, dt))
+        if (best && drag(best->slotPart->gameObject()->Path(), mount->gameObject()->Path()))
             return true;
     }
-    if (tutorial) return false;
+    // The tutorial's merge step asks for a merge on the desk; its other steps for none.
+    if (tutorial && ts != TutorialStates::Merge) return false;
     // Merge equal parts on the desk, lowest level first (the cheapest room to make).
     for (int level = 1; level < cap; ++level)
         for (RocketPartType kind :
@@ -403,7 +501,10 @@ bool Autoplay::DeskStep(double now, double dt) {
                     a = s;
                     continue;
                 }
-                if (Drag(a->slotPart->gameObject()->Path(), s->gameObject()->Path(), now, dt))
+                // Either part onto the other: one of them may stand where a touch reaches it.
+                if (a->slotPart && drag(a->slotPart->gameObject()->Path(), s->gameObject()->Path()))
+                    return true;
+                if (s->slotPart && drag(s->slotPart->gameObject()->Path(), a->gameObject()->Path()))
                     return true;
             }
         }
@@ -443,7 +544,7 @@ bool Autoplay::DeskStep(double now, double dt) {
         for (DeskSlot* s : slots)
             if (IsPart(s->slotState) && s->slotPart && (!worst || PartLevel(s) < PartLevel(worst)))
                 worst = s;
-        if (worst && Drag(worst->slotPart->gameObject()->Path(), "Desk/Sell", now, dt)) return true;
+        if (worst && drag(worst->slotPart->gameObject()->Path(), "Desk/Sell")) return true;
     }
     return false;
 }
@@ -496,12 +597,19 @@ void Autoplay::FlightStep(double now, double dt) {
     const engine::Vec3 at = rc->transform()->position();
     engine::Vec3 target = at + engine::Vec3(0, 100, 0);
     float bestDy = 1e9f;
-    for (Collectable* c : _engine.FindObjectsOfType<Collectable>()) {
-        if (c->isCollect) continue;
+    if (_collectablesAt < 0 || now < _collectablesAt || now - _collectablesAt > 0.5) {
+        _collectables.clear();
+        for (Collectable* c : _engine.FindObjectsOfType<Collectable>()) _collectables.emplace_back(c);
+        _collectablesAt = now;
+    }
+    for (const engine::Ref<Collectable>& ref : _collectables) {
+        Collectable* c = ref.get();
+        if (!c || !c->gameObject()->activeInHierarchy() || c->isCollect) continue;
         const engine::Vec3 p = c->transform()->position();
         const float dy = p.y - at.y;
         // Items far off the launch line pull the rocket away from the planet: leave those.
-        if (dy > 5 && dy < 250 && std::abs(p.x - at.x) < kCollectReach && dy < bestDy) bestDy = dy, target = p;
+        if (dy > 5 && dy < 250 && std::abs(p.x - at.x) < kCollectReach && dy < bestDy)
+            bestDy = dy, target = p;
     }
     if (bestDy > 1e8f) {
         if (engine::GameObject* planets = _engine.Find("Planets/TargetPlanetParent"))

@@ -6,10 +6,14 @@
 // game (tutorial blockers, prices, merge caps, ads) applies to it as to a person.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Ref.h"
+
+class Collectable;
 
 /// One finished flight as the bot saw it when the garage came back.
 struct FlightRecord {
@@ -72,6 +76,9 @@ private:
     double _liftOffAt = -1;
     double _resultSince = -1;
     double _releasedAt = -1;
+    // The collectables in the sky, looked up twice a second rather than every frame.
+    std::vector<engine::Ref<Collectable>> _collectables;
+    double _collectablesAt = -1;
     bool _holding = false;
     float _pointerX = 0;
     int _claimTries = 0;
@@ -93,5 +100,16 @@ private:
     int _repeatCount = 0;
     Phase _repeatPhase = Phase::Boot;
     bool GiveUpRepeated(const std::string& path);
-    bool _trace = false;  // ORBIT_AUTOPLAY_TRACE set: every touch to stderr
+    // Where a person would touch the object at `path`: false when nothing of it can be seen.
+    bool TouchPoint(const std::string& path, engine::Vec2& pixels) const;
+    // A hash of the desk, the mounts and the balances: a desk move that worked changes it.
+    uint64_t DeskSignature() const;
+    bool MoveFailedBefore(const std::string& key) const;
+    void CheckLastMove();
+    bool DeskMove(const std::string& key, bool done);
+    std::map<std::string, int> _failedMoves;  // desk moves that changed nothing, this visit
+    std::string _moveKey;                     // the desk move waiting to be checked
+    uint64_t _moveSignature = 0;
+    uint64_t _pendingSignature = 0;  // the signature before the touch queued last
+    bool _trace = false;             // ORBIT_AUTOPLAY_TRACE set: every touch to stderr
 };

@@ -55,8 +55,8 @@ TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     constexpr int kFlights = 5;
-    auto r = Sim("--balance 2 --flights " + std::to_string(kFlights) + " --dt 0.05 --quiet --report " +
-                 (dir / "bal").string());
+    auto r = Sim("--balance 2 --flights " + std::to_string(kFlights) +
+                 " --dt 0.05 --quiet --report " + (dir / "bal").string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("planet@10"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("median"), std::string::npos) << r.out;
@@ -69,15 +69,69 @@ TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
         std::istringstream rows(csv);
         for (std::string row; std::getline(rows, row);) {
             int s = 0, flight = 0, planet = 0;
-            if (std::sscanf(row.c_str(), "%d,%d,%d", &s, &flight, &planet) == 3 && s == seed && planet >= 1)
+            if (std::sscanf(row.c_str(), "%d,%d,%d", &s, &flight, &planet) == 3 && s == seed &&
+                planet >= 1)
                 landed = true;
         }
-        EXPECT_TRUE(landed) << "seed " << seed << " never reached planet 1 in " << kFlights << " flights\n" << csv;
+        EXPECT_TRUE(landed) << "seed " << seed << " never reached planet 1 in " << kFlights
+                            << " flights\n"
+                            << csv;
     }
     const std::string html = Read(dir / "bal.html");
     EXPECT_EQ(Count(html, "<svg"), 2u);
     EXPECT_EQ(Count(html, "<polyline"), 4u);  // two seeds on each of the two plots
     EXPECT_EQ(html.find("<script"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Seeds whose desk once held a loot box behind a tall part in the front row, or a pair of
+// parts whose drag the front part swallowed: a bot that taps only object centres kept tapping
+// and never bought again, so these stayed on the launch pad or on planet 2. A bot that touches
+// what it can see and gives up moves that change nothing keeps climbing.
+TEST(Autoplay, ClimbsPastPartsThatHideBoxesAndMovesThatDoNothing) {
+    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-hidden";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    constexpr int kFlights = 10;
+    auto r = Sim("--balance 2 --seed 13 --flights " + std::to_string(kFlights) +
+                 " --dt 0.05 --quiet --report " + (dir / "run").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("finished no flight"), std::string::npos) << r.out;
+    const std::string csv = Read(dir / "run.csv");
+    for (int seed : {13, 14}) {
+        int planet = -1, merge = 0;
+        std::istringstream rows(csv);
+        for (std::string row; std::getline(rows, row);) {
+            int s = 0, flight = 0, p = 0, score = 0, m = 0;
+            long long money = 0, diamonds = 0;
+            if (std::sscanf(row.c_str(), "%d,%d,%d,%d,%lld,%lld,%d", &s, &flight, &p, &score,
+                            &money, &diamonds, &m) == 7 &&
+                s == seed && flight == kFlights)
+                planet = p, merge = m;
+        }
+        EXPECT_GE(planet, 2) << "seed " << seed << "\n" << csv;
+        EXPECT_GE(merge, 3) << "seed " << seed << "\n" << csv;
+    }
+    fs::remove_all(dir);
+}
+
+// The same seed plays the same game: every decision comes from the scene, the save and the
+// seeded generator, so two runs write the same report rows.
+TEST(Autoplay, SameSeedPlaysTheSameFlights) {
+    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-repeat";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::array<std::string, 2> csv;
+    for (size_t k = 0; k < csv.size(); ++k) {
+        const fs::path base = dir / ("run" + std::to_string(k));
+        auto r = Sim("--autoplay --seed 7 --flights 6 --dt 0.05 --quiet --report " + base.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        csv[k] = Read(base.string() + ".csv");
+    }
+    // The last column is game time since boot and the one before a flight's length: both
+    // belong to the play, so the whole rows must match.
+    EXPECT_EQ(Count(csv[0], "\n"), 7u) << csv[0];
+    EXPECT_EQ(csv[0], csv[1]);
     fs::remove_all(dir);
 }
 
