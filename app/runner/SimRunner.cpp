@@ -1,8 +1,10 @@
 #include "app/runner/SimRunner.h"
 
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,7 @@ const char* kUsage =
     "  --seed N               random seed (default 1)\n"
     "  --data-dir DIR         save store and logs (default: the sim's own data directory)\n"
     "  --remote-config FILE   remote configuration JSON\n"
+    "  --content DIR          read the content JSON files from DIR (a tuned copy of game/content/data)\n"
     "  --trace-events         print every raised event: frame, name, arguments\n"
     "  --script FILE          run a touch and event script\n"
     "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
@@ -118,6 +121,11 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (a == "--remote-config") {
             if (!text(i, s)) return false;
             o.app.remoteConfig = s;
+        } else if (a == "--content") {
+            if (!text(i, s)) return false;
+            if (!std::filesystem::is_directory(s))
+                return error = "--content: '" + s + "' is not a directory", false;
+            o.app.contentDir = s;
         } else if (a == "--save-journal") {
             if (!text(i, o.saveJournal)) return false;
         } else if (a == "--script") {
