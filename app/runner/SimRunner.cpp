@@ -1,6 +1,5 @@
 #include "app/runner/SimRunner.h"
 
-#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
