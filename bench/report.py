@@ -63,7 +63,11 @@ def micro_benchmarks(rows, flt):
         if p.returncode != 0 or not os.path.exists(out):
             rows.append((name, "failed: " + (p.stderr.strip().splitlines() or ["?"])[-1], ""))
             continue
-        for b in json.load(open(out)).get("benchmarks", []):
+        try:
+            results = json.load(open(out)).get("benchmarks", [])
+        except ValueError:
+            results = []  # the filter matched none of this program's benchmarks
+        for b in results:
             base = b["name"].split("/")[0]
             what, target = BENCHMARKS.get(base, (b["name"], None))
             rows.append((what, fmt_time(b["real_time"], b["time_unit"]) + " wall, " +
