@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Enabled() {
+std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
@@ -24,23 +24,23 @@ float SafeDepth(float z) {
 }  // namespace
 
 Camera* Camera::main() {
-    const auto& cams = Enabled();
+    const auto& cams = EnabledCameras();
     for (Camera* c : cams)
         if (c->name() == "Main Camera") return c;
     return cams.empty() ? nullptr : cams.front();
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
-    return Enabled();
+    return EnabledCameras();
 }
 
 void Camera::OnEnable() {
-    auto& cams = Enabled();
+    auto& cams = EnabledCameras();
     if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(Enabled(), this);
+    std::erase(EnabledCameras(), this);
 }
 
 int Camera::pixelWidth() const {

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-std::vector<VirtualCamera*>& Enabled() {
+std::vector<VirtualCamera*>& EnabledVirtualCameras() {
     static std::vector<VirtualCamera*> cams;
     return cams;
 }
@@ -113,25 +113,25 @@ VirtualCamera::State VirtualCamera::UpdateState(float dt) {
 }
 
 const std::vector<VirtualCamera*>& VirtualCamera::allCameras() {
-    return Enabled();
+    return EnabledVirtualCameras();
 }
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : Enabled())
+    for (VirtualCamera* c : EnabledVirtualCameras())
         if (!best || c->priority >= best->priority) best = c;
     return best;
 }
 
 void VirtualCamera::OnEnable() {
-    auto& cams = Enabled();
+    auto& cams = EnabledVirtualCameras();
     std::erase(cams, this);
     cams.push_back(this);
     _snapFollow = true;
 }
 
 void VirtualCamera::OnDisable() {
-    std::erase(Enabled(), this);
+    std::erase(EnabledVirtualCameras(), this);
 }
 
 }  // namespace engine

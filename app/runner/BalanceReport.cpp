@@ -17,6 +17,24 @@ std::string Num(double v) {
     return buf;
 }
 
+// An axis label a designer reads at a glance: 950, 12K, 3.4M, 1.2B.
+std::string Short(double v) {
+    const char* units[] = {"", "K", "M", "B", "T"};
+    int u = 0;
+    while (std::abs(v) >= 1000 && u < 4) v /= 1000, ++u;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g%s", v, units[u]);
+    return buf;
+}
+
+// The highest planet any run reached.
+int TopPlanet(const std::vector<SeedRun>& runs) {
+    int top = 0;
+    for (const SeedRun& r : runs)
+        for (const FlightRecord& f : r.flights) top = std::max(top, f.planet);
+    return top;
+}
+
 // One SVG line chart: x = flight, y = value(record), a polyline per seed.
 template <typename F>
 std::string Chart(const std::vector<SeedRun>& runs, const std::string& title, F value,
@@ -45,10 +63,17 @@ std::string Chart(const std::vector<SeedRun>& runs, const std::string& title, F 
       << "' stroke='#000'/>\n"
       << "<line x1='" << L << "' y1='" << T << "' x2='" << L << "' y2='" << H - B
       << "' stroke='#000'/>\n";
-    for (int i = 0; i <= 4; ++i) {
-        double v = logScale ? std::pow(10.0, std::log10(1 + maxV) * i / 4) - 1 : maxV * i / 4;
+    // Ticks: powers of ten on a log scale, whole steps otherwise.
+    std::vector<double> ticks;
+    if (logScale) {
+        for (double v = 1; v <= maxV * 1.0001; v *= 10) ticks.push_back(v);
+    } else {
+        const double step = std::max(1.0, std::ceil(maxV / 5));
+        for (double v = 0; v <= maxV + 1e-9; v += step) ticks.push_back(v);
+    }
+    for (double v : ticks) {
         s << "<text x='" << L - 6 << "' y='" << y(v) + 4
-          << "' font-size='11' text-anchor='end' font-family='sans-serif'>" << Num(std::round(v))
+          << "' font-size='11' text-anchor='end' font-family='sans-serif'>" << Short(v)
           << "</text>\n";
         s << "<line x1='" << L << "' y1='" << y(v) << "' x2='" << W - R << "' y2='" << y(v)
           << "' stroke='#eee'/>\n";
@@ -69,6 +94,13 @@ std::string Chart(const std::vector<SeedRun>& runs, const std::string& title, F 
         s << "'><title>seed " << runs[k].seed << "</title></polyline>\n";
     }
     s << "</svg>\n";
+    // The legend: one swatch per seed (colours repeat after ten).
+    s << "<p style='font-size:12px'>";
+    for (size_t k = 0; k < runs.size(); ++k)
+        s << "<span style='white-space:nowrap;margin-right:10px'><span style='display:inline-block;"
+             "width:14px;height:3px;vertical-align:middle;background:"
+          << kColours[k % 10] << "'></span> seed " << runs[k].seed << "</span> ";
+    s << "</p>\n";
     return s.str();
 }
 
@@ -100,20 +132,58 @@ std::string BalanceReport::Table(const std::vector<SeedRun>& runs) {
     char line[200];
     s << "seed  flights  planet@10  planet@50  planet@100  first on planet 1 / 2 / 3 (0 = never)\n";
     std::vector<double> p10, p50, p100, f1, f2, f3;
+    // A run shorter than the column's flight has no value there ("-").
+    auto cell = [](const SeedRun& r, int flight, std::vector<double>& column, int width) {
+        char buf[32];
+        if (r.flights.size() < static_cast<size_t>(flight)) {
+            std::snprintf(buf, sizeof buf, "%*s", width, "-");
+        } else {
+            const int p = PlanetAfter(r, flight);
+            column.push_back(p);
+            std::snprintf(buf, sizeof buf, "%*d", width, p);
+        }
+        return std::string(buf);
+    };
     for (const SeedRun& r : runs) {
-        const int a = PlanetAfter(r, 10), b = PlanetAfter(r, 50), c = PlanetAfter(r, 100);
         const int x = FirstFlightOn(r, 1), y = FirstFlightOn(r, 2), z = FirstFlightOn(r, 3);
-        std::snprintf(line, sizeof line, "%4llu  %7zu  %9d  %9d  %10d  %5d / %d / %d\n", r.seed,
-                      r.flights.size(), a, b, c, x, y, z);
+        const std::string a = cell(r, 10, p10, 9), b = cell(r, 50, p50, 9),
+                          c = cell(r, 100, p100, 10);
+        std::snprintf(line, sizeof line, "%4llu  %7zu  %s  %s  %s  %5d / %d / %d\n", r.seed,
+                      r.flights.size(), a.c_str(), b.c_str(), c.c_str(), x, y, z);
         s << line;
-        p10.push_back(a), p50.push_back(b), p100.push_back(c);
         // A planet never reached counts as one flight past the run for the median.
         const double never = static_cast<double>(r.flights.size()) + 1;
         f1.push_back(x ? x : never), f2.push_back(y ? y : never), f3.push_back(z ? z : never);
     }
-    std::snprintf(line, sizeof line, "median       %9.1f  %9.1f  %10.1f  %5.1f / %.1f / %.1f\n",
-                  Median(p10), Median(p50), Median(p100), Median(f1), Median(f2), Median(f3));
+    auto med = [](const std::vector<double>& v, int width) {
+        char buf[32];
+        if (v.empty())
+            std::snprintf(buf, sizeof buf, "%*s", width, "-");
+        else
+            std::snprintf(buf, sizeof buf, "%*.1f", width, Median(v));
+        return std::string(buf);
+    };
+    std::snprintf(line, sizeof line, "median       %s  %s  %s  %5.1f / %.1f / %.1f\n",
+                  med(p10, 9).c_str(), med(p50, 9).c_str(), med(p100, 10).c_str(), Median(f1),
+                  Median(f2), Median(f3));
     s << line;
+    return s.str();
+}
+
+std::string BalanceReport::Ladder(const std::vector<SeedRun>& runs) {
+    std::ostringstream s;
+    s << "planet  seeds there  median first flight  earliest  latest\n";
+    char line[120];
+    for (int planet = 1, top = TopPlanet(runs); planet <= top; ++planet) {
+        std::vector<double> firsts;
+        for (const SeedRun& r : runs)
+            if (int f = FirstFlightOn(r, planet)) firsts.push_back(f);
+        if (firsts.empty()) continue;
+        const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
+        std::snprintf(line, sizeof line, "%6d  %5zu of %-4zu  %19.1f  %8.0f  %6.0f\n", planet,
+                      firsts.size(), runs.size(), Median(firsts), *lo, *hi);
+        s << line;
+    }
     return s.str();
 }
 
@@ -137,8 +207,10 @@ std::string BalanceReport::Html(const std::vector<SeedRun>& runs) {
       << " table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px "
          "6px;text-align:right}</style>"
       << "</head><body>\n<h1>Autoplay report</h1>\n<p>" << runs.size()
-      << " seed(s); one line per seed.</p>\n";
+      << " seed(s); in the charts one line per seed.</p>\n";
     s << "<h2>Balance</h2>\n<pre>" << Table(runs) << "</pre>\n";
+    s << "<h2>Ladder</h2>\n<p>The flight on which the seeds first reached each planet.</p>\n<pre>"
+      << Ladder(runs) << "</pre>\n";
     s << "<h2>Planet over flights</h2>\n"
       << Chart(
              runs, "planet", [](const FlightRecord& f) { return double(f.planet); }, false);

@@ -27,6 +27,8 @@ public:
     /// The text table: per seed the planet by flight 10/50/100 and the first flight on planets
     /// 1..3, then the medians.
     static std::string Table(const std::vector<SeedRun>& runs);
+    /// Per planet: how many seeds reached it and the median, earliest and latest first flight.
+    static std::string Ladder(const std::vector<SeedRun>& runs);
     /// Writes `base`.csv and `base`.html; false with `error` when a file cannot be written.
     static bool Write(const std::filesystem::path& base, const std::vector<SeedRun>& runs,
                       std::string& error);

@@ -313,7 +313,7 @@ int RunAutoplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
             << " diamonds, merge level " << last.mergeLevel << ", rocket " << last.rocket << "; first flight on planet 1: "
             << BalanceReport::FirstFlightOn(runs[0], 1) << "\n";
     }
-    if (o.balanceSeeds > 0) out << BalanceReport::Table(runs);
+    if (o.balanceSeeds > 0) out << BalanceReport::Table(runs) << BalanceReport::Ladder(runs);
     out << buf;
     if (!o.report.empty()) {
         std::string error;

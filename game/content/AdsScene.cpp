@@ -21,18 +21,18 @@ using namespace engine;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Caption;
+using ui::Stretch;
 using ui::Widget;
 
 // Above every screen, popup and the tutorial's hand (they sort up to 60).
 constexpr int kAdsOrder = 1000;
 constexpr int kBannerOrder = 900;
 const Color kShade{0.01f, 0.01f, 0.03f, 0.86f};
-const Color kCard{0.12f, 0.14f, 0.22f, 1};
-const Color kSoft{0.75f, 0.8f, 0.92f, 1};
-const Color kGreen{0.2f, 0.72f, 0.32f, 1};
+const Color kAdsCard{0.12f, 0.14f, 0.22f, 1};
+const Color kAdsSoft{0.75f, 0.8f, 0.92f, 1};
+const Color kAdsGreen{0.2f, 0.72f, 0.32f, 1};
 const Color kGrey{0.35f, 0.38f, 0.46f, 1};
 const Color kStrip{0.95f, 0.95f, 0.95f, 1};
 
@@ -92,15 +92,17 @@ void BuildAds(InstanceManager::Managers& managers, Transform* uiRoot) {
     AddImage(panel, "", kShade, true);  // takes every touch while an advertisement plays
     RectTransform* card =
         Widget("Card", panel->transform(), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(900, 900));
-    AddImage(card, "rounded", kCard, false);
+    AddImage(card, "rounded", kAdsCard, false);
     Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, "广告");
-    Text* kind = Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", kSoft);
-    Text* countdown = Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
-    Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, "这是一条演示广告", kSoft);
+    Text* kind = Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", kAdsSoft);
+    Text* countdown =
+        Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
+    Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, "这是一条演示广告",
+            kAdsSoft);
     Button* skip = AdButton("Skip", panel->transform(), Vec2(1, 1), Vec2(-170, -140),
                             Vec2(260, 120), kGrey, "跳过");
     Button* close = AdButton("Close", panel->transform(), Vec2(0.5f, 0), Vec2(0, 360),
-                             Vec2(560, 170), kGreen, "关闭");
+                             Vec2(560, 170), kAdsGreen, "关闭");
 
     auto* view = root->AddComponent<AdPlaceholder>();
     view->panel = panel->gameObject();

@@ -27,8 +27,8 @@ using engine::TextAlignment;
 using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
-using ui::Stretch;
 using ui::AddImage;
+using ui::Stretch;
 using ui::Widget;
 
 namespace {
@@ -39,16 +39,16 @@ constexpr float kOpenButtonSize = 150;
 constexpr float kPanelWidth = 820;
 constexpr float kPanelHeight = 760;
 
-const Color kCard{0.95f, 0.96f, 1, 1};
-const Color kRow{0.82f, 0.87f, 0.98f, 1};
-const Color kInk{0.1f, 0.13f, 0.28f, 1};
-const Color kButton{0.25f, 0.3f, 0.5f, 0.92f};
+const Color kAudioCard{0.95f, 0.96f, 1, 1};
+const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
+const Color kAudioInk{0.1f, 0.13f, 0.28f, 1};
+const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
 const Color kOn{0.2f, 0.72f, 0.32f, 1};
 const Color kClose{0.93f, 0.2f, 0.2f, 1};
 
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            Color color, const std::string& text,
-            TextAlignment align = TextAlignment::MiddleCenter) {
+Text* AudioLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
+                 Color color, const std::string& text,
+                 TextAlignment align = TextAlignment::MiddleCenter) {
     RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
     auto* label = rt->gameObject()->AddComponent<Text>();
     label->fontSize = fontSize;
@@ -69,9 +69,9 @@ engine::AudioSource* Source(const std::string& name, Transform* parent, bool loo
 void ToggleRow(const std::string& name, Transform* panel, float y, const std::string& caption,
                SettingsBoolElement* element) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
-    AddImage(row, "rounded", kRow);
-    Label("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kInk, caption,
-          TextAlignment::MiddleLeft);
+    AddImage(row, "rounded", kAudioRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk, caption,
+               TextAlignment::MiddleLeft);
     RectTransform* toggleRt =
         Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0), Vec2(140, 140));
     auto* toggle = toggleRt->gameObject()->AddComponent<SettingsToggleController>();
@@ -99,20 +99,20 @@ void BuildSettings(Transform* ingameScreen) {
 
     RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40),
                                     Vec2(kPanelWidth, kPanelHeight));
-    AddImage(panelRt, "rounded", kCard, true);
+    AddImage(panelRt, "rounded", kAudioCard, true);
     panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
     auto* popup = panelRt->gameObject()->AddComponent<PopupController>();
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    Label("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kInk, "设置");
+    AudioLabel("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kAudioInk, "设置");
     ToggleRow("Sound", panelT, 90, "声音", &soundSetting);
     ToggleRow("Vibration", panelT, -130, "震动", &vibrationSetting);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));
     AddImage(closeRt, "circle", kClose, true);
-    Label("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White(), "×");
+    AudioLabel("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White(), "×");
     auto* close = closeRt->gameObject()->AddComponent<Button>();
     close->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
     dimButton->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
@@ -120,7 +120,7 @@ void BuildSettings(Transform* ingameScreen) {
     // The button that opens it: a cog drawn as a ring around a dot.
     RectTransform* openRt = Widget("OpenButton", rootT, Vec2(1, 1), kOpenButtonPos,
                                    Vec2(kOpenButtonSize, kOpenButtonSize));
-    AddImage(openRt, "circle", kButton, true);
+    AddImage(openRt, "circle", kAudioButton, true);
     AddImage(Widget("Ring", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(96, 96)),
              "ring", Color::White());
     AddImage(Widget("Hub", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(36, 36)),

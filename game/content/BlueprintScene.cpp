@@ -37,9 +37,9 @@ using nlohmann::json;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Label;
+using ui::Stretch;
 using ui::Widget;
 
 // Above the garage interface and the tutorial's blockers, below the advertisement.
@@ -47,12 +47,12 @@ constexpr int kBlueprintOrder = 55;
 
 const Color kPlate{0.1f, 0.32f, 0.72f, 0.72f};
 const Color kInfo{0.06f, 0.12f, 0.3f, 0.92f};
-const Color kBarBack{0.02f, 0.06f, 0.16f, 0.9f};
+const Color kBlueprintBarBack{0.02f, 0.06f, 0.16f, 0.9f};
 const Color kBar{0.45f, 0.85f, 1, 1};
-const Color kGold{1, 0.86f, 0.3f, 1};
+const Color kBlueprintGold{1, 0.86f, 0.3f, 1};
 const Color kLocked{0.7f, 0.78f, 0.9f, 1};
-const Color kButton{0.96f, 0.42f, 0.14f, 1};
-const Color kFree{0.27f, 0.48f, 0.95f, 1};
+const Color kBlueprintButton{0.96f, 0.42f, 0.14f, 1};
+const Color kBlueprintFree{0.27f, 0.48f, 0.95f, 1};
 
 json ReadBlueprintJson() {
     const auto& dir = GameAssets::Instance().contentDir;
@@ -74,13 +74,13 @@ json ReadBlueprintJson() {
     return doc;
 }
 
-const json& Member(const json& obj, const char* key) {
+const json& BlueprintMember(const json& obj, const char* key) {
     static const json empty = json::object();
     return obj.is_object() && obj.contains(key) ? obj[key] : empty;
 }
 
 float ReadFloat(const json& obj, const char* key, float fallback, float lo, float hi) {
-    const json& v = Member(obj, key);
+    const json& v = BlueprintMember(obj, key);
     if (v.is_object()) return fallback;  // absent
     if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
         Log::Warn(Format("blueprints.json: \"%s\" should be a number in %g..%g; %g is used", key,
@@ -92,7 +92,7 @@ float ReadFloat(const json& obj, const char* key, float fallback, float lo, floa
 }
 
 int ReadInt(const json& obj, const char* key, int fallback, int lo, int hi) {
-    const json& v = Member(obj, key);
+    const json& v = BlueprintMember(obj, key);
     if (v.is_object()) return fallback;
     if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi) {
         Log::Warn(Format("blueprints.json: \"%s\" should be a whole number in %d..%d; %d is used",
@@ -103,12 +103,12 @@ int ReadInt(const json& obj, const char* key, int fallback, int lo, int hi) {
 }
 
 std::string ReadString(const json& obj, const char* key, const std::string& fallback) {
-    const json& v = Member(obj, key);
+    const json& v = BlueprintMember(obj, key);
     return v.is_string() ? v.get<std::string>() : fallback;
 }
 
-Vec3 ReadVec3(const json& obj, const char* key, Vec3 fallback) {
-    const json& v = Member(obj, key);
+Vec3 BlueprintReadVec3(const json& obj, const char* key, Vec3 fallback) {
+    const json& v = BlueprintMember(obj, key);
     if (v.is_object()) return fallback;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
@@ -119,7 +119,7 @@ Vec3 ReadVec3(const json& obj, const char* key, Vec3 fallback) {
 }
 
 std::vector<Vec2> ReadOutline(const json& obj, const std::vector<Vec2>& fallback) {
-    const json& v = Member(obj, "outline");
+    const json& v = BlueprintMember(obj, "outline");
     std::vector<Vec2> out;
     if (v.is_array())
         for (const json& p : v)
@@ -162,9 +162,9 @@ BlueprintController* Card(const Section& s, const json& spec, Transform* canvas,
     Label("Title", t, Vec2(45, 62), Vec2(200, 50), 36)->text = s.title;
     Text* level = Label("CurrentLevel", t, Vec2(45, 18), Vec2(200, 44), 34, kLocked);
     level->text = "等级 0";
-    Text* power = Label("CurrentPower", t, Vec2(45, -24), Vec2(200, 44), 40, kGold);
+    Text* power = Label("CurrentPower", t, Vec2(45, -24), Vec2(200, 44), 40, kBlueprintGold);
     RectTransform* back = Widget("ProgressBar", t, Vec2(0.5f, 0.5f), Vec2(0, -70), Vec2(260, 36));
-    AddImage(back, "rounded", kBarBack);
+    AddImage(back, "rounded", kBlueprintBarBack);
     Image* fill = AddImage(Stretch("Fill", back->transform()), "rounded", kBar);
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
@@ -175,7 +175,7 @@ BlueprintController* Card(const Section& s, const json& spec, Transform* canvas,
     Label("Arrow", info->transform(), Vec2(0, 28), Vec2(60, 40), 34)->text = "▲";
     Text* nextLevel = Label("NextLevel", info->transform(), Vec2(-70, -18), Vec2(150, 50), 34);
     Text* nextPower =
-        Label("NextPower", info->transform(), Vec2(75, -18), Vec2(140, 50), 38, kGold);
+        Label("NextPower", info->transform(), Vec2(75, -18), Vec2(140, 50), 38, kBlueprintGold);
 
     auto* b = card->gameObject()->AddComponent<BlueprintController>();
     b->remotePowerMultiplier =
@@ -208,14 +208,14 @@ void GarageButton(Transform* uiRoot) {
     RectTransform* holder = Stretch("BlueprintButtonHolder", parent);
     RectTransform* rt = Widget("BlueprintButton", holder->transform(), Vec2(1, 1), Vec2(-120, -760),
                                Vec2(170, 170));
-    AddImage(rt, "rounded", kFree, true);
+    AddImage(rt, "rounded", kBlueprintFree, true);
     rt->gameObject()->AddComponent<Button>();
     AddImage(Widget("Icon", rt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(90, 90)),
              "icon/fueltank/5", Color::White())
         ->preserveAspect = true;
     RectTransform* badge =
         Widget("PlaceholderStar2", rt->transform(), Vec2(0, 1), Vec2(6, -6), Vec2(80, 80));
-    AddImage(badge, "star", kGold);
+    AddImage(badge, "star", kBlueprintGold);
     Label("Count", badge->transform(), Vec2(0, -4), Vec2(110, 50), 30, Color{0.3f, 0.2f, 0.05f, 1});
     Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text = "蓝图";
     BlueprintManager::blueprintButton = rt->gameObject();
@@ -250,7 +250,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
          {Vec2(-1.5f, -0.4f), Vec2(1.5f, -0.4f), Vec2(1.5f, 2.f), Vec2(-1.5f, 2.f)}},
     };
     std::vector<json> specs(3, json::object());
-    const json& list = Member(doc, "blueprints");
+    const json& list = BlueprintMember(doc, "blueprints");
     for (size_t i = 0; i < sections.size(); ++i) {
         if (list.is_array())
             for (const json& e : list)
@@ -272,22 +272,22 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
 
     // The rocket's side of the screen: the blueprint camera, the dark backdrop, the section
     // outlines and their lights, at the rocket's foot.
-    const json& camSpec = Member(doc, "camera");
+    const json& camSpec = BlueprintMember(doc, "camera");
     GameObject* camGo = NewObject("BlueprintCamera");
-    camGo->transform()->SetPosition(ReadVec3(camSpec, "position", Vec3(0, 3.6f, -10.5f)));
-    camGo->transform()->LookAt(ReadVec3(camSpec, "lookAt", Vec3(0, 3.4f, 0)));
+    camGo->transform()->SetPosition(BlueprintReadVec3(camSpec, "position", Vec3(0, 3.6f, -10.5f)));
+    camGo->transform()->LookAt(BlueprintReadVec3(camSpec, "lookAt", Vec3(0, 3.4f, 0)));
     auto* camera = camGo->AddComponent<Camera>();
     camera->fieldOfView = ReadFloat(camSpec, "fieldOfView", 60.f, 10.f, 120.f);
     camera->SetEnabled(false);
 
-    const json& darkSpec = Member(doc, "darkness");
+    const json& darkSpec = BlueprintMember(doc, "darkness");
     GameObject* dark = NewObject("DarknessPlane");
-    dark->transform()->SetPosition(ReadVec3(darkSpec, "position", Vec3(0, 3.4f, 2.5f)));
-    dark->transform()->SetLocalScale(ReadVec3(darkSpec, "scale", Vec3(24, 24, 1)));
+    dark->transform()->SetPosition(BlueprintReadVec3(darkSpec, "position", Vec3(0, 3.4f, 2.5f)));
+    dark->transform()->SetLocalScale(BlueprintReadVec3(darkSpec, "scale", Vec3(24, 24, 1)));
     auto* darkRenderer = dark->AddComponent<MeshRenderer>();
     darkRenderer->mesh = render::MeshLibrary::Get("quad");
     auto darkMat = std::make_shared<Material>("Unlit", "blueprint_darkness");
-    const Vec3 dc = ReadVec3(darkSpec, "color", Vec3(0.03f, 0.05f, 0.13f));
+    const Vec3 dc = BlueprintReadVec3(darkSpec, "color", Vec3(0.03f, 0.05f, 0.13f));
     darkMat->SetColor(Material::kBaseColor, Color{dc.x, dc.y, dc.z, 1});
     darkRenderer->SetSharedMaterials({darkMat});
     dark->SetActive(false);
@@ -344,7 +344,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
 
     // Top: return and the hint.
     RectTransform* ret = Widget("ReturnButton", ct, Vec2(0, 1), Vec2(120, -150), Vec2(150, 150));
-    AddImage(ret, "circle", kButton, true);
+    AddImage(ret, "circle", kBlueprintButton, true);
     Label("Arrow", ret->transform(), Vec2(0, 4), Vec2(150, 150), 80)->text = "←";
     manager->returnButton = ret->gameObject()->AddComponent<Button>();
     manager->returnButton->onClick.AddListener([manager] { manager->PressedReturn(); }, manager);
@@ -363,25 +363,25 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
     AddImage(Stretch("Slot", place->transform()), "star", Color{1, 1, 1, 0.25f});
     manager->placeholderStar = place->transform();
     manager->starCountText = Label("StarCount", pile->transform(), Vec2(120, 0), Vec2(180, 110), 72,
-                                   kGold, TextAlignment::MiddleLeft);
+                                   kBlueprintGold, TextAlignment::MiddleLeft);
     RectTransform* star =
         Widget("DraggingStar", pile->transform(), Vec2(0.5f, 0.5f), Vec2(-70, 0), Vec2(170, 170));
-    AddImage(star, "star", kGold, true);
+    AddImage(star, "star", kBlueprintGold, true);
     star->gameObject()->AddComponent<BlueprintStarGrab>()->manager = manager;
     manager->draggingStar = star->transform();
 
     RectTransform* claim =
         Widget("ClaimExtraStarButton", ct, Vec2(0.5f, 0), Vec2(0, 240), Vec2(560, 170));
-    AddImage(claim, "rounded", kFree, true);
+    AddImage(claim, "rounded", kBlueprintFree, true);
     auto* claimButton = claim->gameObject()->AddComponent<Button>();
     claimButton->onClick.AddListener([manager] { manager->PressedClaim(); }, manager);
     RectTransform* ad =
         Widget("AdBadge", claim->transform(), Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(90, 90));
-    AddImage(ad, "circle", kButton);
+    AddImage(ad, "circle", kBlueprintButton);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(90, 90), 44)->text = "▶";
     Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text = "免费";
     AddImage(Widget("Star", claim->transform(), Vec2(0.5f, 0.5f), Vec2(190, 0), Vec2(100, 100)),
-             "star", kGold);
+             "star", kBlueprintGold);
     manager->claimExtraStarButton = claim->gameObject();
     // "NotReady" shakes the video badge when no video can be shown.
     manager->notReadyAnimator = TriggerAnimator(ad->gameObject(), "NotReady", 0.5f);

@@ -15,13 +15,13 @@ using namespace engine;
 
 namespace {
 
-const Color kPanel{0.1f, 0.13f, 0.24f, 0.96f};
-const Color kGold{1, 0.86f, 0.3f, 1};
-const Color kGreen{0.2f, 0.72f, 0.32f, 1};
-const Color kOrange{0.96f, 0.42f, 0.14f, 1};
+const Color kClaimArcLayoutPanel{0.1f, 0.13f, 0.24f, 0.96f};
+const Color kClaimArcLayoutGold{1, 0.86f, 0.3f, 1};
+const Color kClaimArcLayoutGreen{0.2f, 0.72f, 0.32f, 1};
+const Color kClaimArcLayoutOrange{0.96f, 0.42f, 0.14f, 1};
 const Color kZoneLow{0.32f, 0.38f, 0.58f, 1};
 const Color kZoneText{0.08f, 0.1f, 0.2f, 1};
-const Color kSoft{0.75f, 0.8f, 0.92f, 1};
+const Color kClaimArcLayoutSoft{0.75f, 0.8f, 0.92f, 1};
 
 }  // namespace
 
@@ -30,12 +30,12 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     using ui::Caption;
     using ui::Widget;
     RectTransform* arcRt = Widget("Arc", parent, Vec2(0.5f, 0.5f), l.position, l.size);
-    AddImage(arcRt, "rounded", kPanel);
+    AddImage(arcRt, "rounded", kClaimArcLayoutPanel);
     auto* arc = arcRt->gameObject()->AddComponent<ClaimArcController>();
     arc->speed = 2.6f;
     arc->remoteNoThanksDelay = &GameAssets::Instance().RemoteFloat("remoteNoThanksDelay");
     Caption("Title", arcRt->transform(), Vec2(0, l.titleY), Vec2(860, l.titleHeight), l.titleFont,
-            "停在中间奖励更多", kSoft);
+            "停在中间奖励更多", kClaimArcLayoutSoft);
 
     const Vec2 pivotPos(0, -80);
     struct Zone {
@@ -51,30 +51,36 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     for (const Zone& z : zones) {
         const float rad = z.centre * kDeg2Rad;
         const float chord = 2 * l.radius * std::sin(z.width * kDeg2Rad * 0.5f) - 6;
-        RectTransform* rt = Widget("Zone" + std::to_string(z.index), arcRt->transform(), Vec2(0.5f, 0.5f),
-                                   pivotPos + Vec2(l.radius * std::sin(rad), l.radius * std::cos(rad)),
-                                   Vec2(chord, l.zoneHeight));
+        RectTransform* rt =
+            Widget("Zone" + std::to_string(z.index), arcRt->transform(), Vec2(0.5f, 0.5f),
+                   pivotPos + Vec2(l.radius * std::sin(rad), l.radius * std::cos(rad)),
+                   Vec2(chord, l.zoneHeight));
         rt->transform()->SetLocalEulerAngles(Vec3(0, 0, -z.centre));
         arc->multipliers[static_cast<size_t>(z.index)] = AddImage(rt, "rounded", kZoneLow);
-        Caption("Caption", rt->transform(), Vec2(0, 0), Vec2(chord, l.zoneHeight - 10), l.zoneFont, z.caption,
-                kZoneText);
+        Caption("Caption", rt->transform(), Vec2(0, 0), Vec2(chord, l.zoneHeight - 10), l.zoneFont,
+                z.caption, kZoneText);
     }
-    RectTransform* pivot = Widget("Pivot", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(10, 10));
-    AddImage(Widget("Needle", pivot->transform(), Vec2(0.5f, 0.5f), Vec2(0, l.needleSize.y * 0.5f), l.needleSize),
-             "arrow", kGold);
-    AddImage(Widget("Hub", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(l.hubSize, l.hubSize)), "circle",
-             kGold);
+    RectTransform* pivot =
+        Widget("Pivot", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(10, 10));
+    AddImage(Widget("Needle", pivot->transform(), Vec2(0.5f, 0.5f), Vec2(0, l.needleSize.y * 0.5f),
+                    l.needleSize),
+             "arrow", kClaimArcLayoutGold);
+    AddImage(
+        Widget("Hub", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(l.hubSize, l.hubSize)),
+        "circle", kClaimArcLayoutGold);
     arc->cursorPivot = pivot->transform();
 
     // The claim button shows what the zone under the needle would pay.
-    Button* claim = ui::PlainButton("ClaimButton", l.claimParent ? l.claimParent : arcRt->transform(),
-                                    l.claimPosition, l.claimSize, kGreen, "", l.claimFont);
+    Button* claim =
+        ui::PlainButton("ClaimButton", l.claimParent ? l.claimParent : arcRt->transform(),
+                        l.claimPosition, l.claimSize, kClaimArcLayoutGreen, "", l.claimFont);
     arc->claimButton = claim;
     arc->targetText = claim->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
     arc->textFormat = "领取 {0}";
     arc->targetText->text = "领取";
-    RectTransform* badge = Widget("AdBadge", claim->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(64, 64));
-    AddImage(badge, "circle", kOrange);
+    RectTransform* badge =
+        Widget("AdBadge", claim->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(64, 64));
+    AddImage(badge, "circle", kClaimArcLayoutOrange);
     Caption("Play", badge->transform(), Vec2(0, 0), Vec2(64, 64), 30, "▶");
     auto* notReady = claim->gameObject()->AddComponent<Animator>();
     notReady->AddState("Idle");
@@ -83,9 +89,11 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     arc->notReadyAnimator = notReady;
     claim->onClick.AddListener([arc] { arc->PressedClaim(); }, arc);
 
-    Button* noThanks = ui::PlainButton("NoThanksButton", arcRt->transform(), l.noThanksPosition, l.noThanksSize,
-                                       Color{1, 1, 1, 0.08f}, "不用了", l.noThanksFont);
-    noThanks->transform()->Find("Caption")->gameObject()->GetComponent<Text>()->color = kSoft;
+    Button* noThanks =
+        ui::PlainButton("NoThanksButton", arcRt->transform(), l.noThanksPosition, l.noThanksSize,
+                        Color{1, 1, 1, 0.08f}, "不用了", l.noThanksFont);
+    noThanks->transform()->Find("Caption")->gameObject()->GetComponent<Text>()->color =
+        kClaimArcLayoutSoft;
     arc->noThanksButton = noThanks;
     noThanks->onClick.AddListener([arc] { arc->PressedNoThanks(); }, arc);
     return arc;

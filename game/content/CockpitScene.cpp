@@ -35,21 +35,21 @@ using ui::Widget;
 constexpr float kTopMargin = 60;
 constexpr float kBottomRow = 170;
 
-const Color kPanel{0.08f, 0.1f, 0.18f, 0.78f};
-const Color kBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kFree{0.27f, 0.48f, 0.95f, 1};
+const Color kCockpitPanel{0.08f, 0.1f, 0.18f, 0.78f};
+const Color kCockpitBuy{0.2f, 0.72f, 0.32f, 1};
+const Color kCockpitFree{0.27f, 0.48f, 0.95f, 1};
 const Color kLaunch{0.96f, 0.42f, 0.14f, 1};
-const Color kGold{1, 0.86f, 0.3f, 1};
+const Color kCockpitGold{1, 0.86f, 0.3f, 1};
 
-Image* AddImage(RectTransform* rt, const std::string& sprite, Color color) {
+Image* CockpitAddImage(RectTransform* rt, const std::string& sprite, Color color) {
     auto* image = rt->gameObject()->AddComponent<Image>();
     image->sprite = sprite;
     image->color = color;
     return image;
 }
 
-Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
-            TextAlignment align = TextAlignment::MiddleCenter) {
+Text* CockpitLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
+                   TextAlignment align = TextAlignment::MiddleCenter) {
     RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0.5f), pos, size);
     auto* text = rt->gameObject()->AddComponent<Text>();
     text->fontSize = fontSize;
@@ -62,12 +62,12 @@ Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, flo
 RectTransform* Balance(const std::string& name, Transform* parent, Vec2 anchor, float x,
                        const char* icon, LongValue& value) {
     RectTransform* rt = Widget(name, parent, anchor, Vec2(x, -kTopMargin - 50), Vec2(360, 100));
-    AddImage(rt, "rounded", kPanel)->raycastTarget = false;
+    CockpitAddImage(rt, "rounded", kCockpitPanel)->raycastTarget = false;
     RectTransform* iconRt =
         Widget("Icon", rt->transform(), Vec2(0.5f, 0.5f), Vec2(-130, 0), Vec2(84, 84));
-    AddImage(iconRt, icon, Color::White())->raycastTarget = false;
-    Text* amount =
-        Label("Amount", rt->transform(), Vec2(55, 0), Vec2(240, 90), 56, TextAlignment::MiddleLeft);
+    CockpitAddImage(iconRt, icon, Color::White())->raycastTarget = false;
+    Text* amount = CockpitLabel("Amount", rt->transform(), Vec2(55, 0), Vec2(240, 90), 56,
+                                TextAlignment::MiddleLeft);
     auto* setter = rt->gameObject()->AddComponent<LetteredValueText>();
     setter->text = amount;
     setter->value = &value;
@@ -77,7 +77,7 @@ RectTransform* Balance(const std::string& name, Transform* parent, Vec2 anchor, 
 
 Button* BigButton(const std::string& name, Transform* parent, float x, Color color) {
     RectTransform* rt = Widget(name, parent, Vec2(0.5f, 0), Vec2(x, kBottomRow), Vec2(310, 230));
-    AddImage(rt, "rounded", color);
+    CockpitAddImage(rt, "rounded", color);
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -113,14 +113,14 @@ void BuildLaunchPadProps() {
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     auto* sign = board->AddComponent<Signboard>();
-    sign->planetNameTxt =
-        Label("PlanetName", canvasGo->transform(), Vec2(0.25f, 0.3f), Vec2(1.6f, 0.4f), 0.28f);
-    sign->mergeLevelTxt =
-        Label("MergeLevel", canvasGo->transform(), Vec2(0.25f, -0.25f), Vec2(1.6f, 0.4f), 0.3f);
-    sign->mergeLevelTxt->color = kGold;
+    sign->planetNameTxt = CockpitLabel("PlanetName", canvasGo->transform(), Vec2(0.25f, 0.3f),
+                                       Vec2(1.6f, 0.4f), 0.28f);
+    sign->mergeLevelTxt = CockpitLabel("MergeLevel", canvasGo->transform(), Vec2(0.25f, -0.25f),
+                                       Vec2(1.6f, 0.4f), 0.3f);
+    sign->mergeLevelTxt->color = kCockpitGold;
     RectTransform* iconRt = Widget("PlanetIcon", canvasGo->transform(), Vec2(0.5f, 0.5f),
                                    Vec2(-0.8f, 0), Vec2(0.6f, 0.6f));
-    sign->planetIcon = AddImage(iconRt, "circle", Color::White());
+    sign->planetIcon = CockpitAddImage(iconRt, "circle", Color::White());
 }
 
 }  // namespace
@@ -146,22 +146,22 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
             assets.Long("totalDiamond"));
 
     // Free part: the offered part's icon, its level and the ring of the offer's 10 s.
-    Button* free = BigButton("FreePartButton", panel->transform(), -350, kFree);
+    Button* free = BigButton("FreePartButton", panel->transform(), -350, kCockpitFree);
     Transform* freeT = free->transform();
     RectTransform* ring = Widget("Timer", freeT, Vec2(0.5f, 0.5f), Vec2(0, 22), Vec2(150, 150));
-    cockpit->timerImage = AddImage(ring, "ring", kGold);
+    cockpit->timerImage = CockpitAddImage(ring, "ring", kCockpitGold);
     cockpit->timerImage->type = ImageType::Filled;
     cockpit->timerImage->fillMethod = FillMethod::Radial360;
     cockpit->timerImage->fillOrigin = 2;
     cockpit->timerImage->raycastTarget = false;
     RectTransform* icon = Widget("Icon", freeT, Vec2(0.5f, 0.5f), Vec2(0, 22), Vec2(110, 110));
-    cockpit->rwModuleIcon = AddImage(icon, "icon/booster/2", Color::White());
+    cockpit->rwModuleIcon = CockpitAddImage(icon, "icon/booster/2", Color::White());
     cockpit->rwModuleIcon->preserveAspect = true;
     cockpit->rwModuleIcon->raycastTarget = false;
-    cockpit->rwModuleText = Label("Level", freeT, Vec2(0, -78), Vec2(290, 60), 40);
+    cockpit->rwModuleText = CockpitLabel("Level", freeT, Vec2(0, -78), Vec2(290, 60), 40);
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(1, 1), Vec2(-34, -34), Vec2(64, 64));
-    AddImage(ad, "circle", kLaunch)->raycastTarget = false;
-    Label("Play", ad->transform(), Vec2(0, 0), Vec2(64, 64), 30)->text = "▶";
+    CockpitAddImage(ad, "circle", kLaunch)->raycastTarget = false;
+    CockpitLabel("Play", ad->transform(), Vec2(0, 0), Vec2(64, 64), 30)->text = "▶";
     auto* notReady = free->gameObject()->AddComponent<Animator>();
     notReady->AddState("Idle");
     notReady->AddState("NotReady", 0.5f, "Idle");
@@ -170,20 +170,20 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     free->onClick.AddListener([cockpit] { cockpit->FreePart(); }, cockpit);
 
     // Buy: "buy part" and the price with a coin.
-    Button* buy = BigButton("BuyButton", panel->transform(), 0, kBuy);
+    Button* buy = BigButton("BuyButton", panel->transform(), 0, kCockpitBuy);
     Transform* buyT = buy->transform();
-    Label("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = "购买零件";
+    CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = "购买零件";
     RectTransform* coin = Widget("Coin", buyT, Vec2(0.5f, 0.5f), Vec2(-95, -40), Vec2(60, 60));
-    AddImage(coin, "coin", Color::White())->raycastTarget = false;
+    CockpitAddImage(coin, "coin", Color::White())->raycastTarget = false;
     cockpit->addPartCostText =
-        Label("Cost", buyT, Vec2(45, -40), Vec2(170, 70), 54, TextAlignment::MiddleLeft);
-    cockpit->addPartCostText->color = kGold;
+        CockpitLabel("Cost", buyT, Vec2(45, -40), Vec2(170, 70), 54, TextAlignment::MiddleLeft);
+    cockpit->addPartCostText->color = kCockpitGold;
     cockpit->addPartButton = buy;
     buy->onClick.AddListener([cockpit] { cockpit->AddPart(); }, cockpit);
 
     // Lift-off.
     Button* launch = BigButton("LiftOffButton", panel->transform(), 350, kLaunch);
-    Label("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = "发射";
+    CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = "发射";
     launch->onClick.AddListener([cockpit] { cockpit->LiftOff(); }, cockpit);
 
     // The coin flight starts on this canvas and ends on the money balance.

@@ -118,7 +118,8 @@ engine::Prefab ItemTemplate(CollectableType type, float scale) {
     };
 }
 
-engine::Image* Picture(engine::RectTransform* rt, const std::string& sprite, Color color) {
+engine::Image* CollectablePicture(engine::RectTransform* rt, const std::string& sprite,
+                                  Color color) {
     auto* img = rt->gameObject()->AddComponent<engine::Image>();
     img->sprite = sprite;
     img->color = color;
@@ -148,30 +149,31 @@ engine::Prefab PointerTemplate(const CollectableTuning& tuning) {
         engine::RectTransform* pivot = ui::Stretch("ArrowPivot", body->transform());
         pointer->arrowPivot = pivot->transform();
         pointer->_indicatorImg =
-            Picture(ui::Widget("Arrow", pivot->transform(), Vec2(0.5f, 0.5f), Vec2(0, size * 0.62f),
-                               Vec2(size * 0.45f, size * 0.45f)),
-                    "arrow", Indicator::kWrongColor);
-        pointer->ringImg = Picture(
+            CollectablePicture(ui::Widget("Arrow", pivot->transform(), Vec2(0.5f, 0.5f),
+                                          Vec2(0, size * 0.62f), Vec2(size * 0.45f, size * 0.45f)),
+                               "arrow", Indicator::kWrongColor);
+        pointer->ringImg = CollectablePicture(
             ui::Widget("Ring", body->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(size, size)),
             "ring",
             Color{Indicator::kWrongColor.r, Indicator::kWrongColor.g, Indicator::kWrongColor.b,
                   0.95f});
-        Picture(ui::Widget("Back", body->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
-                           Vec2(size * 0.84f, size * 0.84f)),
-                "circle", Color{0.06f, 0.08f, 0.16f, 0.72f});
+        CollectablePicture(ui::Widget("Back", body->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
+                                      Vec2(size * 0.84f, size * 0.84f)),
+                           "circle", Color{0.06f, 0.08f, 0.16f, 0.72f});
         for (CollectableType type :
              {CollectableType::LootBox, CollectableType::VipLootBox, CollectableType::Star}) {
             engine::RectTransform* icon =
                 ui::Widget(std::string("Icon") + ItemName(type), body->transform(),
                            Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(size * 0.66f, size * 0.66f));
             pointer->collectableImages.push_back(
-                Picture(icon, std::string("icon/") + MeshId(type), Color::White()));
+                CollectablePicture(icon, std::string("icon/") + MeshId(type), Color::White()));
         }
         // The distance sits on a dark pill so it reads over the white rocket body and the sky.
         engine::RectTransform* pill =
             ui::Widget("DistanceBack", body->transform(), Vec2(0.5f, 0.5f), Vec2(0, -size * 0.7f),
                        Vec2(size * 1.05f, size * 0.36f));
-        Picture(pill, "rounded", Color{0.06f, 0.08f, 0.16f, 0.78f})->preserveAspect = false;
+        CollectablePicture(pill, "rounded", Color{0.06f, 0.08f, 0.16f, 0.78f})->preserveAspect =
+            false;
         engine::RectTransform* label =
             ui::Widget("Distance", body->transform(), Vec2(0.5f, 0.5f), Vec2(0, -size * 0.7f),
                        Vec2(size * 1.8f, size * 0.36f));

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-void ReadVec3(const json& doc, const char* key, Vec3& out, const std::string& source) {
+void DeskLayoutReadVec3(const json& doc, const char* key, Vec3& out, const std::string& source) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
@@ -76,8 +76,8 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
             Format("%s is not a JSON object; the built-in desk layout is used", source.c_str()));
         return d;
     }
-    ReadVec3(doc, "deskPosition", d.deskPosition, source);
-    ReadVec3(doc, "frontRow", d.frontRow, source);
+    DeskLayoutReadVec3(doc, "deskPosition", d.deskPosition, source);
+    DeskLayoutReadVec3(doc, "frontRow", d.frontRow, source);
     // At least 12 slots: the desk's save keys and the tutorial's hand positions assume them.
     ReadNumber(doc, "columns", d.columns, 1, 8, source);
     ReadNumber(doc, "rows", d.rows, 1, 8, source);
@@ -90,8 +90,8 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
     ReadNumber(doc, "columnSpacing", d.columnSpacing, 0.1f, 10.f, source);
     ReadNumber(doc, "rowSpacing", d.rowSpacing, 0.1f, 10.f, source);
     ReadNumber(doc, "rowRise", d.rowRise, -10.f, 10.f, source);
-    ReadVec3(doc, "slotSize", d.slotSize, source);
-    ReadVec3(doc, "sellSlot", d.sellSlot, source);
-    ReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
+    DeskLayoutReadVec3(doc, "slotSize", d.slotSize, source);
+    DeskLayoutReadVec3(doc, "sellSlot", d.sellSlot, source);
+    DeskLayoutReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
     return d;
 }

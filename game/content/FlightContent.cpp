@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/JsonVec3.h"
 
 using nlohmann::json;
 
@@ -36,16 +37,10 @@ json Parse(const std::string& text, const std::string& source) {
 }
 
 // The reads below throw json errors on a wrong type; callers turn that into a log line.
-engine::Vec3 Vec(const json& e, const char* key, engine::Vec3 def) {
-    if (!e.contains(key)) return def;
-    const json& v = e.at(key);
-    if (!v.is_array() || v.size() != 3)
-        throw std::runtime_error(std::string(key) + " is no 3-vector");
-    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
-}
+using ContentJson::Vec;
 
-bool ReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
-               const std::string& source) {
+bool FlightContentReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
+                            const std::string& source) {
     if (!doc.contains(key)) return false;
     try {
         std::vector<engine::Keyframe> keys;
@@ -89,8 +84,8 @@ FlightData FlightContent::LoadFlight(const std::filesystem::path& dir) {
 FlightData FlightContent::ParseFlight(const std::string& text, const std::string& source) {
     FlightData d = BuiltInFlight();
     const json doc = Parse(text, source);
-    ReadCurve(doc, "firstMomentCurve", d.firstMomentCurve, source);
-    ReadCurve(doc, "secondMomentCurve", d.secondMomentCurve, source);
+    FlightContentReadCurve(doc, "firstMomentCurve", d.firstMomentCurve, source);
+    FlightContentReadCurve(doc, "secondMomentCurve", d.secondMomentCurve, source);
     try {
         if (doc.contains("maxHeatTime")) {
             const float t = doc.at("maxHeatTime").get<float>();
@@ -257,9 +252,9 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
             layout.body = e.value("body", layout.body);
             // The shop's pictures: the body's coloured icon and its white twin.
             r.activeSprite = e.value("activeSprite", "icon/" + layout.body);
-            r.inactiveSprite = e.value(
-                "inactiveSprite",
-                "icon/rocketwhite/" + layout.body.substr(layout.body.find('/') + 1));
+            r.inactiveSprite =
+                e.value("inactiveSprite",
+                        "icon/rocketwhite/" + layout.body.substr(layout.body.find('/') + 1));
             layout.lander = Vec(e, "lander", layout.lander);
             for (const json& m : e.at("mounts")) {
                 RocketMountSpec s;

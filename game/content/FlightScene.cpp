@@ -268,7 +268,7 @@ struct FlightAssets {
     std::vector<RocketLayout> layouts;
 };
 
-const FlightAssets& Assets() {
+const FlightAssets& LoadedFlightAssets() {
     static std::unique_ptr<FlightAssets> assets;
     std::filesystem::path dir = GameAssets::Instance().contentDir;
     if (dir.empty()) dir = ORBIT_CONTENT_DIR;
@@ -342,7 +342,7 @@ CameraController* BuildCameraRig(const FlightAssets& a) {
 
 void BuildFlight(InstanceManager::Managers& managers) {
     Layers::Register();
-    const FlightAssets& a = Assets();
+    const FlightAssets& a = LoadedFlightAssets();
 
     GameObject* pad = engine::NewObject("LaunchPad");
     pad->layer = Layers::Ground;

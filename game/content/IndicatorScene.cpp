@@ -31,7 +31,7 @@ const Color kPulseGlow{1, 0.95f, 0.7f, 0.55f};
 const Color kPulseCore{1, 1, 1, 0.95f};
 const Color kShadow{0.02f, 0.03f, 0.08f, 0.55f};
 
-Text* Label(RectTransform* rt, float fontSize, Color color) {
+Text* IndicatorLabel(RectTransform* rt, float fontSize, Color color) {
     auto* label = rt->gameObject()->AddComponent<Text>();
     label->fontSize = fontSize;
     label->color = color;
@@ -39,7 +39,7 @@ Text* Label(RectTransform* rt, float fontSize, Color color) {
     return label;
 }
 
-Image* Picture(RectTransform* rt, const std::string& sprite, Color color) {
+Image* IndicatorPicture(RectTransform* rt, const std::string& sprite, Color color) {
     auto* image = rt->gameObject()->AddComponent<Image>();
     image->sprite = sprite;
     image->color = color;
@@ -62,25 +62,26 @@ void BuildPlanetArrow(Transform* canvas) {
 
     RectTransform* holder =
         Widget("PlanetIndicator", root->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(300, 300));
-    Picture(Widget("Halo", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 190)),
-            "glow", Color{0.5f, 0.7f, 1, 0.35f});
-    Image* icon =
-        Picture(Widget("Icon", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(130, 130)),
-                "icon/planet/1", Color::White());
+    IndicatorPicture(
+        Widget("Halo", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 190)), "glow",
+        Color{0.5f, 0.7f, 1, 0.35f});
+    Image* icon = IndicatorPicture(
+        Widget("Icon", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(130, 130)),
+        "icon/planet/1", Color::White());
     // The arrow's pivot lies at the icon's centre, so turning it swings the arrow around the icon.
     RectTransform* arrow = Widget("Arrow", holder->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
                                   Vec2(70, 70), Vec2(0.5f, -1.0f));
-    Image* arrowImage = Picture(arrow, "arrow", PlanetIndicator::kRed);
+    Image* arrowImage = IndicatorPicture(arrow, "arrow", PlanetIndicator::kRed);
 
     RectTransform* distBg =
         Widget("DistanceBack", holder->transform(), Vec2(0.5f, 0.5f), Vec2(175, 0), Vec2(170, 60));
-    Picture(distBg, "rounded", kShadow);
-    Text* distance = Label(
+    IndicatorPicture(distBg, "rounded", kShadow);
+    Text* distance = IndicatorLabel(
         Widget("Distance", holder->transform(), Vec2(0.5f, 0.5f), Vec2(175, 0), Vec2(170, 60)), 40,
         Color::White());
-    Text* banner =
-        Label(Widget("NextPlanet", root->transform(), Vec2(0.5f, 0), Vec2(380, 40), Vec2(520, 120)),
-              44, Color{1, 0.86f, 0.3f, 1});
+    Text* banner = IndicatorLabel(
+        Widget("NextPlanet", root->transform(), Vec2(0.5f, 0), Vec2(380, 40), Vec2(520, 120)), 44,
+        Color{1, 0.86f, 0.3f, 1});
     banner->text = "";
 
     auto* indicator = holder->gameObject()->AddComponent<PlanetIndicator>();

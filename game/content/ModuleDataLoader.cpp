@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/JsonVec3.h"
 #include "render/mesh/MeshLibrary.h"
 
 using nlohmann::json;
@@ -43,13 +44,7 @@ std::shared_ptr<engine::Material> MaterialNamed(MaterialCache& cache, const json
 
 // Every read below throws json errors on a wrong type; the caller turns that into a log line
 // and the built-in entry of that level.
-engine::Vec3 Vec(const json& e, const char* key, engine::Vec3 def) {
-    if (!e.contains(key)) return def;
-    const json& v = e.at(key);
-    if (!v.is_array() || v.size() != 3)
-        throw std::runtime_error(std::string(key) + " is no 3-vector");
-    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
-}
+using ContentJson::Vec;
 
 std::vector<std::shared_ptr<engine::Material>> Mats(const json& e, const char* key,
                                                     MaterialCache& cache, const json& defs) {

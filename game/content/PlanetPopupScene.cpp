@@ -27,35 +27,36 @@ using namespace engine;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Caption;
 using ui::PlainButton;
+using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the discovery card in the
 // upper half, the claim arc with its buttons in the lower half within reach of the thumb.
-const Color kDim{0.02f, 0.03f, 0.08f, 0.8f};
-const Color kPanel{0.1f, 0.13f, 0.24f, 0.97f};
-const Color kRow{0.17f, 0.21f, 0.36f, 1};
-const Color kGold{1, 0.86f, 0.3f, 1};
-const Color kSoft{0.75f, 0.8f, 0.92f, 1};
+const Color kPlanetPopupDim{0.02f, 0.03f, 0.08f, 0.8f};
+const Color kPlanetPopupPanel{0.1f, 0.13f, 0.24f, 0.97f};
+const Color kPlanetPopupRow{0.17f, 0.21f, 0.36f, 1};
+const Color kPlanetPopupGold{1, 0.86f, 0.3f, 1};
+const Color kPlanetPopupSoft{0.75f, 0.8f, 0.92f, 1};
 const Color kXp{0.35f, 0.7f, 1, 1};
 
 // One column of the part levels: the part's icon over its level label.
 void PartColumn(const std::string& name, Transform* row, float x, const std::string& caption,
                 Image*& image, Text*& level) {
     RectTransform* col = Widget(name, row, Vec2(0.5f, 0.5f), Vec2(x, 0), Vec2(250, 230));
-    AddImage(col, "rounded", kRow);
-    Caption("Kind", col->transform(), Vec2(0, 88), Vec2(240, 44), 32, caption, kSoft);
+    AddImage(col, "rounded", kPlanetPopupRow);
+    Caption("Kind", col->transform(), Vec2(0, 88), Vec2(240, 44), 32, caption, kPlanetPopupSoft);
     image =
         AddImage(Widget("Icon", col->transform(), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120)),
                  "", Color::White());
-    level = Caption("Level", col->transform(), Vec2(0, -82), Vec2(240, 56), 44, "等级 1", kGold);
+    level = Caption("Level", col->transform(), Vec2(0, -82), Vec2(240, 56), 44, "等级 1",
+                    kPlanetPopupGold);
 }
 
 // The claim arc in the popup's lower half, a little smaller than the success screen's.
-ClaimArcController* BuildArc(Transform* window) {
+ClaimArcController* PlanetPopupBuildArc(Transform* window) {
     ClaimArcLayout layout;
     layout.position = Vec2(0, -590);
     layout.size = Vec2(960, 700);
@@ -64,7 +65,8 @@ ClaimArcController* BuildArc(Transform* window) {
     layout.needleSize = Vec2(60, 250);
     layout.hubSize = 60;
     layout.claimPosition = Vec2(0, -180), layout.claimSize = Vec2(600, 130), layout.claimFont = 56;
-    layout.noThanksPosition = Vec2(0, -296), layout.noThanksSize = Vec2(360, 80), layout.noThanksFont = 44;
+    layout.noThanksPosition = Vec2(0, -296), layout.noThanksSize = Vec2(360, 80),
+    layout.noThanksFont = 44;
     return BuildClaimArc(window, layout);
 }
 
@@ -88,11 +90,11 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
 
     RectTransform* window = Stretch("Window", root->transform());
     popup->popup = window->transform();
-    AddImage(Stretch("Dim", window->transform()), "", kDim, true);
+    AddImage(Stretch("Dim", window->transform()), "", kPlanetPopupDim, true);
 
     RectTransform* card =
         Widget("Card", window->transform(), Vec2(0.5f, 0.5f), Vec2(0, 330), Vec2(960, 1020));
-    AddImage(card, "rounded", kPanel);
+    AddImage(card, "rounded", kPlanetPopupPanel);
     Transform* c = card->transform();
 
     RectTransform* iconRt = Widget("Icon", c, Vec2(0.5f, 0.5f), Vec2(0, 330), Vec2(300, 300));
@@ -105,7 +107,7 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     RectTransform* nameRt = Widget("Name", c, Vec2(0.5f, 0.5f), Vec2(0, 140), Vec2(900, 90));
     popup->planetName = nameRt->gameObject()->AddComponent<Text>();
     popup->planetName->fontSize = 64;
-    popup->planetName->color = kGold;
+    popup->planetName->color = kPlanetPopupGold;
     popup->planetName->raycastTarget = false;
 
     RectTransform* levels = Widget("Levels", c, Vec2(0.5f, 0.5f), Vec2(0, -45), Vec2(900, 240));
@@ -126,7 +128,7 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     Caption("Caption", xp->transform(), Vec2(-370, 0), Vec2(110, 60), 36, "经验", kXp);
     RectTransform* bar =
         Widget("Slider", xp->transform(), Vec2(0.5f, 0.5f), Vec2(10, 0), Vec2(520, 36));
-    AddImage(bar, "rounded", kRow);
+    AddImage(bar, "rounded", kPlanetPopupRow);
     RectTransform* fill = Stretch("Fill", bar->transform());
     AddImage(fill, "rounded", kXp);
     auto* slider = bar->gameObject()->AddComponent<Slider>();
@@ -141,13 +143,13 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     AddImage(Widget("Coin", rewards->transform(), Vec2(0.5f, 0.5f), Vec2(-300, 0), Vec2(70, 70)),
              "coin", Color::White());
     popup->bonusText = Caption("Bonus", rewards->transform(), Vec2(-150, 0), Vec2(220, 80), 54, "0",
-                             kGold, TextAlignment::MiddleLeft);
+                               kPlanetPopupGold, TextAlignment::MiddleLeft);
     AddImage(Widget("Diamond", rewards->transform(), Vec2(0.5f, 0.5f), Vec2(110, 0), Vec2(70, 70)),
              "diamond", Color::White());
     popup->diamondText = Caption("Diamonds", rewards->transform(), Vec2(260, 0), Vec2(220, 80), 54,
-                               "0", Color{0.6f, 0.9f, 1, 1}, TextAlignment::MiddleLeft);
+                                 "0", Color{0.6f, 0.9f, 1, 1}, TextAlignment::MiddleLeft);
 
-    ClaimArcController* arc = BuildArc(window->transform());
+    ClaimArcController* arc = PlanetPopupBuildArc(window->transform());
     popup->claimMultiplier = arc;
     arc->onClaim.AddListener([popup](int m) { popup->Claim(m); }, popup);
 

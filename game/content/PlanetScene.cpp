@@ -21,7 +21,7 @@ using engine::Vec3;
 
 namespace {
 
-GameObject* Child(const char* name, Transform* parent) {
+GameObject* PlanetChild(const char* name, Transform* parent) {
     GameObject* go = engine::NewObject(name, parent);
     go->layer = kPlanetLayer;
     return go;
@@ -44,7 +44,7 @@ int LookOf(const PlanetData& record) {
 GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
     const int look = LookOf(record);
     const float r = record.radius;
-    GameObject* root = Child(("Planet " + std::to_string(record.index)).c_str(), parent);
+    GameObject* root = PlanetChild(("Planet " + std::to_string(record.index)).c_str(), parent);
     auto* trigger = root->AddComponent<engine::SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = record.triggerRadius;
@@ -53,14 +53,14 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
 
     // A turning pivot carries the body of ringed looks (the ring swings round) or a moon.
     const bool ringed = render::PlanetMeshes::HasRing(look);
-    GameObject* orbit = Child("Orbit", root->transform());
+    GameObject* orbit = PlanetChild("Orbit", root->transform());
     planet->orbit = orbit->transform();
-    GameObject* body = Child("Body", ringed ? orbit->transform() : root->transform());
+    GameObject* body = PlanetChild("Body", ringed ? orbit->transform() : root->transform());
     body->transform()->SetLocalScale(Vec3(r));
     body->AddComponent<engine::MeshRenderer>()->mesh =
         render::MeshLibrary::Get("planet/" + std::to_string(look));
     if (!ringed && look % 3 == 1) {
-        GameObject* moon = Child("Moon", orbit->transform());
+        GameObject* moon = PlanetChild("Moon", orbit->transform());
         moon->transform()->SetLocalPosition(Vec3(r * 1.7f, r * 0.25f, 0));
         moon->transform()->SetLocalScale(Vec3(r * 0.16f));
         moon->AddComponent<engine::MeshRenderer>()->mesh = render::MeshLibrary::Get("planet/1");
@@ -68,7 +68,7 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
 
     // The thin atmosphere is the planet's outer bound: a landed rocket stands on the body,
     // just inside it.
-    GameObject* air = Child("Atmosphere", root->transform());
+    GameObject* air = PlanetChild("Atmosphere", root->transform());
     air->transform()->SetLocalScale(Vec3(r + 1.9f));
     auto* airRenderer = air->AddComponent<engine::MeshRenderer>();
     airRenderer->mesh = render::MeshLibrary::Get("planet/" + std::to_string(look));
@@ -77,7 +77,7 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
         engine::Color{0.6f + 0.4f * tint.r, 0.6f + 0.4f * tint.g, 0.6f + 0.4f * tint.b, 0.18f});
     planet->meshRendererPlanet = airRenderer;
 
-    GameObject* detector = Child("Detector", root->transform());
+    GameObject* detector = PlanetChild("Detector", root->transform());
     auto* detect = detector->AddComponent<engine::SphereCollider>();
     detect->isTrigger = true;
     detect->radius = record.triggerRadius * 3;

@@ -31,25 +31,25 @@ using namespace engine;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Label;
+using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas: the experience bar sits under the two balances
 // at the top (clear of the upgrades button on the right edge); the popups are cards in the
 // middle over a dim that takes every touch.
-const Color kDim{0, 0, 0, 0.6f};
-const Color kCard{0.95f, 0.96f, 1, 1};
-const Color kInk{0.1f, 0.13f, 0.28f, 1};
+const Color kProgressDim{0, 0, 0, 0.6f};
+const Color kProgressCard{0.95f, 0.96f, 1, 1};
+const Color kProgressInk{0.1f, 0.13f, 0.28f, 1};
 const Color kTrack{0.78f, 0.82f, 0.92f, 1};
 const Color kFill{0.35f, 0.78f, 0.32f, 1};
-const Color kGold{1, 0.78f, 0.2f, 1};
+const Color kProgressGold{1, 0.78f, 0.2f, 1};
 const Color kAd{0.27f, 0.48f, 0.95f, 1};
 const Color kPlain{0.55f, 0.58f, 0.66f, 1};
 const Color kPrize{0.84f, 0.88f, 0.98f, 1};
 
-Animator* NotReadyAnimator(GameObject* go) {
+Animator* ProgressNotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();
     animator->AddState("Idle");
     animator->AddState("NotReady", 0.5f, "Idle");
@@ -89,26 +89,27 @@ void BuildOfflinePopup(Transform* ingameScreen) {
     auto* manager = managerGo->AddComponent<OfflineEarningManager>();
 
     RectTransform* popup = Stretch("OfflinePopup", ingameScreen);
-    AddImage(popup, "", kDim, true);
+    AddImage(popup, "", kProgressDim, true);
     RectTransform* card =
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(900, 980));
-    AddImage(card, "rounded", kCard, true);
+    AddImage(card, "rounded", kProgressCard, true);
     Transform* c = card->transform();
-    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, kInk)->text = "离线收益";
-    Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, kInk)->text = "你离开时火箭工厂仍在赚钱";
-    manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, kInk);
+    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, kProgressInk)->text = "离线收益";
+    Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, kProgressInk)->text =
+        "你离开时火箭工厂仍在赚钱";
+    manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, kProgressInk);
     RectTransform* barRt = Widget("HoursSlider", c, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(700, 50));
     manager->hoursSlider = Bar(barRt, kFill);
-    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, kInk)->text = "最多 4 hrs";
+    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, kProgressInk)->text = "最多 4 hrs";
     RectTransform* coin = Widget("Coin", c, Vec2(0.5f, 0.5f), Vec2(-190, -80), Vec2(110, 110));
     AddImage(coin, "coin", Color::White());
-    manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, kGold);
+    manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, kProgressGold);
 
     RectTransform* claim3x = Widget("Claim3x", c, Vec2(0.5f, 0.5f), Vec2(0, -240), Vec2(560, 150));
     Button* triple = AddButton(claim3x, kFill, "3倍领取", 60);
     AdBadge(claim3x);
     manager->claim3x = triple;
-    manager->notReadyAnimator = NotReadyAnimator(claim3x->gameObject());
+    manager->notReadyAnimator = ProgressNotReadyAnimator(claim3x->gameObject());
     triple->onClick.AddListener([manager] { manager->ClickRewarded(); }, manager);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -390), Vec2(400, 100));
@@ -129,7 +130,8 @@ Item* PrizeCard(const std::string& name, Transform* parent, float x, const std::
     Image* icon = AddImage(iconRt, sprite, Color::White());
     auto* item = rt->gameObject()->AddComponent<Item>();
     item->vipPopupController = controller;
-    item->prizeText = Label("Prize", rt->transform(), Vec2(0, -110), Vec2(240, 80), 48, kInk);
+    item->prizeText =
+        Label("Prize", rt->transform(), Vec2(0, -110), Vec2(240, 80), 48, kProgressInk);
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([item] { item->OnItemClick(); }, item);
     if constexpr (std::is_same_v<Item, ModuleVipItem>) {
@@ -141,16 +143,16 @@ Item* PrizeCard(const std::string& name, Transform* parent, float x, const std::
 
 void BuildVipPopup(Transform* ingameScreen) {
     RectTransform* popup = Stretch("VipPopup", ingameScreen);
-    AddImage(popup, "", kDim, true);
+    AddImage(popup, "", kProgressDim, true);
     RectTransform* card =
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(960, 1000));
-    AddImage(card, "rounded", kCard, true);
+    AddImage(card, "rounded", kProgressCard, true);
     Transform* c = card->transform();
     auto* controller = card->gameObject()->AddComponent<VipPopupController>();
-    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, kInk)->text = "VIP 宝箱";
+    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, kProgressInk)->text = "VIP 宝箱";
     RectTransform* warningBack =
         Widget("WarningPlate", c, Vec2(0.5f, 0.5f), Vec2(0, 290), Vec2(600, 76));
-    AddImage(warningBack, "rounded", kInk);
+    AddImage(warningBack, "rounded", kProgressInk);
     controller->warningText = Label("Warning", c, Vec2(0, 290), Vec2(860, 70), 44, Color::White());
     controller->warningText->text = "选择一个奖励";
 
@@ -170,7 +172,7 @@ void BuildVipPopup(Transform* ingameScreen) {
         "▶";
     controller->claimAllButton = claimAll;
     controller->notReady = notReady;
-    controller->notReadyAnimator = NotReadyAnimator(claimAll->gameObject());
+    controller->notReadyAnimator = ProgressNotReadyAnimator(claimAll->gameObject());
     all->onClick.AddListener([controller] { controller->ClickRewarded(); }, controller);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -380), Vec2(150, 44));
@@ -191,16 +193,16 @@ void BuildExperienceSlider(Transform* ingameScreen) {
     Transform* r = root->transform();
     root->gameObject()->AddComponent<GarageOnlyWidget>();
     RectTransform* barRt = Widget("Bar", r, Vec2(0.5f, 0.5f), Vec2(40, -10), Vec2(420, 40));
-    Slider* slider = Bar(barRt, kGold);
+    Slider* slider = Bar(barRt, kProgressGold);
     auto* exp = barRt->gameObject()->AddComponent<ExperienceSlider>();
     exp->slider = slider;
     RectTransform* levelRt = Widget("Level", r, Vec2(0.5f, 0.5f), Vec2(-240, -10), Vec2(120, 70));
-    AddImage(levelRt, "rounded", kInk);
+    AddImage(levelRt, "rounded", kProgressInk);
     exp->level = Label("Text", levelRt->transform(), Vec2(0, 0), Vec2(120, 70), 30, Color::White());
-    exp->expTxt = Label("Exp", barRt->transform(), Vec2(-100, 0), Vec2(200, 40), 28, kInk);
+    exp->expTxt = Label("Exp", barRt->transform(), Vec2(-100, 0), Vec2(200, 40), 28, kProgressInk);
     exp->requireExpTxt =
-        Label("Require", barRt->transform(), Vec2(100, 0), Vec2(200, 40), 28, kInk);
-    Label("Slash", barRt->transform(), Vec2(0, 0), Vec2(30, 40), 28, kInk)->text = "/";
+        Label("Require", barRt->transform(), Vec2(100, 0), Vec2(200, 40), 28, kProgressInk);
+    Label("Slash", barRt->transform(), Vec2(0, 0), Vec2(30, 40), 28, kProgressInk)->text = "/";
 }
 
 void BuildHighScoreLine() {
@@ -215,7 +217,7 @@ void BuildHighScoreLine() {
     canvasGo->transform()->SetLocalPosition(Vec3(0, 0.45f, 0));
     canvasGo->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     controller->highScoreTxt =
-        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.6f, kGold);
+        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.6f, kProgressGold);
     GameObject* confettiGo = NewObject("Confetti", line->transform());
     auto* ps = confettiGo->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;
@@ -224,7 +226,7 @@ void BuildHighScoreLine() {
     ps->main.startLifetime = 1.2f;
     ps->main.startSpeed = 6;
     ps->main.startSize = 0.25f;
-    ps->main.startColor = kGold;
+    ps->main.startColor = kProgressGold;
     ps->emission.rateOverTime = 200;
     ps->shape.angle = 60;
     controller->confetti = ps;

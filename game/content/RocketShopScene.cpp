@@ -29,9 +29,9 @@ using namespace engine;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Label;
+using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the rockets button sits
@@ -39,20 +39,20 @@ using ui::Widget;
 // next-rocket offer under it; the shop is a card over the lower two thirds with the swipeable
 // gallery on top, the stats under it and the close button in its corner, leaving the rocket on
 // the pad visible above it through the shop camera.
-constexpr float kPopupWidth = 1000;
-constexpr float kPopupHeight = 1300;
+constexpr float kRocketShopPopupWidth = 1000;
+constexpr float kRocketShopPopupHeight = 1300;
 constexpr float kItemWidth = 300;
 constexpr float kItemHeight = 500;
 constexpr float kItemSpacing = 330;
 constexpr float kBarWidth = 440;
 
-const Color kCard{0.95f, 0.96f, 1, 1};
-const Color kInk{0.1f, 0.13f, 0.28f, 1};
+const Color kRocketShopCard{0.95f, 0.96f, 1, 1};
+const Color kRocketShopInk{0.1f, 0.13f, 0.28f, 1};
 const Color kShop{0.12f, 0.62f, 0.78f, 1};
-const Color kBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kAlert{0.93f, 0.2f, 0.2f, 1};
+const Color kRocketShopBuy{0.2f, 0.72f, 0.32f, 1};
+const Color kRocketShopAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kLock{0.1f, 0.12f, 0.22f, 0.45f};
-const Color kBarBack{0.78f, 0.82f, 0.9f, 1};
+const Color kRocketShopBarBack{0.78f, 0.82f, 0.9f, 1};
 const Color kOwned{0.27f, 0.48f, 0.95f, 1};
 
 // One gallery item: background, white and coloured pictures, the lock plate with the level it
@@ -79,17 +79,17 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
         Widget("LockPanel", t, Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(kItemWidth - 40, 340));
     button->lockPanel = AddImage(lock, "rounded", kLock);
     RectTransform* level = Widget("Level", t, Vec2(0.5f, 1), Vec2(0, -42), Vec2(200, 64));
-    AddImage(level, "rounded", kInk);
+    AddImage(level, "rounded", kRocketShopInk);
     button->levelText =
         Label("LevelText", level->transform(), Vec2(0, 0), Vec2(200, 60), 38, Color::White());
 
     RectTransform* badge = Widget("NewPanel", t, Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90));
-    AddImage(badge, "circle", kAlert);
+    AddImage(badge, "circle", kRocketShopAlert);
     Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text = "新";
     button->newPanel = badge->transform();
 
     RectTransform* cost = Widget("CostPanel", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(270, 90));
-    AddImage(cost, "rounded", kInk);
+    AddImage(cost, "rounded", kRocketShopInk);
     AddImage(Widget("Coin", cost->transform(), Vec2(0.5f, 0.5f), Vec2(-92, 0), Vec2(56, 56)),
              "coin", Color::White());
     button->costText = Label("CostText", cost->transform(), Vec2(30, 0), Vec2(180, 84), 44,
@@ -104,7 +104,7 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
     button->equippedPanel = owned->gameObject();
 
     RectTransform* buy = Widget("BuyButton", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(280, 110));
-    AddImage(buy, "rounded", kBuy, true);
+    AddImage(buy, "rounded", kRocketShopBuy, true);
     Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text = "购买";
     auto* buyButton = buy->gameObject()->AddComponent<Button>();
     buyButton->onClick.AddListener([button] { button->OnClickBuy(); }, button);
@@ -118,16 +118,16 @@ void StatRow(Transform* parent, const std::string& name, const char* caption, fl
              Image*& fill) {
     RectTransform* row = Widget(name, parent, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(880, 80));
     Transform* t = row->transform();
-    Label("Caption", t, Vec2(-300, 0), Vec2(260, 70), 46, kInk, TextAlignment::MiddleLeft)->text =
-        caption;
+    Label("Caption", t, Vec2(-300, 0), Vec2(260, 70), 46, kRocketShopInk, TextAlignment::MiddleLeft)
+        ->text = caption;
     RectTransform* bar = Widget("Bar", t, Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(kBarWidth, 40));
-    AddImage(bar, "rounded", kBarBack);
+    AddImage(bar, "rounded", kRocketShopBarBack);
     fill = AddImage(
         Widget("Fill", bar->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(kBarWidth, 40)),
         "rounded", Color::White());
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
-    value = Label("Value", t, Vec2(360, 0), Vec2(120, 70), 48, kInk);
+    value = Label("Value", t, Vec2(360, 0), Vec2(120, 70), 48, kRocketShopInk);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
         "火箭";
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
-    AddImage(alert, "circle", kAlert);
+    AddImage(alert, "circle", kRocketShopAlert);
     Label("Mark", alert->transform(), Vec2(0, 0), Vec2(72, 72), 48, Color::White())->text = "!";
     alert->gameObject()->SetActive(false);
     shop->rocketsButton = open->transform();
@@ -174,7 +174,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     group->transform()->SetLocalScale(Vec3(0));  // shown by the next-rocket check
     RectTransform* next =
         Widget("Button", group->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 250));
-    AddImage(next, "rounded", kBuy, true);
+    AddImage(next, "rounded", kRocketShopBuy, true);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     Transform* nextT = next->transform();
     shop->nextAvailableRocketWhiteImage =
@@ -184,7 +184,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
         AddImage(Widget("ColoredImage", nextT, Vec2(0.5f, 0.5f), Vec2(0, 30), Vec2(130, 150)), "",
                  Color::White());
     RectTransform* notch = Widget("Notch", nextT, Vec2(1, 1), Vec2(-10, -10), Vec2(64, 64));
-    shop->nextAvailableRocketNotch = AddImage(notch, "circle", kAlert);
+    shop->nextAvailableRocketNotch = AddImage(notch, "circle", kRocketShopAlert);
     Label("Mark", notch->transform(), Vec2(0, 0), Vec2(64, 64), 44, Color::White())->text = "!";
     AddImage(Widget("Coin", nextT, Vec2(0.5f, 0.5f), Vec2(-58, -88), Vec2(46, 46)), "coin",
              Color::White());
@@ -199,16 +199,16 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     dim->gameObject()->SetActive(false);
     shop->backgroundDim = dim->gameObject();
 
-    RectTransform* popup =
-        Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, -250), Vec2(kPopupWidth, kPopupHeight));
-    AddImage(popup, "rounded", kCard, true);
+    RectTransform* popup = Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, -250),
+                                  Vec2(kRocketShopPopupWidth, kRocketShopPopupHeight));
+    AddImage(popup, "rounded", kRocketShopCard, true);
     popup->transform()->SetLocalScale(Vec3(0));
     Transform* popupT = popup->transform();
     shop->popup = popupT;
 
     // The gallery: a viewport the width of the card, the items side by side in its content.
-    RectTransform* viewport =
-        Widget("Gallery", popupT, Vec2(0.5f, 1), Vec2(0, -400), Vec2(kPopupWidth - 20, 540));
+    RectTransform* viewport = Widget("Gallery", popupT, Vec2(0.5f, 1), Vec2(0, -400),
+                                     Vec2(kRocketShopPopupWidth - 20, 540));
     AddImage(viewport, "", Color{1, 1, 1, 0}, true);
     RectTransform* content = Widget("Content", viewport->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
                                     Vec2(kItemWidth, kItemHeight));
@@ -231,8 +231,8 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     statsCtl->_data = &data;
     statsCtl->statsView = stats;
     statsCtl->buttonsCanvas = buttonsCanvas;
-    statsCtl->nameText =
-        Label("Name", statsT, Vec2(-140, 235), Vec2(560, 90), 64, kInk, TextAlignment::MiddleLeft);
+    statsCtl->nameText = Label("Name", statsT, Vec2(-140, 235), Vec2(560, 90), 64, kRocketShopInk,
+                               TextAlignment::MiddleLeft);
     RectTransform* unlock =
         Widget("UnlockArea", statsT, Vec2(0.5f, 0.5f), Vec2(300, 235), Vec2(260, 90));
     AddImage(unlock, "rounded", kShop);
@@ -247,12 +247,13 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
 
     RectTransform* close =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-20, -20), Vec2(120, 120));
-    AddImage(close, "circle", kAlert, true);
+    AddImage(close, "circle", kRocketShopAlert, true);
     Label("Mark", close->transform(), Vec2(0, 0), Vec2(120, 120), 64, Color::White())->text = "X";
     close->gameObject()->AddComponent<Button>()->onClick.AddListener([shop] { shop->ClosePopup(); },
                                                                      shop);
-    Label("Title", popupT, Vec2(0, kPopupHeight / 2 - 70), Vec2(600, 90), 66, kInk)->text =
-        "火箭商店";
+    Label("Title", popupT, Vec2(0, kRocketShopPopupHeight / 2 - 70), Vec2(600, 90), 66,
+          kRocketShopInk)
+        ->text = "火箭商店";
 
     Text* warning = Label("Warning", rootT, Vec2(0, 560), Vec2(900, 110), 56, Color::White());
     warning->transform()->SetLocalScale(Vec3(0));

@@ -16,12 +16,12 @@
 #include "game/flight/BoosterRotateController.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
-#include "game/planets/RocketLander.h"
 #include "game/garage/BoosterController.h"
 #include "game/garage/FuelTankController.h"
 #include "game/garage/HeatShieldController.h"
 #include "game/garage/ModuleDataSO.h"
 #include "game/garage/RocketSlot.h"
+#include "game/planets/RocketLander.h"
 #include "render/mesh/MeshLibrary.h"
 
 using engine::GameObject;
@@ -50,14 +50,14 @@ namespace {
 constexpr int kFlameTiers = 4;
 constexpr int kLevelsPerTier = 6;
 
-GameObject* Child(const std::string& name, Transform* parent, int layer) {
+GameObject* RocketTemplateChild(const std::string& name, Transform* parent, int layer) {
     GameObject* go = engine::NewObject(name, parent);
     go->layer = layer;
     return go;
 }
 
 ParticleSystem* Flame(const std::string& name, Transform* parent, int tier, bool thrust) {
-    GameObject* go = Child(name, parent, Layers::Rocket);
+    GameObject* go = RocketTemplateChild(name, parent, Layers::Rocket);
     go->transform()->SetLocalPosition(Vec3(0, -0.9f, 0));
     go->transform()->SetLocalEulerAngles(Vec3(90, 0, 0));  // the cone points down
     auto* ps = go->AddComponent<ParticleSystem>();
@@ -77,21 +77,21 @@ ParticleSystem* Flame(const std::string& name, Transform* parent, int tier, bool
 
 // The level label: canvas → holder (shown by the slot) → back → text (holder shown by level).
 engine::Text* LevelLabel(RocketSlot* slot, Transform* mount) {
-    GameObject* canvasGo = Child("LevelCanvas", mount, Layers::Rocket);
+    GameObject* canvasGo = RocketTemplateChild("LevelCanvas", mount, Layers::Rocket);
     canvasGo->transform()->SetLocalPosition(Vec3(0, 0, 0.8f));
     auto* canvas = canvasGo->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     slot->levelCanvas = canvas;
-    GameObject* holder = Child("Holder", canvasGo->transform(), Layers::Rocket);
-    GameObject* back = Child("Back", holder->transform(), Layers::Rocket);
-    auto* text =
-        Child("LevelText", back->transform(), Layers::Rocket)->AddComponent<engine::Text>();
+    GameObject* holder = RocketTemplateChild("Holder", canvasGo->transform(), Layers::Rocket);
+    GameObject* back = RocketTemplateChild("Back", holder->transform(), Layers::Rocket);
+    auto* text = RocketTemplateChild("LevelText", back->transform(), Layers::Rocket)
+                     ->AddComponent<engine::Text>();
     text->fontSize = 0.2f;
     return text;
 }
 
 MeshRenderer* Glow(Transform* mount, RocketPartType kind) {
-    GameObject* go = Child("Highlight", mount, Layers::Rocket);
+    GameObject* go = RocketTemplateChild("Highlight", mount, Layers::Rocket);
     auto* mr = go->AddComponent<MeshRenderer>();
     mr->mesh = PartMesh(kind, 1);
     go->transform()->SetLocalScale(Vec3(1.08f));
@@ -111,7 +111,7 @@ bool ParseSlot(const std::string& name, RocketSlot::SlotPosition& out) {
 }
 
 BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label) {
-    GameObject* go = Child("Booster", mount, Layers::Rocket);
+    GameObject* go = RocketTemplateChild("Booster", mount, Layers::Rocket);
     auto* b = go->AddComponent<BoosterController>();
     auto* mr = go->AddComponent<MeshRenderer>();
     b->meshFilter = b->meshRenderer = mr;
@@ -121,7 +121,7 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
     mr->SetSharedMaterials(ModuleDataSO::Shared().Booster(shown).materials);
     go->AddComponent<BoosterRotateController>();
 
-    GameObject* flames = Child("Flames", go->transform(), Layers::Rocket);
+    GameObject* flames = RocketTemplateChild("Flames", go->transform(), Layers::Rocket);
     ParticleSystem* pre[kFlameTiers];
     ParticleSystem* post[kFlameTiers];
     for (int t = 0; t < kFlameTiers; ++t) {
@@ -133,7 +133,8 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
         b->preFires.push_back(pre[t]);
         b->postFires.push_back(post[t]);
     }
-    auto* smoke = Child("Smoke", go->transform(), Layers::Rocket)->AddComponent<ParticleSystem>();
+    auto* smoke = RocketTemplateChild("Smoke", go->transform(), Layers::Rocket)
+                      ->AddComponent<ParticleSystem>();
     smoke->main.startColor = engine::Color{0.85f, 0.85f, 0.85f, 0.6f};
     smoke->main.startSpeed = 0.6f;
     smoke->main.startLifetime = 1.5f;
@@ -157,7 +158,7 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
 
 FuelTankController* BuildFuelTank(Transform* mount, int level, engine::Text* label,
                                   MeshRenderer* glow) {
-    GameObject* go = Child("FuelTankPart", mount, Layers::Rocket);
+    GameObject* go = RocketTemplateChild("FuelTankPart", mount, Layers::Rocket);
     // A little wider than the body, so the tank reads as a band with its gauge windows.
     go->transform()->SetLocalScale(Vec3(1.2f, 1, 1.2f));
     auto* t = go->AddComponent<FuelTankController>();
@@ -168,8 +169,8 @@ FuelTankController* BuildFuelTank(Transform* mount, int level, engine::Text* lab
     const int shown = std::max(level, 1);
     mr->mesh = PartMesh(RocketPartType::FuelTank, shown);
     mr->SetSharedMaterials(ModuleDataSO::Shared().FuelTank(shown).rocketMaterials);
-    auto* fuel =
-        Child("Fuel", go->transform(), Layers::Rocket)->AddComponent<engine::SkinnedMeshRenderer>();
+    auto* fuel = RocketTemplateChild("Fuel", go->transform(), Layers::Rocket)
+                     ->AddComponent<engine::SkinnedMeshRenderer>();
     // The tank mesh carries the fill blend shape of its gauge columns.
     fuel->mesh = PartMesh(RocketPartType::FuelTank, shown);
     fuel->SetSharedMaterials(ModuleDataSO::Shared().FuelTank(shown).fuelMaterials);
@@ -180,7 +181,7 @@ FuelTankController* BuildFuelTank(Transform* mount, int level, engine::Text* lab
 
 HeatShieldController* BuildHeatShield(Transform* mount, int level, float maxHeatTime,
                                       engine::Text* label, MeshRenderer* glow) {
-    GameObject* go = Child("Nose", mount, Layers::Rocket);
+    GameObject* go = RocketTemplateChild("Nose", mount, Layers::Rocket);
     auto* h = go->AddComponent<HeatShieldController>();
     auto* mr = go->AddComponent<MeshRenderer>();
     h->meshFilter = h->meshRenderer = mr;
@@ -191,7 +192,8 @@ HeatShieldController* BuildHeatShield(Transform* mount, int level, float maxHeat
     mr->mesh = PartMesh(RocketPartType::HeatShield, shown);
     mr->SetSharedMaterials(ModuleDataSO::Shared().HeatShield(shown).materials);
 
-    auto* burn = Child("Burn", go->transform(), Layers::Rocket)->AddComponent<MeshRenderer>();
+    auto* burn =
+        RocketTemplateChild("Burn", go->transform(), Layers::Rocket)->AddComponent<MeshRenderer>();
     burn->mesh = mr->mesh;
     burn->SetSharedMaterials({std::make_shared<engine::Material>("Unlit", "burn_outer"),
                               std::make_shared<engine::Material>("Unlit", "burn_inner")});
@@ -199,8 +201,8 @@ HeatShieldController* BuildHeatShield(Transform* mount, int level, float maxHeat
         burn->material(i)->SetColor(engine::Color{1, 0, 0.05f, 0});
     h->burnEffectMR = h->burnEffectMrFilter = burn;
 
-    auto* heat =
-        Child("SpeedParticle", go->transform(), Layers::Rocket)->AddComponent<ParticleSystem>();
+    auto* heat = RocketTemplateChild("SpeedParticle", go->transform(), Layers::Rocket)
+                     ->AddComponent<ParticleSystem>();
     heat->main.playOnAwake = false;
     heat->main.startColor = engine::Color{1, 0.4f, 0.1f, 1};
     heat->main.startSpeed = 2;
@@ -208,7 +210,7 @@ HeatShieldController* BuildHeatShield(Transform* mount, int level, float maxHeat
     heat->emission.rateOverTime = 30;
     h->speedParticle = heat;
 
-    GameObject* chute = Child("Parachute", go->transform(), Layers::Rocket);
+    GameObject* chute = RocketTemplateChild("Parachute", go->transform(), Layers::Rocket);
     auto* chuteMr = chute->AddComponent<MeshRenderer>();
     chuteMr->mesh = render::MeshLibrary::Get("parachute");
     chute->SetActive(false);
@@ -229,18 +231,18 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
                                   Transform* parent) {
     Layers::Register();
     GameAssets& assets = GameAssets::Instance();
-    GameObject* root = Child("Rocket", parent, Layers::Rocket);
+    GameObject* root = RocketTemplateChild("Rocket", parent, Layers::Rocket);
     auto* rc = root->AddComponent<RocketController>();
     auto* highlight = root->AddComponent<HighlightController>();
     rc->currencyLevel = &assets.Int("currencyLevel");
     rc->remoteScoreMultiplier = &assets.RemoteFloat("remoteScoreMultiplier");
     rc->remotePlanetIncomeMultiplier = &assets.RemoteFloat("remotePlanetIncomeMultiplier");
 
-    GameObject* body = Child("Body", root->transform(), Layers::Rocket);
+    GameObject* body = RocketTemplateChild("Body", root->transform(), Layers::Rocket);
     body->AddComponent<MeshRenderer>()->mesh = render::MeshLibrary::Get(layout.body);
 
-    auto* orb =
-        Child("PowerOrb", root->transform(), Layers::Rocket)->AddComponent<ParticleSystem>();
+    auto* orb = RocketTemplateChild("PowerOrb", root->transform(), Layers::Rocket)
+                    ->AddComponent<ParticleSystem>();
     orb->main.startColor = engine::Color{0.5f, 0.8f, 1, 0.8f};
     orb->main.startSpeed = 0.3f;
     orb->main.startLifetime = 1.2f;
@@ -258,7 +260,7 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
         const RocketPartType kind = spec.side == "tank"     ? RocketPartType::FuelTank
                                     : spec.side == "shield" ? RocketPartType::HeatShield
                                                             : RocketPartType::Booster;
-        GameObject* mount = Child(spec.slot, root->transform(), Layers::Rocket);
+        GameObject* mount = RocketTemplateChild(spec.slot, root->transform(), Layers::Rocket);
         mount->transform()->SetLocalPosition(spec.position);
         auto* slot = mount->AddComponent<RocketSlot>();
         slot->slotPosition = position;
@@ -290,7 +292,7 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
         }
         mount->SetActive(spec.active);
     }
-    Child("Lander", root->transform(), Layers::Rocket)
+    RocketTemplateChild("Lander", root->transform(), Layers::Rocket)
         ->transform()
         ->SetLocalPosition(layout.lander);
     // Added last: it takes the body's renderer for the swing's height.

@@ -27,23 +27,23 @@ using namespace Orrinth::Scripts::UIRoots;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Caption;
+using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the result panel in the
 // upper half, the reward arc and its buttons in the lower half within reach of the thumb.
-const Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
-const Color kPanel{0.1f, 0.13f, 0.24f, 0.96f};
-const Color kRow{0.17f, 0.21f, 0.36f, 1};
-const Color kGold{1, 0.86f, 0.3f, 1};
-const Color kGreen{0.2f, 0.72f, 0.32f, 1};
-const Color kOrange{0.96f, 0.42f, 0.14f, 1};
-const Color kSoft{0.75f, 0.8f, 0.92f, 1};
+const Color kScreensDim{0.02f, 0.03f, 0.08f, 0.72f};
+const Color kScreensPanel{0.1f, 0.13f, 0.24f, 0.96f};
+const Color kScreensRow{0.17f, 0.21f, 0.36f, 1};
+const Color kScreensGold{1, 0.86f, 0.3f, 1};
+const Color kScreensGreen{0.2f, 0.72f, 0.32f, 1};
+const Color kScreensOrange{0.96f, 0.42f, 0.14f, 1};
+const Color kScreensSoft{0.75f, 0.8f, 0.92f, 1};
 
-Button* PlainButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    Color color, const std::string& caption, float fontSize) {
+Button* ScreensPlainButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
+                           Vec2 size, Color color, const std::string& caption, float fontSize) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
     Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption);
@@ -55,7 +55,7 @@ Button* PlainButton(const std::string& name, Transform* parent, Vec2 anchor, Vec
 void BuildPregame(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<PregameUI>();
     RectTransform* area = Stretch("TapArea", screen);
-    AddImage(area, "", kDim, true);
+    AddImage(area, "", kScreensDim, true);
     Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, "点击开始");
     auto* tap = area->gameObject()->AddComponent<Button>();
     tap->transition = ButtonTransition::None;
@@ -68,24 +68,24 @@ void BuildPregame(Transform* screen) {
 Text* ResultRow(const std::string& name, Transform* panel, float y, const std::string& icon,
                 Color amountColor) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(780, 130));
-    AddImage(row, "rounded", kRow);
+    AddImage(row, "rounded", kScreensRow);
     RectTransform* iconRt =
         Widget("Icon", row->transform(), Vec2(0.5f, 0.5f), Vec2(-300, 0), Vec2(96, 96));
     AddImage(iconRt, icon, Color::White());
     return Caption("Amount", row->transform(), Vec2(60, 0), Vec2(560, 110), 72, "0", amountColor,
-                 TextAlignment::MiddleLeft);
+                   TextAlignment::MiddleLeft);
 }
 
 RectTransform* BuildCompletePanel(SuccessUI* ui, Transform* screen) {
     RectTransform* panel =
         Widget("CompletePanel", screen, Vec2(0.5f, 0.5f), Vec2(0, 370), Vec2(900, 800));
-    AddImage(panel, "rounded", kPanel);
+    AddImage(panel, "rounded", kScreensPanel);
     Text* headline = Caption("CompleteText", panel->transform(), Vec2(0, 320), Vec2(840, 130), 92,
-                           "飞行成功", kGold);
-    Text* caption =
-        Caption("ScoreLabel", panel->transform(), Vec2(0, 195), Vec2(700, 70), 50, "成绩", kSoft);
+                             "飞行成功", kScreensGold);
+    Text* caption = Caption("ScoreLabel", panel->transform(), Vec2(0, 195), Vec2(700, 70), 50,
+                            "成绩", kScreensSoft);
     Text* score = Caption("Score", panel->transform(), Vec2(0, 105), Vec2(800, 120), 104, "0m");
-    Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", kGold);
+    Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", kScreensGold);
     Text* diamonds =
         ResultRow("Diamonds", panel->transform(), -250, "diamond", Color{0.55f, 0.85f, 1, 1});
     if (ui) {
@@ -103,7 +103,7 @@ RectTransform* BuildCompletePanel(SuccessUI* ui, Transform* screen) {
 // A needle at a positive angle points right (its z angle is the negative of the angle).
 // The success screen's arc: the claim button is a direct child of the screen, drawn over the
 // arc's lower part.
-ClaimArcController* BuildArc(Transform* screen) {
+ClaimArcController* ScreensBuildArc(Transform* screen) {
     ClaimArcLayout layout;
     layout.position = Vec2(0, -470);
     layout.claimParent = screen;
@@ -113,18 +113,18 @@ ClaimArcController* BuildArc(Transform* screen) {
 
 void BuildSuccess(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<SuccessUI>();
-    AddImage(Stretch("Dim", screen), "", kDim, true);
+    AddImage(Stretch("Dim", screen), "", kScreensDim, true);
 
     // The balance across the top, so the player sees the earnings land.
     RectTransform* balance =
         Widget("Balance", screen, Vec2(0.5f, 1), Vec2(0, -110), Vec2(420, 100));
-    AddImage(balance, "rounded", kRow);
+    AddImage(balance, "rounded", kScreensRow);
     RectTransform* coin =
         Widget("Icon", balance->transform(), Vec2(0.5f, 0.5f), Vec2(-150, 0), Vec2(80, 80));
     AddImage(coin, "coin", Color::White());
     Text* amount = balance->gameObject()->AddComponent<Text>();
     amount->fontSize = 58;
-    amount->color = kGold;
+    amount->color = kScreensGold;
     amount->raycastTarget = false;
     balance->gameObject()->AddComponent<SubUIText>()->component = amount;
     auto* setter = balance->gameObject()->AddComponent<LongValueTextSetter>();
@@ -133,7 +133,7 @@ void BuildSuccess(Transform* screen) {
     setter->isLetteredCurrency = true;
 
     BuildCompletePanel(ui, screen);
-    ClaimArcController* arc = BuildArc(screen);
+    ClaimArcController* arc = ScreensBuildArc(screen);
     if (ui) {
         ui->claimMultiplier = arc;
         arc->onClaim.AddListener([ui](int m) { ui->ClaimButton(m); }, ui);
@@ -144,14 +144,14 @@ void BuildSuccess(Transform* screen) {
 
 void BuildFail(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<FailUI>();
-    AddImage(Stretch("Dim", screen), "", kDim, true);
+    AddImage(Stretch("Dim", screen), "", kScreensDim, true);
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
-    AddImage(header, "rounded", kOrange);
+    AddImage(header, "rounded", kScreensOrange);
     Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, "失败");
     Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, "再试一次");
-    Button* retry = PlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
-                                Vec2(560, 170), kGreen, "重试", 70);
+    Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
+                                       Vec2(560, 170), kScreensGreen, "重试", 70);
     if (ui) {
         ui->header = header;
         ui->retryButton = retry->gameObject()->GetComponent<RectTransform>();

@@ -68,7 +68,7 @@ Vec2 ReadVec2(const json& obj, const char* key, Vec2 fallback) {
     return Vec2(v[0].get<float>(), v[1].get<float>());
 }
 
-Color ReadColor(const json& obj, const char* key, Color fallback) {
+Color TutorialReadColor(const json& obj, const char* key, Color fallback) {
     if (!obj.is_object() || !obj.contains(key)) return fallback;
     const json& v = obj[key];
     if (!IsNumbers(v, 4)) {
@@ -78,7 +78,7 @@ Color ReadColor(const json& obj, const char* key, Color fallback) {
     return Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
 }
 
-const json& Member(const json& obj, const char* key) {
+const json& TutorialMember(const json& obj, const char* key) {
     static const json empty = json::object();
     if (!obj.is_object() || !obj.contains(key) || !obj[key].is_object()) return empty;
     return obj[key];
@@ -111,8 +111,8 @@ std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc, Vec2 defaultPo
     return out;
 }
 
-RectTransform* Widget(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                      Vec2 pivot = Vec2(0.5f, 0.5f)) {
+RectTransform* TutorialWidget(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                              Vec2 pivot = Vec2(0.5f, 0.5f)) {
     GameObject* go = NewObject(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchors(Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
@@ -122,7 +122,7 @@ RectTransform* Widget(const std::string& name, Transform* parent, Vec2 pos, Vec2
     return rt;
 }
 
-Image* Picture(RectTransform* rt, const std::string& sprite, Color color, bool raycast) {
+Image* TutorialPicture(RectTransform* rt, const std::string& sprite, Color color, bool raycast) {
     auto* image = rt->gameObject()->AddComponent<Image>();
     image->sprite = sprite;
     image->color = color;
@@ -139,9 +139,9 @@ Canvas* OverlayCanvas(const std::string& name, Transform* parent, int order) {
 
 // A blocker: an overlay that takes the touches over the controls it covers; it starts hidden.
 GameObject* Blocker(const std::string& name, Transform* parent, const json& spec) {
-    RectTransform* rt = Widget(name, parent, ReadVec2(spec, "position", Vec2(0, 0)),
-                               ReadVec2(spec, "size", Vec2(0, 0)));
-    Picture(rt, "rounded", ReadColor(spec, "color", Color{0, 0, 0, 0.45f}), true);
+    RectTransform* rt = TutorialWidget(name, parent, ReadVec2(spec, "position", Vec2(0, 0)),
+                                       ReadVec2(spec, "size", Vec2(0, 0)));
+    TutorialPicture(rt, "rounded", TutorialReadColor(spec, "color", Color{0, 0, 0, 0.45f}), true);
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }
@@ -150,9 +150,9 @@ GameObject* Blocker(const std::string& name, Transform* parent, const json& spec
 
 void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     const json doc = ReadTutorialJson();
-    const json& handSpec = Member(doc, "hand");
-    const json& promptSpec = Member(doc, "prompt");
-    const json& blockers = Member(doc, "blockers");
+    const json& handSpec = TutorialMember(doc, "hand");
+    const json& promptSpec = TutorialMember(doc, "prompt");
+    const json& blockers = TutorialMember(doc, "blockers");
 
     GameObject* root = NewObject("Tutorial", uiRoot);
     auto* tutorial = root->AddComponent<TutorialManager>();
@@ -161,14 +161,16 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     // Blockers over the cockpit buttons and the upgrade controls.
     Canvas* prevent = OverlayCanvas("TutorialPreventCanvas", root->transform(), kPreventOrder);
     Transform* preventT = prevent->transform();
-    tutorial->modulePrevent = Blocker("ModulePrevent", preventT, Member(blockers, "modulePrevent"));
+    tutorial->modulePrevent =
+        Blocker("ModulePrevent", preventT, TutorialMember(blockers, "modulePrevent"));
     tutorial->liftOffPrevent =
-        Blocker("LiftOffPrevent", preventT, Member(blockers, "liftOffPrevent"));
-    tutorial->incomePrevent = Blocker("IncomePrevent", preventT, Member(blockers, "incomePrevent"));
+        Blocker("LiftOffPrevent", preventT, TutorialMember(blockers, "liftOffPrevent"));
+    tutorial->incomePrevent =
+        Blocker("IncomePrevent", preventT, TutorialMember(blockers, "incomePrevent"));
     // The close blocker has a canvas of its own, switched with it.
     Canvas* close = OverlayCanvas("ClosePreventCanvas", root->transform(), kCloseOrder);
     tutorial->closePrevent =
-        Blocker("ClosePrevent", close->transform(), Member(blockers, "closePrevent"));
+        Blocker("ClosePrevent", close->transform(), TutorialMember(blockers, "closePrevent"));
     close->SetEnabled(false);
 
     // The hand's canvas: the prompt bubble, the steering arrow and the hand itself. Nothing on
@@ -176,16 +178,17 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     Canvas* handCanvas = OverlayCanvas("HandCanvas", root->transform(), kHandOrder);
     Transform* handT = handCanvas->transform();
 
-    RectTransform* prompt = Widget("Prompt", handT, ReadVec2(promptSpec, "position", Vec2(0, -440)),
-                                   ReadVec2(promptSpec, "size", Vec2(520, 130)));
-    Picture(prompt, "rounded", kBubble, false);
+    RectTransform* prompt =
+        TutorialWidget("Prompt", handT, ReadVec2(promptSpec, "position", Vec2(0, -440)),
+                       ReadVec2(promptSpec, "size", Vec2(520, 130)));
+    TutorialPicture(prompt, "rounded", kBubble, false);
     // The bubble's tail points up; the garage steps turn the bubble over so it points down at
     // the cockpit (the label turns with it and so stays upright).
     const Vec2 bubble = prompt->sizeDelta();
     RectTransform* tail =
-        Widget("Tail", prompt->transform(), Vec2(0, 0.5f * bubble.y + 22), Vec2(70, 48));
-    Picture(tail, "arrow", kBubble, false);
-    RectTransform* labelRt = Widget("Text", prompt->transform(), Vec2(0, 0), bubble);
+        TutorialWidget("Tail", prompt->transform(), Vec2(0, 0.5f * bubble.y + 22), Vec2(70, 48));
+    TutorialPicture(tail, "arrow", kBubble, false);
+    RectTransform* labelRt = TutorialWidget("Text", prompt->transform(), Vec2(0, 0), bubble);
     auto* label = labelRt->gameObject()->AddComponent<Text>();
     label->fontSize = promptSpec.contains("fontSize") && promptSpec["fontSize"].is_number()
                           ? promptSpec["fontSize"].get<float>()
@@ -195,35 +198,37 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     tutorial->tutorialText = label;
 
     const Vec2 swerve = ReadVec2(handSpec, "swervePositon", Vec2(0, -150));
-    RectTransform* arrows = Widget("SwerveArrow", handT, swerve + Vec2(0, 140), Vec2(520, 90));
+    RectTransform* arrows =
+        TutorialWidget("SwerveArrow", handT, swerve + Vec2(0, 140), Vec2(520, 90));
     for (int side : {-1, 1}) {
-        RectTransform* a = Widget(side < 0 ? "Left" : "Right", arrows->transform(),
-                                  Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));
-        Picture(a, "arrow", Color{1, 0.86f, 0.3f, 1}, false);
+        RectTransform* a = TutorialWidget(side < 0 ? "Left" : "Right", arrows->transform(),
+                                          Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));
+        TutorialPicture(a, "arrow", Color{1, 0.86f, 0.3f, 1}, false);
         a->transform()->SetLocalEulerAngles(Vec3(0, 0, side < 0 ? 90.f : -90.f));
     }
-    RectTransform* bar = Widget("Bar", arrows->transform(), Vec2(0, 0), Vec2(360, 22));
-    Picture(bar, "rounded", Color{1, 0.86f, 0.3f, 1}, false);
+    RectTransform* bar = TutorialWidget("Bar", arrows->transform(), Vec2(0, 0), Vec2(360, 22));
+    TutorialPicture(bar, "rounded", Color{1, 0.86f, 0.3f, 1}, false);
     arrows->gameObject()->SetActive(false);
 
     const Vec2 handSize = ReadVec2(handSpec, "size", Vec2(190, 190));
-    RectTransform* hand = Widget("Hand", handT, Vec2(0, 0), handSize, kFingertip);
+    RectTransform* hand = TutorialWidget("Hand", handT, Vec2(0, 0), handSize, kFingertip);
     auto* click = hand->gameObject()->AddComponent<ClickHandCustom>();
-    RectTransform* released = Widget("Released", hand->transform(), Vec2(0, 0), handSize);
+    RectTransform* released = TutorialWidget("Released", hand->transform(), Vec2(0, 0), handSize);
     released->SetAnchors(kFingertip, kFingertip);
     released->SetPivot(kFingertip);
-    Picture(released, "hand", Color::White(), false);
+    TutorialPicture(released, "hand", Color::White(), false);
     // Pressed: the hand a little smaller and darker, with a ripple under the fingertip.
-    RectTransform* pressed = Widget("Pressed", hand->transform(), Vec2(0, 0), handSize);
+    RectTransform* pressed = TutorialWidget("Pressed", hand->transform(), Vec2(0, 0), handSize);
     pressed->SetAnchors(kFingertip, kFingertip);
     pressed->SetPivot(kFingertip);
-    RectTransform* ripple = Widget("Ripple", pressed->transform(), Vec2(0, 0), Vec2(110, 110));
+    RectTransform* ripple =
+        TutorialWidget("Ripple", pressed->transform(), Vec2(0, 0), Vec2(110, 110));
     ripple->SetAnchors(kFingertip, kFingertip);
-    Picture(ripple, "ring", Color{1, 1, 1, 0.85f}, false);
+    TutorialPicture(ripple, "ring", Color{1, 1, 1, 0.85f}, false);
     RectTransform* pressedHand =
-        Widget("Hand", pressed->transform(), Vec2(0, -6), handSize * 0.88f, kFingertip);
+        TutorialWidget("Hand", pressed->transform(), Vec2(0, -6), handSize * 0.88f, kFingertip);
     pressedHand->SetAnchors(kFingertip, kFingertip);
-    Picture(pressedHand, "hand", Color{0.85f, 0.85f, 0.85f, 1}, false);
+    TutorialPicture(pressedHand, "hand", Color{0.85f, 0.85f, 0.85f, 1}, false);
     pressed->gameObject()->SetActive(false);
 
     click->Released = released->gameObject();

@@ -21,29 +21,29 @@ using namespace engine;
 
 namespace {
 
-using ui::Stretch;
 using ui::AddImage;
 using ui::Label;
+using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the garage button sits
 // on the right edge under the diamond balance (what the upgrades cost), the popup is a tall
 // card in the middle with one row per upgrade and the free diamonds at its foot.
-constexpr float kPopupWidth = 960;
-constexpr float kPopupHeight = 1320;
+constexpr float kUpgradePopupWidth = 960;
+constexpr float kUpgradePopupHeight = 1320;
 constexpr float kRowWidth = 880;
 constexpr float kRowHeight = 270;
 
-const Color kCard{0.95f, 0.96f, 1, 1};
-const Color kRow{0.82f, 0.87f, 0.98f, 1};
-const Color kInk{0.1f, 0.13f, 0.28f, 1};
+const Color kUpgradeCard{0.95f, 0.96f, 1, 1};
+const Color kUpgradeRow{0.82f, 0.87f, 0.98f, 1};
+const Color kUpgradeInk{0.1f, 0.13f, 0.28f, 1};
 const Color kUpgrade{0.56f, 0.32f, 0.92f, 1};
-const Color kBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kFree{0.27f, 0.48f, 0.95f, 1};
-const Color kAlert{0.93f, 0.2f, 0.2f, 1};
+const Color kUpgradeBuy{0.2f, 0.72f, 0.32f, 1};
+const Color kUpgradeFree{0.27f, 0.48f, 0.95f, 1};
+const Color kUpgradeAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kMax{0.55f, 0.58f, 0.66f, 1};
 
-Animator* NotReadyAnimator(GameObject* go) {
+Animator* UpgradeNotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();
     animator->AddState("Idle");
     animator->AddState("NotReady", 0.5f, "Idle");
@@ -58,23 +58,23 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
              const std::string& icon, FloatValue& multiplier) {
     RectTransform* row =
         Widget(name, popup, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(kRowWidth, kRowHeight));
-    AddImage(row, "rounded", kRow);
+    AddImage(row, "rounded", kUpgradeRow);
     Transform* rowT = row->transform();
     RectTransform* plate = Widget("Icon", rowT, Vec2(0.5f, 0.5f), Vec2(-340, 0), Vec2(170, 170));
     AddImage(plate, "circle", Color::White());
     RectTransform* iconRt =
         Widget("Image", plate->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(120, 120));
     AddImage(iconRt, icon, Color::White());
-    Label("Title", rowT, Vec2(-80, 78), Vec2(340, 70), 50, kInk, TextAlignment::MiddleLeft)->text =
-        title;
+    Label("Title", rowT, Vec2(-80, 78), Vec2(340, 70), 50, kUpgradeInk, TextAlignment::MiddleLeft)
+        ->text = title;
     Text* level =
         Label("Level", rowT, Vec2(-80, 12), Vec2(340, 56), 38, kUpgrade, TextAlignment::MiddleLeft);
-    Text* info =
-        Label("Info", rowT, Vec2(-80, -72), Vec2(340, 110), 40, kInk, TextAlignment::MiddleLeft);
+    Text* info = Label("Info", rowT, Vec2(-80, -72), Vec2(340, 110), 40, kUpgradeInk,
+                       TextAlignment::MiddleLeft);
 
     RectTransform* buyRt =
         Widget("BuyButton", rowT, Vec2(0.5f, 0.5f), Vec2(300, 0), Vec2(250, 170));
-    AddImage(buyRt, "rounded", kBuy, true);
+    AddImage(buyRt, "rounded", kUpgradeBuy, true);
     auto* button = buyRt->gameObject()->AddComponent<Button>();
     RectTransform* costRt =
         Widget("CostPanel", buyRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(250, 170));
@@ -124,7 +124,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
         "升级";
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
-    AddImage(alert, "circle", kAlert);
+    AddImage(alert, "circle", kUpgradeAlert);
     panel->upgradeAlertText =
         Label("Count", alert->transform(), Vec2(0, 0), Vec2(72, 72), 40, Color::White());
     panel->upgradeAlert = alert->gameObject();
@@ -138,18 +138,18 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     panel->backgroundDim = dim->gameObject();
     dim->gameObject()->SetActive(false);
 
-    RectTransform* popup =
-        Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(kPopupWidth, kPopupHeight));
-    AddImage(popup, "rounded", kCard, true);
+    RectTransform* popup = Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, 20),
+                                  Vec2(kUpgradePopupWidth, kUpgradePopupHeight));
+    AddImage(popup, "rounded", kUpgradeCard, true);
     panel->upgradePopup = popup;
     // Closed: shrunk to nothing (a rectangle of no size takes no touch).
     popup->transform()->SetLocalScale(Vec3(0, 0, 0));
     Transform* popupT = popup->transform();
-    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, kInk)->text = "升级";
+    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, kUpgradeInk)->text = "升级";
 
     RectTransform* closeRt =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-80, -80), Vec2(110, 110));
-    AddImage(closeRt, "circle", kAlert, true);
+    AddImage(closeRt, "circle", kUpgradeAlert, true);
     Label("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White())->text =
         "×";
     auto* close = closeRt->gameObject()->AddComponent<Button>();
@@ -166,7 +166,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     // Free diamonds for a rewarded video; "NotReady" shakes it when none is available.
     RectTransform* freeRt =
         Widget("FreeDiamondsButton", popupT, Vec2(0.5f, 0.5f), Vec2(0, -515), Vec2(560, 150));
-    AddImage(freeRt, "rounded", kFree, true);
+    AddImage(freeRt, "rounded", kUpgradeFree, true);
     auto* free = freeRt->gameObject()->AddComponent<Button>();
     Transform* freeT = freeRt->transform();
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(84, 84));
@@ -177,6 +177,6 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     AddImage(gem, "diamond", Color::White());
     panel->rewardedIncomeText = Label("Amount", freeT, Vec2(180, 0), Vec2(170, 80), 52,
                                       Color::White(), TextAlignment::MiddleLeft);
-    panel->notReadyAnimator = NotReadyAnimator(freeRt->gameObject());
+    panel->notReadyAnimator = UpgradeNotReadyAnimator(freeRt->gameObject());
     free->onClick.AddListener([panel] { panel->FreeDiamond(); }, panel);
 }

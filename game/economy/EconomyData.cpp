@@ -25,8 +25,8 @@ engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
     return engine::AnimationCurve(std::move(keys));
 }
 
-void ReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
-               const std::string& source) {
+void EconomyDataReadCurve(const json& doc, const char* key, engine::AnimationCurve& out,
+                          const std::string& source) {
     if (!doc.contains(key)) {
         engine::Log::Warn(
             engine::Format("%s: no curve %s; built-in curve used", source.c_str(), key));
@@ -71,9 +71,9 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
             engine::Format("%s is not a JSON object; built-in values used", source.c_str()));
         return d;
     }
-    ReadCurve(doc, "dollarCurve", d.dollarCurve, source);
-    ReadCurve(doc, "diamondCurve", d.diamondCurve, source);
-    ReadCurve(doc, "earningsUpgradeCurve", d.earningsUpgradeCurve, source);
+    EconomyDataReadCurve(doc, "dollarCurve", d.dollarCurve, source);
+    EconomyDataReadCurve(doc, "diamondCurve", d.diamondCurve, source);
+    EconomyDataReadCurve(doc, "earningsUpgradeCurve", d.earningsUpgradeCurve, source);
     if (doc.contains("moduleLevelImpacts")) {
         try {
             std::vector<float> impacts;

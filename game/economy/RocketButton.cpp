@@ -13,6 +13,7 @@
 #include "game/flight/RocketManager.h"
 #include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/GarageLinks.h"
 #include "game/services/OrrinthAnalytics.h"
 
@@ -21,22 +22,13 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-RocketManager* Rockets() {
-    auto* m = InstanceManager::Managers::instance;
-    return m ? m->rocketManager : nullptr;
-}
-
 int InUse() {
-    RocketManager* r = Rockets();
+    RocketManager* r = SceneLookup::Rockets();
     return r ? r->CurrentRocketIndex() : 0;
 }
 
 void SetImage(engine::Image* image, bool on) {
     if (image) image->SetEnabled(on);
-}
-
-void SetActive(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
 }
 
 }  // namespace
@@ -92,15 +84,15 @@ void RocketButton::SetCredentials() {
     // The price can change once the remote factor arrives.
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(d->RocketCost());
     if (LevelReached()) {
-        SetActive(costPanel, true);
-        SetActive(equippedPanel, false);
+        SceneLookup::SetActive(costPanel, true);
+        SceneLookup::SetActive(equippedPanel, false);
         SetImage(rocketActive, true);
         SetImage(lockPanel, false);
     }
     const bool inUse = InUse() == soIndex;
     if (d->IsEquipped()) {
-        SetActive(equippedPanel, true);
-        SetActive(costPanel, false);
+        SceneLookup::SetActive(equippedPanel, true);
+        SceneLookup::SetActive(costPanel, false);
         if (equippedText) equippedText->text = inUse ? "装备" : "拥有";
     }
     if (background) {
@@ -121,7 +113,7 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
     const RocketData* d = Data();
     if (!d) return;
     if (d->IsEquipped()) {
-        if (RocketManager* r = Rockets()) r->SetCurrentRocketIndex(soIndex);
+        if (RocketManager* r = SceneLookup::Rockets()) r->SetCurrentRocketIndex(soIndex);
         GarageLinks::PlaySound("rockets_and_upgrade_buttons");
         EventManager::OnRocketEquipped.Raise();
     } else if (!LevelReached()) {
@@ -147,7 +139,7 @@ void RocketButton::OnClickBuy() {
     if (!d) return;
     if (buyButton) engine::DOScale(buyButton->transform(), 0.f, 0.1f);
     if (CurrencyManager::Instance) CurrencyManager::Instance->DecreaseCurrency(d->RocketCost());
-    if (RocketManager* r = Rockets()) r->SetCurrentRocketIndex(soIndex);
+    if (RocketManager* r = SceneLookup::Rockets()) r->SetCurrentRocketIndex(soIndex);
     d->SetIsEquipped(true);
     GameData::Scripts::Managers::SaveManager::Save();
     EventManager::OnRocketEquipped.Raise();

@@ -20,6 +20,7 @@
 #include "game/flight/RocketManager.h"
 #include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -30,17 +31,10 @@ using Orrinth::Manager::EventManager;
 
 bool RocketUnlockController::isShopOpen = false;
 
-namespace {
-
-RocketManager* Rockets() {
-    auto* m = InstanceManager::Managers::instance;
-    return m ? m->rocketManager : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int RocketUnlockController::CurrentRocket() const {
-    RocketManager* r = Rockets();
+    RocketManager* r = SceneLookup::Rockets();
     return r ? r->CurrentRocketIndex() : 0;
 }
 
@@ -220,7 +214,7 @@ void RocketUnlockController::OnNextAvailableButtonClicked() {
     const RocketData& next = rocketsData->data[static_cast<size_t>(c + 1)];
     GarageLinks::PlaySound("sell");
     if (CurrencyManager::Instance) CurrencyManager::Instance->DecreaseCurrency(next.RocketCost());
-    if (RocketManager* r = Rockets()) r->SetCurrentRocketIndex(c + 1);
+    if (RocketManager* r = SceneLookup::Rockets()) r->SetCurrentRocketIndex(c + 1);
     next.SetIsEquipped(true);
     EventManager::OnRocketEquipped.Raise();
     SaveManager::SetInt(SaveManager::new_rocket_index, 0);

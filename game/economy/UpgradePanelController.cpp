@@ -17,6 +17,7 @@
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
 #include "game/services/AdsManager.h"
@@ -27,15 +28,7 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
-namespace {
-
-int CurrentPlanetIndex() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
-    if (m && m->planetManager) return m->planetManager->GetCurrentPlanetIndex();
-    return SaveManager::GetInt(SaveManager::currentPlanet, 0);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UpgradePanelController::Start() {
     _currencyManager = CurrencyManager::Instance;
@@ -205,7 +198,7 @@ void UpgradePanelController::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler() {
 
 void UpgradePanelController::OnTutorialStateChangedHandler(TutorialStates state) {
     if (!upgradeButton) return;
-    const bool shown = CurrentPlanetIndex() != 0 &&
+    const bool shown = SceneLookup::CurrentPlanetIndex() != 0 &&
                        (state == TutorialStates::OpenUpgradePanel ||
                         state == TutorialStates::Finished || state == TutorialStates::Idle);
     upgradeButton->gameObject()->SetActive(shown);

@@ -24,7 +24,7 @@ const PlanetData& PlanetsData::At(int index) const {
 
 namespace {
 
-engine::Color ReadColor(const json& e, const char* key, engine::Color def) {
+engine::Color PlanetsDataReadColor(const json& e, const char* key, engine::Color def) {
     if (!e.contains(key)) return def;
     const json& v = e.at(key);
     if (!v.is_array() || (v.size() != 3 && v.size() != 4))
@@ -52,14 +52,14 @@ void PlanetsData::ReadDetails(const json& e, PlanetData& p, const std::string& s
     const int i = p.index;
     p.radius = e.value("radius", p.radius);
     p.lightIntensity = e.value("lightIntensity", p.lightIntensity);
-    p.lightColor = ReadColor(e, "lightColor", p.lightColor);
+    p.lightColor = PlanetsDataReadColor(e, "lightColor", p.lightColor);
     p.currentPlanetCollectablePhaseCount =
         e.value("currentPlanetCollectablePhaseCount", p.currentPlanetCollectablePhaseCount);
 
     if (e.contains("skybox")) {
         const json& s = e.at("skybox");
-        p.skybox.myTintColor = ReadColor(s, "myTintColor", p.skybox.myTintColor);
-        p.skybox.nextTintColor = ReadColor(s, "nextTintColor", p.skybox.nextTintColor);
+        p.skybox.myTintColor = PlanetsDataReadColor(s, "myTintColor", p.skybox.myTintColor);
+        p.skybox.nextTintColor = PlanetsDataReadColor(s, "nextTintColor", p.skybox.nextTintColor);
         p.skybox.rotationHash = s.value("rotationHash", p.skybox.rotationHash);
         if (p.skybox.rotationHash.empty()) {
             engine::Log::Warn(engine::Format("%s: planet %d sky has no turning property; %s used",

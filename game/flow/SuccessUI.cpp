@@ -11,6 +11,7 @@
 #include "game/economy/UserLevel.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/services/OrrinthAnalytics.h"
 
 namespace Orrinth::Scripts::UIRoots {
@@ -20,15 +21,6 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 namespace {
-
-int FlightScore() {
-    auto* m = InstanceManager::Managers::instance;
-    return m && m->scoreManager ? m->scoreManager->score : 0;
-}
-
-int64_t ValueOf(LongValue* v) {
-    return v ? v->Value() : 0;
-}
 
 engine::Transform* PanelOf(ClaimArcController* arc) {
     return arc ? arc->transform() : nullptr;
@@ -69,7 +61,7 @@ void SuccessUI::OnGameSucceededHandler() {
             if (arcPanel) engine::DOScale(arcPanel, 1.f, 0.1f);
         });
     }
-    AddFlightExperience(FlightScore());
+    AddFlightExperience(SceneLookup::FlightScore());
     if (claimMultiplier) claimMultiplier->Begin();
     if (arcPanel) arcPanel->SetLocalScale(engine::Vec3(0, 0, 0));
     if (completePanel) completePanel->transform()->SetLocalScale(engine::Vec3(0, 0, 0));
@@ -84,7 +76,7 @@ engine::Routine SuccessUI::ShowScore() {
     co_await engine::WaitForSeconds{0.2f};
 
     CurrencyManager* cm = CurrencyManager::Instance;
-    const int score = FlightScore();
+    const int score = SceneLookup::FlightScore();
     engine::Text* scoreLabel = scoreTxt;
     engine::Tweens::ToValue<int>(0, score, 1.f,
                                  [scoreLabel](int v) {
@@ -92,8 +84,8 @@ engine::Routine SuccessUI::ShowScore() {
                                  })
         ->SetEase(engine::Ease::OutCubic)
         ->SetLink(this);
-    int64_t shown = cm ? ValueOf(cm->currencyForLevel) : 0;
-    if (highScoreBeat && cm) shown += ValueOf(cm->bonusForLevel);
+    int64_t shown = cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0;
+    if (highScoreBeat && cm) shown += SceneLookup::ValueOf(cm->bonusForLevel);
     engine::Text* earnLabel = earnTxt;
     engine::Tweens::ToValue<long long>(0, shown, 1.f,
                                        [earnLabel](long long v) {

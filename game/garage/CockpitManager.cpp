@@ -20,6 +20,7 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/ModuleDataSO.h"
@@ -40,11 +41,6 @@ constexpr int kMaxLevel = 23;
 DeskController* Desk() {
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     return m ? m->deskController : nullptr;
-}
-
-RocketManager* Rockets() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
-    return m ? m->rocketManager : nullptr;
 }
 
 SpawnPart SpawnFor(RocketPartType kind) {
@@ -127,7 +123,8 @@ int CockpitManager::PriceFor(int index) {
     // largest price, not a negative one.
     // Any index beyond about 12 855 already gives the largest price, so bound it first and
     // the 64-bit product can never overflow either.
-    const int64_t i = std::clamp<int64_t>(index < 0 ? -static_cast<int64_t>(index) : index, 0, 20000);
+    const int64_t i =
+        std::clamp<int64_t>(index < 0 ? -static_cast<int64_t>(index) : index, 0, 20000);
     const int64_t price = i * i * 13 - 10;
     return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
 }
@@ -157,7 +154,7 @@ void CockpitManager::AddPart() {
 }
 
 bool CockpitManager::CheckIsRocketAvailable() {
-    RocketManager* rockets = Rockets();
+    RocketManager* rockets = SceneLookup::Rockets();
     RocketController* rocket = rockets ? rockets->rocketController : nullptr;
     // Without a rocket on the pad there is nothing to compare with; the desk decides.
     if (!rocket || rocket->IsThereAnyRocketSlotAvailable()) return true;

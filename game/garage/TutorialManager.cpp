@@ -13,6 +13,7 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/ClickHandCustom.h"
 
 using GameData::Scripts::Managers::SaveKey;
@@ -63,20 +64,10 @@ Blockers BlockersOf(S s) {
     return {false, false, false, Close::Keep};
 }
 
-void SetActive(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 GameState CurrentGameState() {
     if (GameManager* gm = GameManager::instance; gm && gm->stateVariable)
         return gm->stateVariable->state;
     return GameAssets::Instance().gameState.state;
-}
-
-int CurrentPlanetIndex() {
-    auto* m = InstanceManager::Managers::instance;
-    if (m && m->planetManager) return m->planetManager->GetCurrentPlanetIndex();
-    return SaveManager::GetInt(SaveManager::currentPlanet, 0);
 }
 
 }  // namespace
@@ -196,9 +187,9 @@ void TutorialManager::ShowState(TutorialStates s) {
         }
     }
     const Blockers b = BlockersOf(s);
-    SetActive(incomePrevent, b.income);
-    SetActive(liftOffPrevent, b.liftOff);
-    SetActive(modulePrevent, b.module);
+    SceneLookup::SetActive(incomePrevent, b.income);
+    SceneLookup::SetActive(liftOffPrevent, b.liftOff);
+    SceneLookup::SetActive(modulePrevent, b.module);
     if (b.close != Close::Keep) SetClosePrevent(b.close == Close::On);
     if (s == S::Finished) {
         EventManager::OnTutorialFinished.Raise();
@@ -233,7 +224,7 @@ void TutorialManager::SetClosePrevent(bool on) {
 
 void TutorialManager::StartTutorial() {
     if (TutorialState() == S::Finished) return;
-    if (CurrentPlanetIndex() == 1) {
+    if (SceneLookup::CurrentPlanetIndex() == 1) {
         EventManager::OnUpgradePopupForceOpened.Raise();
         SwitchTutorialState(S::IncomeUpgrade);
     } else {
@@ -245,9 +236,9 @@ void TutorialManager::StartTutorial() {
 
 void TutorialManager::Finish() {
     HideTutorial();
-    SetActive(incomePrevent, false);
-    SetActive(liftOffPrevent, false);
-    SetActive(modulePrevent, false);
+    SceneLookup::SetActive(incomePrevent, false);
+    SceneLookup::SetActive(liftOffPrevent, false);
+    SceneLookup::SetActive(modulePrevent, false);
     SetClosePrevent(false);
 }
 
@@ -256,9 +247,9 @@ void TutorialManager::HideTutorial() {
         clickHand->CanvasEnable(false);
         clickHand->StopAllRoutines();
     }
-    SetActive(incomePrevent, false);
-    SetActive(liftOffPrevent, false);
-    SetActive(modulePrevent, false);
+    SceneLookup::SetActive(incomePrevent, false);
+    SceneLookup::SetActive(liftOffPrevent, false);
+    SceneLookup::SetActive(modulePrevent, false);
 }
 
 void TutorialManager::ShowTutorial() {

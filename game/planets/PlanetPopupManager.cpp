@@ -16,6 +16,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/ClaimArcController.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneLookup.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -24,15 +25,6 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 namespace {
-
-int FlightScore() {
-    auto* m = InstanceManager::Managers::instance;
-    return m && m->scoreManager ? m->scoreManager->score : 0;
-}
-
-int64_t ValueOf(LongValue* v) {
-    return v ? v->Value() : 0;
-}
 
 const char* KindName(ComponentType type) {
     switch (type) {
@@ -97,7 +89,7 @@ void PlanetPopupManager::OnNewPlanetDiscoveredHandler(int planetIndex) {
     if (_sliders) StopCoroutine(_sliders);
     _sliders = StartCoroutine(Sliders());
     Open();
-    UserLevel::AddExperience(static_cast<int64_t>(std::ceil(FlightScore() * 0.1)));
+    UserLevel::AddExperience(static_cast<int64_t>(std::ceil(SceneLookup::FlightScore() * 0.1)));
 }
 
 void PlanetPopupManager::FillPlanetInfo() {
@@ -130,10 +122,12 @@ void PlanetPopupManager::FillPartLevels() {
 
 engine::Routine PlanetPopupManager::Sliders() {
     co_await engine::WaitForSeconds{0.3f};
-    const int score = FlightScore();
+    const int score = SceneLookup::FlightScore();
     CurrencyManager* cm = CurrencyManager::Instance;
-    const int64_t earned = cm ? ValueOf(cm->currencyForLevel) + ValueOf(cm->bonusForLevel) : 0;
-    const int64_t diamonds = cm ? ValueOf(cm->diamondForLevel) : 0;
+    const int64_t earned =
+        cm ? SceneLookup::ValueOf(cm->currencyForLevel) + SceneLookup::ValueOf(cm->bonusForLevel)
+           : 0;
+    const int64_t diamonds = cm ? SceneLookup::ValueOf(cm->diamondForLevel) : 0;
     engine::Ref<PlanetPopupManager> self(this);
     auto tween =
         engine::Tweens::ToValue<float>(0.2f, 1.f, 1.5f, [self, score, earned, diamonds](float v) {

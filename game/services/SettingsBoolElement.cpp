@@ -17,7 +17,7 @@ struct Loaded {
     const void* store = nullptr;  // the save store it was read from
 };
 
-std::array<Loaded, 2>& Assets() {
+std::array<Loaded, 2>& SettingsBoolElementAssets() {
     static std::array<Loaded, 2> assets;
     return assets;
 }
@@ -51,7 +51,7 @@ void SettingsBoolElement::PersistValue() const {
 
 SettingsBoolElement& SettingsBoolElement::Asset(SettingsElementType kind) {
     const size_t index = kind == SettingsElementType::Vibration ? 1 : 0;
-    Loaded& slot = Assets()[index];
+    Loaded& slot = SettingsBoolElementAssets()[index];
     const void* store = &SaveManager::Store();
     if (!slot.element || slot.store != store) {
         auto element = std::make_unique<SettingsBoolElement>();
@@ -68,5 +68,5 @@ SettingsBoolElement& SettingsBoolElement::Asset(SettingsElementType kind) {
 }
 
 void SettingsBoolElement::UnloadAssets() {
-    for (Loaded& slot : Assets()) slot = {};
+    for (Loaded& slot : SettingsBoolElementAssets()) slot = {};
 }

@@ -10,7 +10,7 @@ namespace render {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+const char* kIconPainterVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -25,7 +25,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kIconPainterFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
@@ -51,7 +51,7 @@ IconPainter::~IconPainter() {
 
 bool IconPainter::Init(int size) {
     _size = size;
-    if (!_program.Build("icon", kVertex, kFragment)) return false;
+    if (!_program.Build("icon", kIconPainterVertex, kIconPainterFragment)) return false;
     glGenTextures(1, &_color);
     glBindTexture(GL_TEXTURE_2D, _color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -20,7 +20,7 @@ using engine::Vec3;
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+const char* kUiRendererVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kUiRendererFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -73,7 +73,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    if (!_program.Build("ui", kVertex, kFragment)) return false;
+    if (!_program.Build("ui", kUiRendererVertex, kUiRendererFragment)) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);

@@ -8,6 +8,7 @@
 
 #include "render/mesh/LevelColor.h"
 #include "render/mesh/MeshBuilder.h"
+#include "render/mesh/MeshMath.h"
 
 namespace render {
 
@@ -18,7 +19,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using meshmath::kPi;
 const Color kMetal{0.34f, 0.36f, 0.41f, 1.f};
 const Color kDarkMetal{0.16f, 0.17f, 0.2f, 1.f};
 const Color kSoot{0.06f, 0.06f, 0.07f, 1.f};
@@ -29,9 +30,7 @@ float LevelT(int level) {
     return static_cast<float>(std::clamp(level, 1, 23) - 1) / 22.f;
 }
 
-Mat4 Translate(const Vec3& v) {
-    return glm::translate(Mat4(1.f), v);
-}
+using meshmath::Translate;
 Mat4 RotateY(float degrees) {
     return glm::rotate(Mat4(1.f), degrees * engine::kDeg2Rad, Vec3(0, 1, 0));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/mesh/MeshBuilder.h"
+#include "render/mesh/MeshMath.h"
 
 namespace render {
 
@@ -15,7 +16,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using meshmath::kPi;
 
 Color Hex(uint32_t c) {
     return {static_cast<float>((c >> 16) & 0xFF) / 255.f,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/mesh/MeshBuilder.h"
+#include "render/mesh/MeshMath.h"
 
 namespace render {
 
@@ -15,7 +16,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using meshmath::kPi;
 const Color kSteel{0.55f, 0.58f, 0.63f, 1};
 const Color kDark{0.18f, 0.19f, 0.22f, 1};
 const Color kYellow{0.98f, 0.8f, 0.15f, 1};
@@ -26,9 +27,7 @@ const Color kWood{0.72f, 0.45f, 0.22f, 1};
 const Color kPurple{0.5f, 0.22f, 0.78f, 1};
 const Color kGem{0.35f, 0.9f, 1.f, 1};
 
-Mat4 Translate(const Vec3& v) {
-    return glm::translate(Mat4(1.f), v);
-}
+using meshmath::Translate;
 Mat4 Rotate(float degrees, const Vec3& axis) {
     return glm::rotate(Mat4(1.f), degrees * engine::kDeg2Rad, axis);
 }

@@ -59,11 +59,11 @@ bool IsKeyEntry(const std::string& key) {
 }
 
 // A running orbit-sim; output goes to a log file.
-struct Sim {
+struct SimChild {
     pid_t pid = -1;
     fs::path log;
 
-    Sim(const std::vector<std::string>& args, fs::path logFile) : log(std::move(logFile)) {
+    SimChild(const std::vector<std::string>& args, fs::path logFile) : log(std::move(logFile)) {
         std::vector<std::string> all{ORBIT_SIM_BINARY};
         all.insert(all.end(), args.begin(), args.end());
         pid = fork();
@@ -203,9 +203,9 @@ struct CrashSafety : ::testing::Test {
 
     // A short run on the data directory: the game loads the store and keeps its key entries.
     void ExpectGameGoesOnFrom(const json& stored, const std::string& when) {
-        Sim sim({"--data-dir", data.string(), "--save-journal", journal.string(), "--frames", "20",
-                 "--dump-prefs"},
-                root / "resume.log");
+        SimChild sim({"--data-dir", data.string(), "--save-journal", journal.string(), "--frames",
+                      "20", "--dump-prefs"},
+                     root / "resume.log");
         ASSERT_EQ(sim.Wait(), 0) << when << "\n" << sim.Output();
         std::string out = sim.Output();
         auto begin = out.find("\n{"), end = out.find("\n}\n");
@@ -234,7 +234,7 @@ TEST_F(CrashSafety, KilledAtRandomMomentsLosesNoReturnedSave) {
     long long savesBefore = 0;
     for (int round = 0; round < kills; ++round) {
         const int delay = delayMs(rng);
-        Sim sim(Args(round == 0), root / "run.log");
+        SimChild sim(Args(round == 0), root / "run.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         bool hit = sim.Kill();
         ASSERT_TRUE(hit) << "round " << round << ": the game ended before the kill\n"
@@ -281,13 +281,13 @@ struct CrashSafetyDisk : CrashSafety {
         CrashSafety::TearDown();
     }
     // Starts `seconds` of the loop script.
-    std::unique_ptr<Sim> StartPlay(double seconds, bool first = false) {
+    std::unique_ptr<SimChild> StartPlay(double seconds, bool first = false) {
         auto args = Args(first);
         args[7] = std::to_string(seconds);
-        return std::make_unique<Sim>(args, root / "play.log");
+        return std::make_unique<SimChild>(args, root / "play.log");
     }
     // Waits for a play run, which must end by itself with its summary line; its output.
-    std::string Finish(Sim& sim) {
+    std::string Finish(SimChild& sim) {
         int code = sim.Wait();
         std::string out = sim.Output();
         EXPECT_GE(code, 0) << "the game crashed\n" << out;

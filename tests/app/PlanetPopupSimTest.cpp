@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long long Pref(const std::string& out, const std::string& key) {
-    auto at = out.find("\"" + key + "\": ");
-    if (at == std::string::npos) return -1;
-    at += key.size() + 4;
-    if (out[at] == '"') ++at;
-    return std::atoll(out.c_str() + at);
-}
-
 size_t Find(const std::string& out, const std::string& what, size_t from = 0) {
     return out.find(what, from);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct SimOutcome {
@@ -24,4 +25,13 @@ inline SimOutcome Sim(const std::string& args) {
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+/// The value of `key` in a `--dump-prefs` listing within `out` (-1 when it is missing).
+inline long long Pref(const std::string& out, const std::string& key) {
+    auto at = out.find("\"" + key + "\": ");
+    if (at == std::string::npos) return -1;
+    at += key.size() + 4;
+    if (out[at] == '"') ++at;
+    return std::atoll(out.c_str() + at);
 }

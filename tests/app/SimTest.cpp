@@ -18,7 +18,8 @@ struct SimRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("orbit-sim-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("orbit-sim-test-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -42,8 +43,11 @@ TEST_F(SimRun, BootsIntoIngameAndKeepsProgressAcrossRuns) {
     EXPECT_LT(loaded, started);
     EXPECT_LT(started, ingame);
 
-    auto script = Write("flight.txt", "# a flight ends, the player claims\n1 raise OnGameSucceeded\n1.5 raise OnLevelRetried\n");
-    auto second = Sim("--seconds 2 --dump-prefs --data-dir " + (dir / "data").string() + " --script " + script);
+    auto script = Write(
+        "flight.txt",
+        "# a flight ends, the player claims\n1 raise OnGameSucceeded\n1.5 raise OnLevelRetried\n");
+    auto second = Sim("--seconds 2 --dump-prefs --data-dir " + (dir / "data").string() +
+                      " --script " + script);
     ASSERT_EQ(second.code, 0) << second.out;
     EXPECT_NE(second.out.find("\"LevelIndex\": 1"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("\"lift_off_success\": 2"), std::string::npos) << second.out;
@@ -77,7 +81,8 @@ TEST_F(SimRun, BadInputExitsTwoAndWritesNothing) {
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"--seed -3", "--seed"},
         {"--pref LiftOff=int:lots", "not a int"},
-        {"--script " + Write("bad1.txt", "0 raise OnScoreChanged 1\n2 raise OnNoSuchEvent\n"), "bad1.txt:2"},
+        {"--script " + Write("bad1.txt", "0 raise OnScoreChanged 1\n2 raise OnNoSuchEvent\n"),
+         "bad1.txt:2"},
         {"--script " + Write("bad2.txt", "1 tap 0.5\n"), "bad2.txt:1"},
         {"--script " + Write("bad3.txt", "soon raise OnLiftOff\n"), "bad3.txt:1"},
         {"--script " + Write("bad4.txt", "1 raise OnBoost maybe\n"), "bad4.txt:1"},
@@ -91,22 +96,18 @@ TEST_F(SimRun, BadInputExitsTwoAndWritesNothing) {
 }
 
 namespace {
-std::string Script(const char* name) { return std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/" + name; }
-
-long long Pref(const std::string& out, const std::string& key) {
-    auto at = out.find("\"" + key + "\": ");
-    if (at == std::string::npos) return -1;
-    at += key.size() + 4;
-    if (out[at] == '"') ++at;
-    return std::atoll(out.c_str() + at);
+std::string Script(const char* name) {
+    return std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/" + name;
 }
 }  // namespace
 
 TEST_F(SimRun, ScriptedTouchesBuyMountLaunchAndEarn) {
     const std::string data = (dir / "data").string();
     // A player past the tutorial (the tutorial's own path is tested with the garage).
-    auto first = Sim("--seconds 30 --dump-prefs --pref TutorialState=int:10 --pref totalCurrency=string:0 --data-dir " +
-                     data + " --script " + Script("first_flight.txt"));
+    auto first =
+        Sim("--seconds 30 --dump-prefs --pref TutorialState=int:10 --pref totalCurrency=string:0 "
+            "--data-dir " +
+            data + " --script " + Script("first_flight.txt"));
     ASSERT_EQ(first.code, 0) << first.out;
     const long long afterFirst = Pref(first.out, "totalCurrency");
     EXPECT_GT(afterFirst, 60) << "the first flight pays at least its minimum\n" << first.out;
@@ -123,7 +124,8 @@ TEST_F(SimRun, ScriptedTouchesBuyMountLaunchAndEarn) {
 
 TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
     auto r = Sim("--seconds 45 --trace-events --dump-prefs --data-dir " + (dir / "data").string() +
-                 " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2 --pref MiddleLeft1=int:2"
+                 " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2 --pref "
+                 "MiddleLeft1=int:2"
                  " --pref MiddleRight1=int:2 --pref FuelTank=int:2 --pref MergeLevel=int:2"
                  " --pref TutorialState=int:10 --script " +
                  Script("launch.txt"));
@@ -131,7 +133,8 @@ TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
     auto start = r.out.find("OnRocketStartLanding");
     auto landed = r.out.find("OnRocketLandedPlanet");
     auto discovered = r.out.find("OnNewPlanetDiscovered");
-    ASSERT_NE(start, std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    ASSERT_NE(start, std::string::npos)
+        << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     EXPECT_LT(start, landed);
     EXPECT_LT(landed, discovered);
     EXPECT_EQ(Pref(r.out, "currentPlanet"), 1);
@@ -140,15 +143,17 @@ TEST_F(SimRun, StrongRocketLandsOnTheFirstPlanet) {
 }
 
 TEST_F(SimRun, ScriptedTouchesWalkTheWholeTutorial) {
-    auto r = Sim("--seconds 84 --trace-events --dump-prefs --pref totalDiamond=string:1000 --data-dir " +
-                 (dir / "data").string() + " --script " + Script("tutorial.txt"));
+    auto r =
+        Sim("--seconds 84 --trace-events --dump-prefs --pref totalDiamond=string:1000 --data-dir " +
+            (dir / "data").string() + " --script " + Script("tutorial.txt"));
     ASSERT_EQ(r.code, 0) << r.out;
     // Every lesson in its order, each reached by the touches alone.
     size_t at = 0;
-    for (const char* step : {"DragDrop", "Go", "HoldForSpeed", "Release", "CollectableClick", "Merge", "Go", "Swerve",
-                             "IncomeUpgrade", "Finished"}) {
+    for (const char* step : {"DragDrop", "Go", "HoldForSpeed", "Release", "CollectableClick",
+                             "Merge", "Go", "Swerve", "IncomeUpgrade", "Finished"}) {
         at = r.out.find(std::string("OnTutorialStateChanged ") + step, at);
-        ASSERT_NE(at, std::string::npos) << "no step " << step << " in order\n" << r.out.substr(0, 4000);
+        ASSERT_NE(at, std::string::npos) << "no step " << step << " in order\n"
+                                         << r.out.substr(0, 4000);
     }
     EXPECT_NE(r.out.find("OnTutorialFinished", at), std::string::npos);
     EXPECT_EQ(Pref(r.out, "TutorialState"), 10);

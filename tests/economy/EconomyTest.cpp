@@ -19,7 +19,6 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
-#include "game/flow/TutorialStates.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -29,6 +28,7 @@
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/TutorialStates.h"
 #include "game/garage/BoosterController.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
@@ -44,7 +44,7 @@ using Orrinth::Scripts::Managers::GameState;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kEconomyDt = 1.f / 60;
 const std::string kCockpit = "UI/Screens/Ingame/Cockpit/";
 
 struct Economy : ::testing::Test {
@@ -86,7 +86,7 @@ struct Economy : ::testing::Test {
         return n;
     }
     void Step(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(kDt);
+        for (int i = 0; i < n; ++i) eng->Frame(kEconomyDt);
     }
     CurrencyManager& Currency() { return *CurrencyManager::Instance; }
     LongValue& Long(const char* name) { return GameAssets::Instance().Long(name); }

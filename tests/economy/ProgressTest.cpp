@@ -43,7 +43,7 @@ using platform::DateTime;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kProgressDt = 1.f / 60;
 const std::string kOffline = "UI/Screens/Ingame/OfflinePopup/Card/";
 const std::string kVip = "UI/Screens/Ingame/VipPopup/Card";
 const DateTime kNow{2026, 12, 23, 17, 7, 30};
@@ -94,7 +94,7 @@ struct Progress : ::testing::Test {
         Step(90);
     }
     void Step(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(kDt);
+        for (int i = 0; i < n; ++i) eng->Frame(kProgressDt);
     }
     std::vector<std::string> Args(const std::string& name) const {
         std::vector<std::string> out;

@@ -40,7 +40,7 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kRocketShopDt = 1.f / 60;
 const std::string kShop = "UI/Screens/Ingame/RocketShop/";
 const std::string kItems = kShop + "Popup/Gallery/Content/Rocket";
 
@@ -89,9 +89,9 @@ struct RocketShop : ::testing::Test {
         StepSeconds(1.2f);
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Frame(kDt);
+        for (int i = 0; i < frames; ++i) eng->Frame(kRocketShopDt);
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kRocketShopDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }

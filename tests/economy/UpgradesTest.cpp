@@ -45,7 +45,7 @@ using Orrinth::Scripts::Managers::GameState;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kUpgradesDt = 1.f / 60;
 const std::string kUpgrades = "UI/Screens/Ingame/Upgrades/";
 const std::string kPopup = kUpgrades + "Popup/";
 
@@ -87,7 +87,7 @@ struct Upgrades : ::testing::Test {
         });
     }
     void Step(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(kDt);
+        for (int i = 0; i < n; ++i) eng->Frame(kUpgradesDt);
     }
     int Count(const std::string& name, const std::string& args = "") const {
         int n = 0;

@@ -8,16 +8,11 @@
 #include "engine/CameraBrain.h"
 #include "engine/Engine.h"
 #include "engine/VirtualCamera.h"
+#include "tests/engine/ExpectNear.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct CameraRig : ::testing::Test {
     Engine engine;

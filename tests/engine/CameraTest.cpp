@@ -7,16 +7,11 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "tests/engine/ExpectNear.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 float DistanceToRay(const Ray& r, const Vec3& p) {
     const Vec3 v = p - r.origin;

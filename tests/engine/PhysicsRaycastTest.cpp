@@ -10,16 +10,11 @@
 #include "engine/Physics2D.h"
 #include "engine/PolygonCollider2D.h"
 #include "engine/SphereCollider.h"
+#include "tests/engine/ExpectNear.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct PhysicsRaycast : ::testing::Test {
     Engine engine;

@@ -13,13 +13,13 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kTweenSequenceFrame = 1.f / 60;
 
 struct SequenceFixture : ::testing::Test {
     Engine engine;
     std::vector<std::string> log;
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < frames; ++i) engine.Frame(kTweenSequenceFrame);
     }
     TweenHandle Value(float& v, float to, float duration, const char* tag) {
         return Tweens::To<float>([&v] { return v; }, [&v](float x) { v = x; }, to, duration)

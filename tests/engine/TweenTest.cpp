@@ -13,12 +13,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kTweenFrame = 1.f / 60;
 
 struct TweenFixture : ::testing::Test {
     Engine engine;
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < frames; ++i) engine.Frame(kTweenFrame);
     }
 };
 
@@ -247,7 +247,7 @@ TEST_F(Tweening, CallbacksMayStartAndKillTweensDuringTheUpdate) {
     tc = Tweens::To<float>([&] { return c; }, [&](float x) { c = x; }, 1.f, 1.f);
     Tweens::To<float>([&] { return a; }, [&](float x) { a = x; }, 1.f, 0.1f)->OnComplete([&] {
         tc->Kill();  // kills a tween later in the same pass
-        tb = Tweens::To<float>([&] { return b; }, [&](float x) { b = x; }, 1.f, kFrame * 2)
+        tb = Tweens::To<float>([&] { return b; }, [&](float x) { b = x; }, 1.f, kTweenFrame * 2)
                  ->SetEase(Ease::Linear);
     });
     Step(6);

@@ -36,7 +36,7 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kAudioSettingsDt = 1.f / 60;
 const char* kSettingsRoot = "UI/Screens/Ingame/Settings/";
 
 struct Audio : ::testing::Test {
@@ -73,9 +73,9 @@ struct Audio : ::testing::Test {
         Step(10);
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kDt);
+        for (int i = 0; i < frames; ++i) app->Frame(kAudioSettingsDt);
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kAudioSettingsDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }
@@ -180,14 +180,16 @@ TEST(AudioCues, EveryCueNamedInTheGameIsACueOfTheAudioManager) {
         const std::string text = ss.str();
         // Every quoted name in a PlaySound / playSound statement (both arms of a choice too).
         for (const char* callee : {"PlaySound(", "playSound("}) {
-            for (size_t at = text.find(callee); at != std::string::npos; at = text.find(callee, at + 1)) {
+            for (size_t at = text.find(callee); at != std::string::npos;
+                 at = text.find(callee, at + 1)) {
                 const size_t end = text.find(';', at);
                 for (size_t q = text.find('"', at); q < end; q = text.find('"', q + 1)) {
                     const size_t close = text.find('"', q + 1);
                     if (close == std::string::npos || close > end) break;
                     const std::string name = text.substr(q + 1, close - q - 1);
                     ++found;
-                    EXPECT_TRUE(fields.count(name)) << entry.path().filename() << " plays unknown cue " << name;
+                    EXPECT_TRUE(fields.count(name))
+                        << entry.path().filename() << " plays unknown cue " << name;
                     q = close;
                 }
             }

@@ -24,7 +24,7 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kPopupDt = 1.f / 60;
 
 struct Popups : ::testing::Test {
     std::unique_ptr<GameApp> app;
@@ -46,9 +46,9 @@ struct Popups : ::testing::Test {
         app.reset();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kDt);
+        for (int i = 0; i < frames; ++i) app->Frame(kPopupDt);
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kPopupDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }

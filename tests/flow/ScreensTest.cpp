@@ -36,7 +36,7 @@ using Orrinth::Scripts::UIRoots::SuccessUI;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kScreensDt = 1.f / 60;
 
 struct Screens : ::testing::Test {
     std::unique_ptr<GameApp> app;
@@ -59,9 +59,9 @@ struct Screens : ::testing::Test {
         app.reset();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kDt);
+        for (int i = 0; i < frames; ++i) app->Frame(kScreensDt);
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kScreensDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }

@@ -39,14 +39,14 @@ using GameData::Scripts::Managers::SaveManager;
 
 namespace {
 
-struct LogLines {
+struct BlueprintLogLines {
     std::vector<std::string> lines;
     engine::Log::Sink previous;
-    LogLines() {
+    BlueprintLogLines() {
         previous = engine::Log::SetSink(
             [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
     }
-    ~LogLines() { engine::Log::SetSink(previous); }
+    ~BlueprintLogLines() { engine::Log::SetSink(previous); }
     bool Has(const std::string& part) const {
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
@@ -155,7 +155,7 @@ TEST_F(Blueprint, DamagedSavedRecordUsesDefaultsAndKeepsTheText) {
         SCOPED_TRACE(c.text);
         store.SetString("BlueprintData1", c.text);
         store.DeleteKey("BlueprintData1_damaged");
-        LogLines log;
+        BlueprintLogLines log;
         Create();
         EXPECT_EQ(bp->data, c.expected);
         EXPECT_TRUE(log.Has("BlueprintData1")) << "no log line";

@@ -51,14 +51,14 @@ struct Messages {
     void OnRocketModuleChangedHandler() { ++changes; }
 };
 
-struct LogLines {
+struct DeskInputLogLines {
     std::vector<std::string> lines;
     engine::Log::Sink previous;
-    LogLines() {
+    DeskInputLogLines() {
         previous = engine::Log::SetSink(
             [this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
     }
-    ~LogLines() { engine::Log::SetSink(previous); }
+    ~DeskInputLogLines() { engine::Log::SetSink(previous); }
     bool Has(const std::string& part) const {
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
@@ -398,7 +398,7 @@ TEST_F(LevelScene, DamagedDeskSaveLoadsSafeValues) {
     store.SetInt("loot_box_collected", -3);
     store.SetInt("vip_collected", -1);
     store.SetInt("ModuleSpawnLevel", 99);
-    LogLines log;
+    DeskInputLogLines log;
     Load();
     Step(70);
     EXPECT_EQ(cell(0), (Cell{Kind::Empty, 0}));

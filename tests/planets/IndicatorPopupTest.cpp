@@ -45,7 +45,7 @@ using Orrinth::Scripts::Managers::GameState;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kIndicatorPopupDt = 1.f / 60;
 const std::string kPopup = "UI/Screens/PlanetPopup/Window/";
 
 struct Pointers : ::testing::Test {
@@ -81,9 +81,9 @@ struct Pointers : ::testing::Test {
         ASSERT_NE(Rocket(), nullptr);
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Frame(kDt);
+        for (int i = 0; i < frames; ++i) eng->Frame(kIndicatorPopupDt);
     }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
+    void StepSeconds(float s) { Step(static_cast<int>(s / kIndicatorPopupDt + 0.5f)); }
     int Count(const std::string& name) const {
         int n = 0;
         for (const auto& r : raised) n += r == name;

@@ -41,7 +41,7 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kPlanetsDt = 1.f / 60;
 
 // An in-memory store that keeps a copy of its entries as of the last flush, the way a file
 // on disk would.
@@ -116,11 +116,11 @@ struct Planets : ::testing::Test {
         ASSERT_NE(Rocket(), nullptr);
         ASSERT_NE(Manager(), nullptr);
     }
-    void Step(int frames = 1, float dt = kDt) {
+    void Step(int frames = 1, float dt = kPlanetsDt) {
         for (int i = 0; i < frames; ++i) eng->Frame(dt);
     }
     bool StepUntil(const std::string& name, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+        for (int i = 0; i < static_cast<int>(seconds / kPlanetsDt); ++i) {
             if (Count(name) > 0) return true;
             Step();
         }
@@ -355,7 +355,7 @@ TEST_P(Swing, RocketEndsUprightOnTopAndLandingIsAnnouncedFourTenthsLater) {
     const Raised* touchdown = First("OnLiftOffParticle");
     const Raised* landed = First("OnRocketLandedPlanet");
     ASSERT_TRUE(touchdown);
-    EXPECT_NEAR(landed->time - touchdown->time, 0.4, 2 * kDt);
+    EXPECT_NEAR(landed->time - touchdown->time, 0.4, 2 * kPlanetsDt);
     EXPECT_EQ(landed->args.substr(landed->args.rfind(' ') + 1),
               std::to_string(target->Data().index));
     const Vec3 rest = RestPoint(target);
@@ -383,10 +383,11 @@ TEST_F(Planets, RocketStraightAboveDescendsAtOnceForTwoSeconds) {
     EventManager::OnRocketStartLanding.Raise(target, rc);
     // The first descent step ran in the raising frame: a 60th of the way down already.
     const Vec3 rest = RestPoint(target);
-    EXPECT_NEAR(rc->transform()->position().y, start.y + (rest.y - start.y) * (kDt / 2), 1e-3);
+    EXPECT_NEAR(rc->transform()->position().y, start.y + (rest.y - start.y) * (kPlanetsDt / 2),
+                1e-3);
     const double began = eng->time.time;
     ASSERT_TRUE(StepUntil("OnLiftOffParticle", 5));
-    EXPECT_NEAR(First("OnLiftOffParticle")->time - began, 2.0, 2 * kDt);
+    EXPECT_NEAR(First("OnLiftOffParticle")->time - began, 2.0, 2 * kPlanetsDt);
 }
 
 TEST_F(Planets, FuelEmptyDuringTheSwingStopsTheLandingForGood) {

@@ -25,7 +25,7 @@ using platform::AdMediation;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kAdsManagerDt = 1.f / 60;
 
 int g_started = 0, g_stopped = 0;
 void CountStarted(void*) {
@@ -96,7 +96,8 @@ struct Ads : ::testing::Test {
         eng->EndBuild();
     }
     void Step(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) eng->Frame(kDt);
+        for (int i = 0, n = static_cast<int>(seconds / kAdsManagerDt + 0.5f); i < n; ++i)
+            eng->Frame(kAdsManagerDt);
     }
     // Every event sent so far as "client:event[source]".
     std::vector<std::string> Sent() const {

@@ -33,7 +33,7 @@ using platform::AdMediation;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kAdsSceneDt = 1.f / 60;
 
 struct AdsScene : ::testing::Test {
     platform::MemoryPrefsStore store;
@@ -70,7 +70,8 @@ struct AdsScene : ::testing::Test {
         SaveManager::Bind(nullptr);
     }
     void Step(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) eng->Frame(kDt);
+        for (int i = 0, n = static_cast<int>(seconds / kAdsSceneDt + 0.5f); i < n; ++i)
+            eng->Frame(kAdsSceneDt);
     }
     engine::GameObject* Get(const std::string& path) const {
         engine::GameObject* go = eng->Find(path);
@@ -82,9 +83,9 @@ struct AdsScene : ::testing::Test {
         ASSERT_NE(rt, nullptr);
         const engine::Vec2 c = rt->ScreenRect().center();
         eng->input.Feed(true, c);
-        eng->Frame(kDt);
+        eng->Frame(kAdsSceneDt);
         eng->input.Feed(false, c);
-        eng->Frame(kDt);
+        eng->Frame(kAdsSceneDt);
     }
     int64_t Money() const { return GameAssets::Instance().Long("totalCurrency").Value(); }
 };
