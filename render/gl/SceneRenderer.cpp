@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -40,45 +41,25 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uBase;
-uniform vec4 uTint;
-uniform vec3 uEmission;
-uniform vec4 uRim;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir[2];
 uniform vec3 uSunColor[2];
 uniform int uSunCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
-uniform int uPointCount;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform float uUnlit;
-out vec4 outColor;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 void main() {
-    vec4 albedo = vColor * uBase * uTint;
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    // Ambient and sunlight are linear in the normal up to a clamp, so they are lit per vertex
+    // and interpolated: the same look as per pixel for far less work on large surfaces.
     vec3 n = normalize(vNormal);
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    vec3 v = toCam / max(dist, 1e-4);
     // Soft hemisphere ambient: tops a little brighter than undersides.
     vec3 light = uAmbient * (0.8 + 0.25 * n.y);
     for (int i = 0; i < 2; ++i) {
@@ -87,6 +68,41 @@ void main() {
         float d = max(dot(n, uSunDir[i]) * 0.8 + 0.2, 0.0);
         light += uSunColor[i] * d;
     }
+    vLight = light;
+    // Fog changes slowly with distance: per vertex it looks the same.
+    float dist = length(uCamPos - vWorld);
+    vFog = clamp(1.0 - exp(-uFogDensity * uFogDensity * dist * dist), 0.0, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Compiled twice: with POINT_LIGHTS only for scenes that have point lights, since the software
+// rasteriser pays for a light loop on every pixel even when it runs no iteration.
+const char* kLitFragment = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+uniform vec4 uBase;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform vec4 uRim;
+uniform vec3 uCamPos;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform int uPointCount;
+uniform vec3 uFogColor;
+uniform float uUnlit;
+out vec4 outColor;
+void main() {
+    vec4 albedo = vColor * uBase * uTint;
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 light = vLight;
+#ifdef POINT_LIGHTS
+    // Point lights fall off within their range, too fast to interpolate between vertices.
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 l = uPointPos[i].xyz - vWorld;
@@ -94,14 +110,15 @@ void main() {
         float fade = clamp(1.0 - r / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, l / max(r, 1e-4)), 0.0) * fade * fade;
     }
+#endif
     // Bright but not blown out: light above 1 rolls off softly instead of clipping.
     light = mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
     vec3 color = mix(albedo.rgb * light, albedo.rgb, uUnlit);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
-    color += uRim.rgb * uRim.a * rim;
+    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    rim *= rim;
+    color += uRim.rgb * uRim.a * (rim * rim);
     color += uEmission;
-    float fog = 1.0 - exp(-uFogDensity * uFogDensity * dist * dist);
-    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
+    color = mix(color, uFogColor, vFog);
     outColor = vec4(color, albedo.a);
 }
 )";
@@ -130,8 +147,9 @@ void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
     float e = dir.y;
     // Smooth through the horizon: no seam where the sky meets the ground colour.
-    vec3 col = e > 0.0 ? mix(uHorizon, uZenith, 1.0 - exp(-e * 2.5))
-                       : mix(uHorizon, uGround, 1.0 - exp(e * 6.0));
+    // One exponential for both sides of the horizon: the software rasteriser runs both arms.
+    bool up = e > 0.0;
+    vec3 col = mix(uHorizon, up ? uZenith : uGround, 1.0 - exp(-abs(e) * (up ? 2.5 : 6.0)));
     // Soft cloud bands that turn with the sky.
     float az = atan(dir.z, dir.x) + radians(uRotation);
     float band = sin(az * 5.0) * 0.5 + 0.5;
@@ -201,7 +219,11 @@ void SceneRenderer::Release(GpuMesh& g) {
 }
 
 bool SceneRenderer::Init() {
-    if (!_lit.Build("lit", kLitVertex, kLitFragment) ||
+    const std::string plain = std::string("#version 300 es\n") + kLitFragment;
+    const std::string points =
+        std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
+    if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) ||
+        !_litPoints.Build("lit points", kLitVertex, points.c_str()) ||
         !_sky.Build("sky", kSkyVertex, kSkyFragment) || !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
     glGenVertexArrays(1, &_skyVao);
@@ -391,12 +413,15 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
 
 // [meshes]
 void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
-    _lit.Use();
-    glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, &scene.viewProj[0][0]);
-    glUniform3fv(_lit.Uniform("uCamPos"), 1, &scene.camPos[0]);
+    int pointLights = 0;
+    for (engine::Light* l : scene.lights) pointLights += l->type == engine::LightType::Point;
+    ShaderProgram& lit = pointLights > 0 ? _litPoints : _litPlain;
+    lit.Use();
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, &scene.viewProj[0][0]);
+    glUniform3fv(lit.Uniform("uCamPos"), 1, &scene.camPos[0]);
     const Color& amb = engine::RenderSettings::ambientLight;
     const Vec3 ambient(amb.r, amb.g, amb.b);
-    glUniform3fv(_lit.Uniform("uAmbient"), 1, &ambient[0]);
+    glUniform3fv(lit.Uniform("uAmbient"), 1, &ambient[0]);
     Vec3 sunDir[kMaxDirectional], sunColor[kMaxDirectional];
     Vec4 pointPos[kMaxPoint];
     Vec3 pointColor[kMaxPoint];
@@ -416,18 +441,18 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         sunColor[0] = Vec3(0.75f);
         suns = 1;
     }
-    glUniform1i(_lit.Uniform("uSunCount"), suns);
+    glUniform1i(lit.Uniform("uSunCount"), suns);
     if (suns) {
-        glUniform3fv(_lit.Uniform("uSunDir"), suns, &sunDir[0][0]);
-        glUniform3fv(_lit.Uniform("uSunColor"), suns, &sunColor[0][0]);
+        glUniform3fv(lit.Uniform("uSunDir"), suns, &sunDir[0][0]);
+        glUniform3fv(lit.Uniform("uSunColor"), suns, &sunColor[0][0]);
     }
-    glUniform1i(_lit.Uniform("uPointCount"), points);
+    glUniform1i(lit.Uniform("uPointCount"), points);
     if (points) {
-        glUniform4fv(_lit.Uniform("uPointPos"), points, &pointPos[0][0]);
-        glUniform3fv(_lit.Uniform("uPointColor"), points, &pointColor[0][0]);
+        glUniform4fv(lit.Uniform("uPointPos"), points, &pointPos[0][0]);
+        glUniform3fv(lit.Uniform("uPointColor"), points, &pointColor[0][0]);
     }
-    glUniform3fv(_lit.Uniform("uFogColor"), 1, &scene.fogColor[0]);
-    glUniform1f(_lit.Uniform("uFogDensity"), scene.fogDensity);
+    glUniform3fv(lit.Uniform("uFogColor"), 1, &scene.fogColor[0]);
+    glUniform1f(lit.Uniform("uFogDensity"), scene.fogDensity);
 
     struct Item {
         engine::MeshRenderer* renderer;
@@ -489,13 +514,13 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         const bool unlit = m && m->shader.find("Unlit") != std::string::npos;
         const Mat4 model = r->transform()->localToWorldMatrix();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(_lit.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(_lit.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4f(_lit.Uniform("uBase"), base.r, base.g, base.b, base.a);
-        glUniform4f(_lit.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
-        glUniform3f(_lit.Uniform("uEmission"), emission.r, emission.g, emission.b);
-        glUniform4f(_lit.Uniform("uRim"), rim.r, rim.g, rim.b, rim.a);
-        glUniform1f(_lit.Uniform("uUnlit"), unlit ? 1.f : 0.f);
+        glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4f(lit.Uniform("uBase"), base.r, base.g, base.b, base.a);
+        glUniform4f(lit.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
+        glUniform3f(lit.Uniform("uEmission"), emission.r, emission.g, emission.b);
+        glUniform4f(lit.Uniform("uRim"), rim.r, rim.g, rim.b, rim.a);
+        glUniform1f(lit.Uniform("uUnlit"), unlit ? 1.f : 0.f);
         const engine::SubMesh sm = mesh->GetSubMesh(it.sub);
         const uint32_t start =
             std::min<uint32_t>(sm.indexStart, static_cast<uint32_t>(g->indexCount));

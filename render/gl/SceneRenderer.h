@@ -59,7 +59,7 @@ private:
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
 
-    ShaderProgram _lit, _sky, _fx;
+    ShaderProgram _litPlain, _litPoints, _sky, _fx;
     GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
     GLuint _particleTex = 0;
