@@ -364,18 +364,20 @@ bool Autoplay::GarageStep(double now, double dt) {
     if (ts != TutorialStates::Finished && ts != TutorialStates::Idle) return TutorialStep(now, dt);
     if (DeskStep(now, dt)) return true;
     // Nothing left to do on the ground: fly.
-    if (Interactable(kLiftOff)) {
-        _bestPart = BestMountedLevel();
-        Tap(kLiftOff, now);
-        _liftOffAt = now;
-        _phase = Phase::Flight;
-        _holding = false;
-        _releasedAt = -1;
-        _extraFuelTried = false;
-        _busyUntil = now + 1.2;  // the rocket tilts to its angle before it can be steered
-        return true;
-    }
-    return false;
+    return LiftOff(now);
+}
+
+bool Autoplay::LiftOff(double now) {
+    if (!Interactable(kLiftOff)) return false;
+    _bestPart = BestMountedLevel();
+    Tap(kLiftOff, now);
+    _liftOffAt = now;
+    _phase = Phase::Flight;
+    _holding = false;
+    _releasedAt = -1;
+    _extraFuelTried = false;
+    _busyUntil = now + 1.2;  // the rocket tilts to its angle before it can be steered
+    return true;
 }
 
 bool Autoplay::TutorialStep(double now, double dt) {
@@ -384,7 +386,6 @@ bool Autoplay::TutorialStep(double now, double dt) {
             return Tap(kBuy, now);
         case TutorialStates::DragDrop:
         case TutorialStates::Merge:
-            return DeskStep(now, dt);
         case TutorialStates::CollectableClick:
             return DeskStep(now, dt);
         case TutorialStates::OpenUpgradePanel:
@@ -394,18 +395,7 @@ bool Autoplay::TutorialStep(double now, double dt) {
         default:
             break;
     }
-    if (Interactable(kLiftOff)) {
-        _bestPart = BestMountedLevel();
-        Tap(kLiftOff, now);
-        _liftOffAt = now;
-        _phase = Phase::Flight;
-        _holding = false;
-        _releasedAt = -1;
-        _extraFuelTried = false;
-        _busyUntil = now + 1.2;
-        return true;
-    }
-    return false;
+    return LiftOff(now);
 }
 
 bool Autoplay::PopupStep(double now) {

@@ -60,6 +60,8 @@ private:
     void Think(double now, double dt);
     bool GarageStep(double now, double dt);
     bool TutorialStep(double now, double dt);
+    // Taps lift-off when it can be tapped and starts the flight phase; false otherwise.
+    bool LiftOff(double now);
     bool PopupStep(double now);
     bool DeskStep(double now, double dt);
     void FlightStep(double now, double dt);
