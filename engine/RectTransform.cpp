@@ -122,11 +122,8 @@ void RectTransform::ApplyUndriven(const Rect& parent) {
 
 void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
     GameObject* go = t->gameObject();
-    const GameObject::UiParts& parts = go->uiParts();
-    Canvas* canvas = parts.canvas;
-    RectTransform* rt = parts.rect;
-    if (canvas && !(canvas->renderMode == RenderMode::ScreenSpaceOverlay && canvas->isRootCanvas()))
-        canvas = nullptr;
+    Canvas* canvas = DrivingCanvas(go);
+    RectTransform* rt = go->uiParts().rect;
     Rect mine{};
     if (canvas) {
         canvas->Place();
