@@ -29,6 +29,7 @@
 #include "app/desktop/DemoScene.h"
 #include "app/runner/GameApp.h"
 #include "platform/AdMediation.h"
+#include "platform/MemoryPrefsStore.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Engine.h"
@@ -52,6 +53,7 @@ const char* kUsage =
     "  --seed N               random seed (default 1)\n"
     "  --data-dir DIR         save store and logs (default: the player's data directory)\n"
     "  --remote-config FILE   remote configuration JSON\n"
+    "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
     "  --demo                 show the renderer's demo scene instead of the game\n"
     "  --no-vsync             present frames as soon as they are drawn (measurements)\n"
     "  --ads-key KEY          ad-mediation application key (else settings.json \"ads\".appKey; none: no ads)\n"
@@ -125,6 +127,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--remote-config") {
             if (!value(v)) return bad("--remote-config needs a file");
             o.app.remoteConfig = v;
+        } else if (a == "--pref") {
+            if (!value(v)) return bad("--pref needs KEY=int:V, KEY=float:V or KEY=string:V");
+            const auto eq = v.find('=');
+            std::string error;
+            platform::MemoryPrefsStore probe;
+            if (eq == std::string::npos || eq == 0)
+                return bad("--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + v + "'");
+            if (!GameApp::WritePref(probe, v.substr(0, eq), v.substr(eq + 1), error)) return bad(error);
+            o.app.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (platform::AdMediation::IsOption(a)) {
             std::string error;
             if (!value(v)) return bad(a + " needs a value");

@@ -171,4 +171,6 @@ TEST_F(Screenshot, BadOptionsExitWithTwo) {
     Png png;
     EXPECT_EQ(Run("--size huge", png), 2);
     EXPECT_EQ(Run("--no-such-option", png), 2);
+    EXPECT_EQ(Run("--pref TutorialState", png), 2);
+    EXPECT_EQ(Run("--pref TutorialState=long:3", png), 2);
 }
