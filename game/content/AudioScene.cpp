@@ -44,7 +44,7 @@ const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
 const Color kAudioInk{0.1f, 0.13f, 0.28f, 1};
 const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
 // The switch widget is square; its sprite fills the middle band, about twice as wide as high.
-constexpr float kSwitchSize = 210;
+constexpr float kSwitchSize = 190;
 const Color kClose{0.93f, 0.2f, 0.2f, 1};
 
 Text* AudioLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
