@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 ./x web --build-only
 cd web
-if [[ ! -d node_modules/playwright-core ]]; then
+if [[ ! -d node_modules/playwright-core || ! -d node_modules/lighthouse ]]; then
   npm ci --no-audit --no-fund --silent
 fi
 node browser_test.mjs "$ROOT/build/web" "$ROOT/build/web-shots"
