@@ -110,6 +110,13 @@ try {
   // The tutorial's first step: a fresh game asks to buy (state Buy, the price covered). A tap on
   // the cockpit's buy button (bottom middle of the portrait layout) buys the first part.
   if (garage.prefs.TutorialState > 0) fail(`a fresh game starts in tutorial state ${garage.prefs.TutorialState}`);
+  // The browser's install offer is held back during the tutorial.
+  const offerInstall = () => page.evaluate(() => {
+    const e = new Event('beforeinstallprompt', { cancelable: true });
+    e.prompt = () => { window.ogPrompted = true; };
+    window.dispatchEvent(e);
+  });
+  await offerInstall();
   if (await page.evaluate(() => window.ogGame.audio()) === 'running') fail('sound runs before any touch');
   await page.touchscreen.tap(360 * 0.5, 640 * 0.878);
   const bought = await waitState((s) => s.prefs.add_part_index === 2, 'the first purchase');
@@ -142,6 +149,7 @@ try {
   const flightMs = await frameTimes(page, 90);
   console.log(`browser test: flight frame time mean ${flightMs.mean.toFixed(1)} ms, p99 ${flightMs.p99.toFixed(1)} ms at DPR ${dpr}, scale ${(await page.evaluate(() => window.ogRender().scale)).toFixed(2)}`);
   const p3 = await picture('flight.png');
+  if (await page.isVisible('#install')) fail('the install offer showed during the tutorial');
   if (p3.variance < 20) fail(`the flight picture is blank (variance ${p3.variance.toFixed(1)})`);
   console.log(`browser test: dragged the part from slot ${slot} onto the rocket (tutorial ${mounted.prefs.TutorialState}) and launched (lift-offs ${flying.prefs.LiftOff})`);
 
@@ -220,6 +228,14 @@ try {
   const imported = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage with the imported save');
   if (imported.prefs.totalCurrency !== '4321' || imported.prefs.TutorialState !== 10 || imported.prefs.LiftOff !== 3)
     fail(`the imported save did not load: ${JSON.stringify(imported.prefs)}`);
+  // Out of the tutorial, back from a landing: the install offer shows once, in the garage.
+  await offerInstall();
+  await page.waitForSelector('#install', { state: 'visible', timeout: 10000 });
+  await page.screenshot({ path: path.join(shots, 'install-offer.png') });
+  await page.tap('#installYes');
+  if (!(await page.evaluate(() => window.ogPrompted))) fail('the install button did not open the browser\'s prompt');
+  if (await page.isVisible('#install')) fail('the install offer stayed after the answer');
+
   // The backup button shows under the open settings panel and opens the dialog with the code.
   const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('saveTools')).display);
   if (hidden !== 'none') fail('the save backup button shows while the settings are closed');
@@ -237,6 +253,13 @@ try {
   const back = await page.evaluate((c) => window.ogGame.importSave(c), exported);
   if (!back.ok) fail('the exported save code could not be imported back');
   console.log(`browser test: a damaged save code was refused ("${damaged.message}"), an earlier version's code loaded (money ${imported.prefs.totalCurrency}) and the export imports back`);
+  // A phone turned sideways asks to be turned back instead of squeezing the game.
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForSelector('#rotate', { state: 'visible', timeout: 5000 });
+  await page.screenshot({ path: path.join(shots, 'landscape.png') });
+  await page.setViewportSize({ width: 360, height: 640 });
+  if (await page.isVisible('#rotate')) fail('the turn-your-phone message stayed in portrait');
+  console.log('browser test: install offer after the tutorial only; landscape shows the turn-your-phone message');
   console.log(`browser test: done in ${((Date.now() - t0) / 1000).toFixed(0)} s`);
 } catch (e) {
   console.error(e);
