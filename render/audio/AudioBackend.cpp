@@ -117,8 +117,8 @@ void AudioBackend::Shutdown() {
     AudioSource::SetBackendDriven(false);
 }
 
-bool AudioBackend::Upload(const std::string& name) {
-    std::erase(_pending, name);
+bool AudioBackend::Upload(std::string name) {
+    std::erase(_pending, name);  // `name` is a copy: it may have been an element of _pending
     const CueClip clip = CueSynth::Synthesize(name);
     if (clip.samples.empty()) return false;
     std::vector<int16_t> pcm(clip.samples.size());

@@ -40,7 +40,7 @@ public:
 private:
     struct Voice;
     struct SourceState;
-    bool Upload(const std::string& name);
+    bool Upload(std::string name);
     unsigned Buffer(const std::string& clip);
     unsigned FreeOneShotVoice();
     void Shutdown();
