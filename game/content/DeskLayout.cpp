@@ -93,5 +93,17 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
     DeskLayoutReadVec3(doc, "slotSize", d.slotSize, source);
     DeskLayoutReadVec3(doc, "sellSlot", d.sellSlot, source);
     DeskLayoutReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
+    if (auto h = doc.find("highlight"); h != doc.end()) {
+        if (h->is_object()) {
+            DeskLayoutReadVec3(*h, "lit", d.litGlow, source);
+            DeskLayoutReadVec3(*h, "target", d.targetGlow, source);
+            DeskLayoutReadVec3(*h, "refused", d.refusedGlow, source);
+            ReadNumber(*h, "markAlpha", d.markAlpha, 0.f, 1.f, source);
+        } else {
+            Log::Warn(Format("%s: \"highlight\" should be an object of colours; the built-in "
+                             "colours are used",
+                             source.c_str()));
+        }
+    }
     return d;
 }
