@@ -95,9 +95,11 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
     DeskLayoutReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
     if (auto h = doc.find("highlight"); h != doc.end()) {
         if (h->is_object()) {
-            DeskLayoutReadVec3(*h, "lit", d.litGlow, source);
-            DeskLayoutReadVec3(*h, "target", d.targetGlow, source);
-            DeskLayoutReadVec3(*h, "refused", d.refusedGlow, source);
+            DeskLayoutReadVec3(*h, "lit", d.litColor, source);
+            DeskLayoutReadVec3(*h, "target", d.targetColor, source);
+            DeskLayoutReadVec3(*h, "refused", d.refusedColor, source);
+            ReadNumber(*h, "plateGlow", d.plateGlow, 0.f, 1.f, source);
+            ReadNumber(*h, "partGlow", d.partGlow, 0.f, 1.f, source);
             ReadNumber(*h, "markAlpha", d.markAlpha, 0.f, 1.f, source);
         } else {
             Log::Warn(Format("%s: \"highlight\" should be an object of colours; the built-in "

@@ -83,22 +83,32 @@ Box* AddDeskBox(GameObject* slot, const char* name, const char* meshId, DeskSlot
 struct SlotLooks {
     std::shared_ptr<Material> lit, target, refused, glowTarget, glowRefused;
 
+    Color partTarget, partRefused;
+
     explicit SlotLooks(const DeskLayout& d) {
-        auto plate = [](const char* name, const Vec3& glow) {
+        auto plate = [&d](const char* name, const Vec3& c) {
             auto m = std::make_shared<Material>("Lit", name);
-            m->SetColor(Material::kEmissionColor, Color{glow.x, glow.y, glow.z, 1});
+            m->SetColor(Color{c.x, c.y, c.z, 1});
+            const Vec3 g = c * d.plateGlow;
+            m->SetColor(Material::kEmissionColor, Color{g.x, g.y, g.z, 1});
             return m;
         };
-        auto mark = [&d](const char* name, const Vec3& glow) {
+        auto mark = [&d](const char* name, const Vec3& c) {
             auto m = std::make_shared<Material>("Unlit", name);
-            m->SetColor(Color{glow.x, glow.y, glow.z, d.markAlpha});
+            m->SetColor(Color{c.x, c.y, c.z, d.markAlpha});
             return m;
         };
-        lit = plate("slot_lit", d.litGlow);
-        target = plate("slot_target", d.targetGlow);
-        refused = plate("slot_refused", d.refusedGlow);
-        glowTarget = mark("mount_target", d.targetGlow);
-        glowRefused = mark("mount_refused", d.refusedGlow);
+        auto glow = [&d](const Vec3& c) {
+            const Vec3 g = c * d.partGlow;
+            return Color{g.x, g.y, g.z, 1};
+        };
+        lit = plate("slot_lit", d.litColor);
+        target = plate("slot_target", d.targetColor);
+        refused = plate("slot_refused", d.refusedColor);
+        glowTarget = mark("mount_target", d.targetColor);
+        glowRefused = mark("mount_refused", d.refusedColor);
+        partTarget = glow(d.targetColor);
+        partRefused = glow(d.refusedColor);
     }
 
     void AddTo(GameObject* go) const {
@@ -109,6 +119,8 @@ struct SlotLooks {
         h->refusedMaterial = refused;
         h->glowTargetMaterial = glowTarget;
         h->glowRefusedMaterial = glowRefused;
+        h->partTargetGlow = partTarget;
+        h->partRefusedGlow = partRefused;
     }
 };
 

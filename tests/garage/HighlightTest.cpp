@@ -1,5 +1,6 @@
 // While a part is held: the slots and mounts it can go to light up, the one under it is marked
 // as taken or refused, and everything goes dark when the hold ends.
+#include "engine/Material.h"
 #include "game/garage/DropRules.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/ModuleHighlight.h"
@@ -119,6 +120,7 @@ TEST_F(HeldPart, SlotsAndMountsItCanGoToLightAndTheOneUnderItIsMarked) {
     Saved(5, Kind::HeatShield, 4);
     Saved(6, Kind::HeatShield, 4);   // a merge above the cap for the shield below
     Load();
+    const auto ownLook = slot(1)->slotPart->meshRenderer->sharedMaterials();
     Hold(0);
     const std::vector<std::pair<int, Look>> expected = {
         {0, Look::Off},  {1, Look::Lit}, {2, Look::Off}, {3, Look::Off}, {4, Look::Off},
@@ -139,10 +141,23 @@ TEST_F(HeldPart, SlotsAndMountsItCanGoToLightAndTheOneUnderItIsMarked) {
     Over(slot(1));
     EXPECT_EQ(manager()->MarkedTarget(), slot(1));
     EXPECT_EQ(LookOf(1), Look::Target);
+    const auto marked = slot(1)->slotPart->meshRenderer->sharedMaterials();
+    ASSERT_FALSE(marked.empty());
+    EXPECT_GT(marked[0]->GetColor(engine::Material::kEmissionColor).r, 0.1f)
+        << "the part under the held one glows too";
     Over(slot(3));
     EXPECT_EQ(manager()->MarkedTarget(), slot(3));
     EXPECT_EQ(LookOf(3), Look::Refused);
     EXPECT_EQ(LookOf(1), Look::Lit) << "the slot left behind is lit again";
+    EXPECT_EQ(slot(1)->slotPart->meshRenderer->sharedMaterials(), ownLook);
+    // Over an empty booster mount: marked as taken, in the marking colour.
+    eng->input.Feed(true, FingerFor(MountBox(Mount(P::MiddleLeft1)).Center()));
+    Step();
+    EXPECT_EQ(manager()->MarkedTarget(), Mount(P::MiddleLeft1));
+    EXPECT_TRUE(GlowOf(P::MiddleLeft1)->IsShown());
+    EXPECT_EQ(GlowOf(P::MiddleLeft1)->GetComponent<engine::MeshRenderer>()->sharedMaterial(),
+              slot(1)->GetComponent<SlotHighlight>()->glowTargetMaterial);
+    EXPECT_EQ(LookOf(3), Look::Off) << "the desk slot left behind is dark again";
     // A release ends it all.
     eng->input.Feed(false, FingerFor(Pixel(slot(3)->slotPart->meshRenderer->bounds().center)));
     Step();
