@@ -412,15 +412,20 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
         }
     const Rect target = Rect::MinMax(lo, hi);
 
-    // Everything else drawn, and in flight the rocket, is to be left clear too where possible.
-    std::vector<Rect> others;
+    // Everything else drawn, and in flight the rocket, is to be left clear too where possible;
+    // covering the rocket costs the most.
+    struct Keep {
+        Rect box;
+        float weight;
+    };
+    std::vector<Keep> others;
     for (const Drawn& d : drawn) {
         Rect local;
         if (std::find(targets.begin(), targets.end(), d.group) == targets.end() && ToLocal(d.box, local))
-            others.push_back(local);
+            others.push_back({local, 1});
     }
     Rect rocket;
-    if (flight && RocketOnScreen(rocket) && ToLocal(rocket, rocket)) others.push_back(rocket);
+    if (flight && RocketOnScreen(rocket) && ToLocal(rocket, rocket)) others.push_back({rocket, 20});
 
     const Vec2 size = bubble->sizeDelta();
     const float top = area.yMax() - area.height * kPromptSafeTop;
@@ -428,9 +433,14 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     auto fits = [&](const Rect& r) {
         return r.xMin() >= area.xMin() && r.xMax() <= area.xMax() && r.yMin() >= bottom && r.yMax() <= top;
     };
-    auto free = [&](const Rect& r) {
-        return fits(r) && !Overlaps(r, target) &&
-               std::none_of(others.begin(), others.end(), [&](const Rect& o) { return Overlaps(r, o); });
+    auto covered = [&](const Rect& r) {
+        float sum = 0;
+        for (const Keep& o : others) {
+            const float w = std::min(r.xMax(), o.box.xMax()) - std::max(r.xMin(), o.box.xMin());
+            const float h = std::min(r.yMax(), o.box.yMax()) - std::max(r.yMin(), o.box.yMin());
+            if (w > 0 && h > 0) sum += w * h * o.weight;
+        }
+        return sum;
     };
     // Turned over (180) the tail points down, so the bubble stands above its target; upright it
     // stands below. The other side, then beside the target, are the fallbacks.
@@ -445,10 +455,11 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     };
     std::vector<Candidate> candidates;
     for (float y : {wantAbove ? aboveY : belowY, wantAbove ? belowY : aboveY}) {
-        const bool tail = y == (wantAbove ? aboveY : belowY);
+        const bool tailSide = y == (wantAbove ? aboveY : belowY);
         for (int k = 0; k <= 8; ++k) {
             const float shift = static_cast<float>((k + 1) / 2) * size.x / 4 * (k % 2 ? -1.f : 1.f);
-            candidates.push_back({Vec2(cx + shift, y), tail});
+            // The tail shows while it still points at the target from over it.
+            candidates.push_back({Vec2(cx + shift, y), tailSide && k <= 2});
         }
     }
     for (float x : {target.xMin() - kPromptGap - size.x / 2, target.xMax() + kPromptGap + size.x / 2})
@@ -465,18 +476,19 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
         }
         return r;
     };
+    // The first free place in that order; on a crowded screen the one that covers least.
     const Candidate* pick = nullptr;
-    for (const Candidate& c : candidates)
-        if (free(footprint(c))) {
+    float least = INFINITY;
+    for (const Candidate& c : candidates) {
+        const Rect r = footprint(c);
+        if (!fits(r) || Overlaps(r, target)) continue;
+        const float cost = covered(r);
+        if (cost < least) {
+            least = cost;
             pick = &c;
-            break;
         }
-    if (!pick)  // crowded: at least on screen and off the target
-        for (const Candidate& c : candidates)
-            if (fits(footprint(c)) && !Overlaps(footprint(c), target)) {
-                pick = &c;
-                break;
-            }
+        if (cost <= 0) break;
+    }
     Vec2 at = pick ? pick->at : Vec2(cx, wantAbove ? aboveY : belowY);
     at.y = std::clamp(at.y, bottom + size.y / 2, std::max(bottom + size.y / 2, top - size.y / 2));
     bubble->SetAnchoredPosition(at);
