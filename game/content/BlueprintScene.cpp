@@ -21,6 +21,7 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
@@ -58,13 +59,8 @@ json ReadBlueprintJson() {
     const auto& dir = GameAssets::Instance().contentDir;
     const auto file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "blueprints.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Format("%s cannot be read; the blueprints use built-in values", file.c_str()));
-        return json::object();
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
+    ss << ContentFile::Text(dir, "blueprints.json");
     json doc = json::parse(ss.str(), nullptr, false);
     if (!doc.is_object()) {
         Log::Error(

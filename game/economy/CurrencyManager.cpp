@@ -234,15 +234,19 @@ void CurrencyManager::MultiplyLastEarnings(int multiplier) {
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
-    const std::string s = std::to_string(longValue);
+    // The digits of the size; a negative amount is the same text after a "-" (the magnitude in
+    // unsigned, so the most negative amount has one too).
+    const bool negative = longValue < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(longValue) : static_cast<uint64_t>(longValue);
+    const std::string s = std::to_string(magnitude);
+    const std::string sign = negative ? "-" : "";
     const int n = static_cast<int>(s.size());
-    if (n < 4) return s;
-    if (n > 18) return "";
+    if (n < 4) return sign + s;
     static const char kLetters[] = {'K', 'M', 'B', 'T', 'Q'};
-    const int group = (n - 1) / 3;  // 4-6 -> 1 (K), ..., 16-18 -> 5 (Q)
-    const int lead = n - 3 * group;
-    const size_t l = static_cast<size_t>(lead);
-    return s.substr(0, l) + "." + s.substr(l, 2) + kLetters[group - 1];
+    // 4-6 digits -> K, ..., 16-18 -> Q; 19 and 20 digits (from 10^18) stay with Q, more digits lead.
+    const int group = std::min((n - 1) / 3, 5);
+    const size_t lead = static_cast<size_t>(n - 3 * group);
+    return sign + s.substr(0, lead) + "." + s.substr(lead, 2) + kLetters[group - 1];
 }
 
 int CurrencyManager::CoinIconCount(int64_t amount) {
