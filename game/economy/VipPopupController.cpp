@@ -14,6 +14,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/SaveTransaction.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -57,6 +58,7 @@ void VipPopupController::SetSelectedVipItemBase(VipItemBase* itemBase) {
 }
 
 void VipPopupController::ClickClaim() {
+    SaveTransaction tx;  // one commit: the reward and the box
     if (!_selectedVipItemBase) {
         if (!warningText) return;
         engine::Text* warning = warningText;
@@ -104,6 +106,7 @@ void VipPopupController::ClickRewarded() {
 }
 
 void VipPopupController::OnRewardedFinished() {
+    SaveTransaction tx;  // one commit: all three rewards and the box
     HideButtons();
     SlotVipLootBox* box = _currentVipLootBox;
     ConsumeBox();
