@@ -53,9 +53,9 @@ const char* const kCreateSums =
 const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 131072";
 
 // Texts the game shows while saves are not kept.
-const char* const kNoticeOtherGame = "游戏已在别处运行，这里的进度不会保存";
-const char* const kNoticeUnread = "暂时读不到存档，本局进度不会保存，请稍后重启游戏";
-const char* const kNoticeFailing = "存档暂时写不进去，稍后自动重试";
+const char* const kNoticeOtherGame = "游戏已在别处打开，本局不存档";
+const char* const kNoticeUnread = "暂时读不到存档，本局不存档";
+const char* const kNoticeFailing = "存档暂时写不进，稍后重试";
 
 // A file that SQLite reads as garbage is moved aside; anything else (locked, unreadable,
 // read-only, disk full) is a passing condition of the machine and is retried later.
