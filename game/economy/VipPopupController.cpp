@@ -15,6 +15,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/core/SaveTransaction.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -102,7 +103,9 @@ void VipPopupController::ClickRewarded() {
                                           c->OnRewardedFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::VipBox);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void VipPopupController::OnRewardedFinished() {
