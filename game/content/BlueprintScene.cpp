@@ -346,7 +346,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
     manager->returnButton->onClick.AddListener([manager] { manager->PressedReturn(); }, manager);
     ret->gameObject()->SetActive(false);
     Text* guide = Label("GuideText", ct, Vec2(80, 810), Vec2(760, 110), 46);
-    guide->text = "把星星拖到火箭的部件上";
+    guide->text = "把星星拖到部件上升级";
     manager->guideText = guide->gameObject();
 
     // Bottom: the star pile with its count, or the extra star for a video when none is left.

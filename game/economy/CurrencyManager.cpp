@@ -21,6 +21,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
 #include "game/flow/Managers.h"
+#include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -127,6 +128,20 @@ int64_t CurrencyManager::Money() const {
 }
 int64_t CurrencyManager::Diamonds() const {
     return totalDiamond ? totalDiamond->Value() : 0;
+}
+
+namespace {
+// What a balance lacks for a price; a negative balance counts as empty, so this never wraps.
+int64_t Shortfall(int64_t price, int64_t balance) {
+    return std::max<int64_t>(0, std::max<int64_t>(price, 0) - std::max<int64_t>(balance, 0));
+}
+}  // namespace
+
+std::string CurrencyManager::MoneyShortText(int64_t price) const {
+    return RefusalMessage::ShortBy("金币", GetLetteredCurrency(Shortfall(price, Money())));
+}
+std::string CurrencyManager::DiamondShortText(int64_t price) const {
+    return RefusalMessage::ShortBy("钻石", GetLetteredCurrency(Shortfall(price, Diamonds())));
 }
 
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {

@@ -79,6 +79,11 @@ public:
                                  engine::AnimationCurve xMove, engine::Canvas* parentCanvas,
                                  float duration, float secondDuration);
 
+    /// The toast of a price the money does not cover: "金币不足，还差 " + the lettered shortfall.
+    std::string MoneyShortText(int64_t price) const;
+    /// The same for a diamond price: "钻石不足，还差 " + the shortfall.
+    std::string DiamondShortText(int64_t price) const;
+
     /// The money balance (0 before the values are wired).
     int64_t Money() const;
     /// The diamond balance.

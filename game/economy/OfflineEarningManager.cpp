@@ -23,6 +23,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -222,7 +223,9 @@ void OfflineEarningManager::ClickRewarded() {
                                           m->OnRewardedFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::OfflineEarnClaim);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void OfflineEarningManager::OnRewardedFinished() {

@@ -41,6 +41,8 @@ void Renderer::Draw(engine::Engine& engine) {
     }
     _ui.SyncSprites();
     _scene.Draw(engine, _width, _height);
+    // World-space labels go into the scene's depth before the overlay covers it.
+    _ui.DrawWorld(engine, _width, _height);
     _ui.Draw(engine, _width, _height);
 }
 
