@@ -170,6 +170,13 @@ try {
   const r2 = await page.evaluate(() => window.ogRender());
   console.log(`browser test: garage frame time mean ${garageMs.mean.toFixed(1)} ms, p99 ${garageMs.p99.toFixed(1)} ms over ${garageMs.n} frames at DPR ${dpr}, canvas ${r2.width}x${r2.height}, scene at ${(r2.scene * 100).toFixed(0)}%`);
 
+  // The scene drawn at half the canvas's resolution and stretched up still shows the garage.
+  await page.evaluate(() => Module._og_render_scale(0.5));
+  await sleep(300);
+  const half = await picture('garage-scene-half.png');
+  if (half.variance < 20) fail(`the garage drawn at half scale is blank (variance ${half.variance.toFixed(1)})`);
+  await page.evaluate(() => Module._og_render_scale(window.ogRender().scene));
+
   // The service worker has the build: with the server gone, a reload still reaches the garage
   // with the save.
   const controlled = await page.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller));
