@@ -125,5 +125,6 @@ std::string GameApp::DumpPrefs() const {
             case platform::PrefType::String: out[e.key] = e.s; break;
         }
     }
-    return out.dump(2);
+    // Keys and texts that are not valid UTF-8 (a damaged save) print with U+FFFD in their place.
+    return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }

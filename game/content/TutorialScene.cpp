@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/flow/Managers.h"
 #include "game/garage/ClickHandCustom.h"
@@ -35,13 +36,8 @@ json ReadTutorialJson() {
     const auto& dir = GameAssets::Instance().contentDir;
     const auto file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "tutorial.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Format("%s cannot be read; the tutorial shows no prompts", file.c_str()));
-        return json::object();
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
+    ss << ContentFile::Text(dir, "tutorial.json");
     json doc = json::parse(ss.str(), nullptr, false);
     if (!doc.is_object()) {
         Log::Error(Format("%s is not a JSON object; the tutorial shows no prompts", file.c_str()));

@@ -16,6 +16,7 @@
 #include "game/flow/SceneLookup.h"
 #include "game/garage/GarageLinks.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -101,6 +102,10 @@ void RocketButton::SetCredentials() {
     }
 }
 
+std::string RocketButton::UnlockText(int level) {
+    return "等级 " + std::to_string(level) + " 解锁";
+}
+
 void RocketButton::DeactivateBuyButton() {
     if (buyButton) buyButton->transform()->SetLocalScale(engine::Vec3(0));
 }
@@ -118,10 +123,13 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
         EventManager::OnRocketEquipped.Raise();
     } else if (!LevelReached()) {
         EventManager::OnRocketStatsUnlockLevelWarning.Raise();
+        RefusalMessage::Send(UnlockText(d->UnlockLevel()), this);
     } else if (CurrencyManager::Instance &&
                CurrencyManager::Instance->CheckCurrencyIsAvailable(d->RocketCost())) {
         if (buyButton) engine::DOScale(buyButton->transform(), 1.f, 0.2f);
     } else if (costPanel) {
+        if (CurrencyManager::Instance)
+            RefusalMessage::Send(CurrencyManager::Instance->MoneyShortText(d->RocketCost()), this);
         if (_punch) _punch->Kill(true);
         engine::Text* cost = costText;
         _punch = engine::DOPunchScale(costPanel->transform(), engine::Vec3(0.3f), 0.7f, 10, 1)

@@ -22,6 +22,7 @@
 #include "game/garage/TutorialManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -158,7 +159,9 @@ void UpgradePanelController::FreeDiamond() {
                                       if (self) self->OnFreeDiamondFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::FreeDiamonds);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void UpgradePanelController::OnFreeDiamondFinished() {

@@ -14,6 +14,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -100,7 +101,9 @@ void VipPopupController::ClickRewarded() {
                                           c->OnRewardedFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::VipBox);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void VipPopupController::OnRewardedFinished() {

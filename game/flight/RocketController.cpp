@@ -286,7 +286,7 @@ void RocketController::MoveRocket() {
     previousHeight = height;
     const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
     score += heightDifference * remote * _planetScoreMultiplier;
-    if (_scoreManager) _scoreManager->SetScore(static_cast<int>(std::floor(score)));
+    if (_scoreManager) _scoreManager->SetScore(ScoreManager::ScoreOf(score));
 
     transform()->Translate(transform()->up() * (currentSpeed * dt));
 }

@@ -27,6 +27,7 @@
 #include "game/garage/RocketPart.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -91,6 +92,7 @@ void CockpitManager::Start() {
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
     ResetRewardedButton();
+    if (addPartButton) addPartButton->onRefused.AddListener([this] { ExplainRefusedBuy(); }, this);
 }
 
 void CockpitManager::Update() {
@@ -183,13 +185,26 @@ void CockpitManager::CheckUpgradeAvailable() {
     })->SetLink(this);
 }
 
+void CockpitManager::ExplainRefusedBuy() {
+    DeskController* desk = Desk();
+    if (desk && !desk->CheckFreeSlot()) {
+        RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
+        return;
+    }
+    CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+    if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
+        RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
+}
+
 // ---- free part ------------------------------------------------------------------------------
 
 void CockpitManager::FreePart() {
     AdsManager* ads = AdsManager::instance;
     const bool shown = ads && ads->TryShowRewarded([this] { OnFreePartFinished(); }, [] {}, [] {},
                                                    OrrinthAnalytics::ButtonsParams::FreeModule);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void CockpitManager::OnFreePartFinished() {

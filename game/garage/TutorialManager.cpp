@@ -1,6 +1,12 @@
 #include "game/garage/TutorialManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -62,6 +68,34 @@ Blockers BlockersOf(S s) {
             return {false, false, false, Close::Keep};
     }
     return {false, false, false, Close::Keep};
+}
+
+// Room kept between the bubble (with its tail) and what it points at, in reference pixels, and
+// the reach of a target that is no overlay control (a part on the desk, a mount on the rocket).
+constexpr float kPromptGap = 30;
+constexpr float kPromptTail = 48;
+constexpr float kWorldTargetReach = 120;
+// The notch and the home bar: the bubble keeps this share of the screen height free.
+constexpr float kPromptSafeTop = 0.04f;
+constexpr float kPromptSafeBottom = 0.03f;
+
+// The smallest shown button under a screen point, as a rectangle in `space`'s local units.
+bool ControlUnder(engine::Vec2 screen, engine::RectTransform* space, engine::Rect& out) {
+    float best = INFINITY;
+    for (engine::Button* b : engine::Engine::Current().FindObjectsOfType<engine::Button>()) {
+        auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt || !b->enabled()) continue;
+        engine::Canvas* canvas = rt->canvas();
+        if (canvas && canvas->rootCanvas() && !canvas->rootCanvas()->enabled()) continue;
+        const engine::Rect r = rt->ScreenRect();
+        if (!r.Contains(screen) || r.width * r.height >= best) continue;
+        engine::Vec2 lo, hi;
+        if (!space->ScreenPointToLocalPoint(r.min(), lo) || !space->ScreenPointToLocalPoint(r.max(), hi))
+            continue;
+        best = r.width * r.height;
+        out = engine::Rect::MinMax(lo, hi);
+    }
+    return best < INFINITY;
 }
 
 GameState CurrentGameState() {
@@ -186,6 +220,7 @@ void TutorialManager::ShowState(TutorialStates s) {
                 break;
         }
     }
+    PlacePrompt(s);
     const Blockers b = BlockersOf(s);
     SceneLookup::SetActive(incomePrevent, b.income);
     SceneLookup::SetActive(liftOffPrevent, b.liftOff);
@@ -212,6 +247,63 @@ void TutorialManager::SetPrompt(TutorialStates s) {
         if (auto* bubble = parent->gameObject()->GetComponent<engine::RectTransform>())
             bubble->SetAnchoredPosition(p.position);
     }
+}
+
+void TutorialManager::PlacePrompt(TutorialStates s) {
+    const auto i = static_cast<size_t>(s);
+    if (!tutorialText || !clickHand || !clickHand->rectTransform || i >= prompts.size()) return;
+    engine::Transform* bubbleT = tutorialText->transform()->parent();
+    auto* bubble = bubbleT ? bubbleT->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Transform* spaceT = bubbleT ? bubbleT->parent() : nullptr;
+    auto* space = spaceT ? spaceT->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Canvas* canvas = bubble ? bubble->canvas() : nullptr;
+    if (!bubble || !canvas) return;
+
+    // The points the hand visits in this step, in the hand canvas's units (centre origin).
+    engine::RectTransform* hand = clickHand->rectTransform;
+    std::vector<engine::Vec2> points{hand->anchoredPosition()};
+    if (s == S::DragDrop || s == S::Merge) points.push_back(clickHand->rocketBosterPosition);
+    if (s == S::Swerve) {
+        points = {clickHand->swervePositon - engine::Vec2(200, 0),
+                  clickHand->swervePositon + engine::Vec2(200, 0)};
+    }
+    // What must stay clear: the hand's picture at each point and the control under each tip.
+    const engine::Rect handRect = hand->rect();
+    engine::Vec2 lo(INFINITY), hi(-INFINITY);
+    for (size_t k = 0; k < points.size(); ++k) {
+        const engine::Vec2 p = points[k];
+        // A drag ends on a mount of the rocket, which stands taller than a part on the desk.
+        const float reach = k > 0 && (s == S::DragDrop || s == S::Merge) ? 2 * kWorldTargetReach
+                                                                          : kWorldTargetReach;
+        lo = glm::min(lo, p + handRect.min());
+        hi = glm::max(hi, p + handRect.max());
+        engine::Rect control{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
+        if (space) {
+            const engine::Vec2 screen = hand->LocalPointToScreenPoint(engine::Vec2(0, 0)) +
+                                        (p - hand->anchoredPosition()) * canvas->scaleFactor();
+            engine::Rect found;
+            if (ControlUnder(screen, space, found)) control = found;
+        }
+        lo = glm::min(lo, control.min());
+        hi = glm::max(hi, control.max());
+    }
+
+    const engine::Rect area = canvas->rect();  // the screen in reference pixels, centred
+    const float top = area.yMax() - area.height * kPromptSafeTop;
+    const float bottom = area.yMin() + area.height * kPromptSafeBottom;
+    const float h = bubble->sizeDelta().y;
+    const float above = hi.y + kPromptGap + kPromptTail + h / 2;
+    const float below = lo.y - kPromptGap - kPromptTail - h / 2;
+    // Turned over (180) the tail points down, so the bubble stands above its target.
+    const bool wantAbove = std::fabs(std::remainder(prompts[i].rotation, 360.f)) > 90.f;
+    const bool roomAbove = above + h / 2 <= top;
+    const bool roomBelow = below - h / 2 >= bottom;
+    const float y = wantAbove ? (roomAbove || !roomBelow ? above : below)
+                              : (roomBelow || !roomAbove ? below : above);
+    const float halfW = bubble->sizeDelta().x / 2;
+    const float centre = (lo.x + hi.x) / 2;
+    const float x = std::clamp(centre, area.xMin() + halfW, std::max(area.xMin() + halfW, area.xMax() - halfW));
+    bubble->SetAnchoredPosition(engine::Vec2(x, std::clamp(y, bottom + h / 2, top - h / 2)));
 }
 
 void TutorialManager::SetClosePrevent(bool on) {

@@ -85,5 +85,9 @@ public:
 private:
     void ShowState(TutorialStates state);
     void SetPrompt(TutorialStates state);
+    // Stands the bubble clear of what the step's hand points at: on the side its tail points
+    // to (turned over: above the target; upright: below it), or on the other side when the
+    // screen has no room there.
+    void PlacePrompt(TutorialStates state);
     void SetClosePrevent(bool on);
 };

@@ -154,11 +154,15 @@ void Renderer::Draw(engine::Engine& engine) {
     const int sw = std::max(1, static_cast<int>(std::lround(_width * _sceneScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(_height * _sceneScale)));
     if (_sceneScale < 0.999f && PrepareSceneTarget(sw, sh)) {
+        // The world-space labels need the scene's depth, so they share its resolution.
         glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
         _scene.Draw(engine, sw, sh);
+        _ui.DrawWorld(engine, sw, sh);
         DrawSceneTarget();
     } else {
         _scene.Draw(engine, _width, _height);
+        // World-space labels go into the scene's depth before the overlay covers it.
+        _ui.DrawWorld(engine, _width, _height);
     }
     _ui.Draw(engine, _width, _height);
 }

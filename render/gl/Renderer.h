@@ -1,5 +1,6 @@
 #pragma once
-// The game's renderer: the 3D scene through the main camera, then the overlay UI on top.
+// The game's renderer: the 3D scene through the main camera with the world-space canvases in
+// it, then the overlay UI on top.
 // Front-ends (desktop window, browser) own the GL context; they call Init() once it is
 // current, Resize() when the framebuffer changes and Draw() from the engine's draw callback.
 // Only OpenGL ES 3.0 calls are made, so the same code runs on WebGL2.
