@@ -169,6 +169,12 @@ EMSCRIPTEN_KEEPALIVE void og_pointer(int pressed, float x, float y) {
     if (g_game && !g_game->player) g_game->app->engine().input.Feed(pressed != 0, {x, y});
 }
 
+/// The share of the canvas's resolution the 3D scene draws at (0.5..1; the UI stays at full):
+/// the page lowers it while frames run long and raises it back when there is room.
+EMSCRIPTEN_KEEPALIVE void og_render_scale(float scale) {
+    if (g_game && g_game->renderer) g_game->renderer->SetSceneScale(scale);
+}
+
 /// The page was hidden (1) or shown again (0): pause the game and flush the save.
 EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
     if (!g_game || g_game->frozen) return;
