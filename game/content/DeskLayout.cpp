@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 
 using engine::Format;
@@ -54,7 +55,8 @@ std::vector<Vec3> DeskLayout::SlotPositions() const {
 
 DeskLayout DeskLayout::LoadDefault() {
     const auto& dir = GameAssets::Instance().contentDir;
-    return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json");
+    return LoadText(ContentFile::Text(dir, "desk.json"),
+                    ((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json").string());
 }
 
 DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
@@ -65,7 +67,7 @@ DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return LoadText(ss.str(), file.string());
+    return LoadText(ContentFile::Checked("desk.json", ss.str(), file.string()), file.string());
 }
 
 DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& source) {
@@ -93,5 +95,19 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
     DeskLayoutReadVec3(doc, "slotSize", d.slotSize, source);
     DeskLayoutReadVec3(doc, "sellSlot", d.sellSlot, source);
     DeskLayoutReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
+    if (auto h = doc.find("highlight"); h != doc.end()) {
+        if (h->is_object()) {
+            DeskLayoutReadVec3(*h, "lit", d.litColor, source);
+            DeskLayoutReadVec3(*h, "target", d.targetColor, source);
+            DeskLayoutReadVec3(*h, "refused", d.refusedColor, source);
+            ReadNumber(*h, "plateGlow", d.plateGlow, 0.f, 1.f, source);
+            ReadNumber(*h, "partGlow", d.partGlow, 0.f, 1.f, source);
+            ReadNumber(*h, "markAlpha", d.markAlpha, 0.f, 1.f, source);
+        } else {
+            Log::Warn(Format("%s: \"highlight\" should be an object of colours; the built-in "
+                             "colours are used",
+                             source.c_str()));
+        }
+    }
     return d;
 }
