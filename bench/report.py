@@ -10,7 +10,6 @@ usage: bench/report.py [--filter REGEX] [--flights N] [--no-desktop] [--no-web]
 """
 import argparse
 import glob
-import gzip
 import json
 import os
 import re
@@ -131,14 +130,16 @@ def desktop(rows):
 
 def web(rows):
     site = os.path.join(ROOT, "build", "web")
-    files = [f for f in ("orbit-garage.wasm", "orbit-garage.js", "orbit-garage.data", "index.html")
-             if os.path.exists(os.path.join(site, f))]
-    if "orbit-garage.wasm" not in files:
+    sizes_path = os.path.join(site, "sizes.json")
+    if not os.path.exists(sizes_path):
         rows.append(("web build", "not measured (run ./x web --build-only first)", ""))
         return
-    total = sum(len(gzip.compress(open(os.path.join(site, f), "rb").read(), 9)) for f in files)
-    rows.append(("web: download, gzip (" + " + ".join(files) + ")", f"{total / 1e6:.2f} MB",
-                 "≤ 1.5 MB"))
+    # web/site.mjs lists every file of the site with its raw, gzip and brotli size.
+    sizes = json.load(open(sizes_path))["files"]
+    total = {k: sum(f[k] for f in sizes.values()) for k in ("raw", "gzip", "brotli")}
+    rows.append(("web: download (" + ", ".join(sorted(sizes)) + ")",
+                 f"raw {total['raw'] / 1e6:.2f} MB, gzip {total['gzip'] / 1e6:.2f} MB, "
+                 f"brotli {total['brotli'] / 1e6:.2f} MB", "≤ 1.5 MB gzip"))
     node = shutil.which("node")
     test = os.path.join(ROOT, "web", "browser_test.mjs")
     if not node or not os.path.isdir(os.path.join(ROOT, "web", "node_modules", "playwright-core")):
@@ -153,6 +154,10 @@ def web(rows):
     if first:
         rows.append(("web: navigation to first interactive frame (headless Chromium)",
                      f"{first.group(1)} ms", "≤ 3 s"))
+    flight = re.search(r"flight frame time mean ([\d.]+) ms, p99 ([\d.]+) ms", text)
+    if flight:
+        rows.append(("web: flight frame time (headless Chromium, software GL)",
+                     f"mean {flight.group(1)} ms, p99 {flight.group(2)} ms", ""))
     if frame:
         rows.append(("web: garage frame time (headless Chromium, software GL)",
                      f"mean {frame.group(1)} ms, p99 {frame.group(2)} ms", ""))

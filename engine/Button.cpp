@@ -24,6 +24,13 @@ void Button::Click() {
     if (IsInteractable()) onClick.Invoke();
 }
 
+void Button::Tap() {
+    if (IsInteractable())
+        onClick.Invoke();
+    else if (isActiveAndEnabled())
+        onRefused.Invoke();
+}
+
 void Button::LateUpdate() {
     ApplyTint();
 }
@@ -44,7 +51,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    Click();
+    Tap();
 }
 
 void Button::ApplyTint() {

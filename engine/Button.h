@@ -1,8 +1,8 @@
 #pragma once
 // A pressable widget. It needs a raycast target (an Image or Text on its object or a child)
 // to be hit; the EventSystem sends it the pointer and a press released over it calls onClick.
-// Not interactable (its own flag or a canvas group's) means it still stops the touch but
-// does nothing.
+// Not interactable (its own flag or a canvas group's) means it still stops the touch and does
+// not click; such a tap calls onRefused instead, so a greyed-out control can say why.
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/PointerHandler.h"
@@ -25,6 +25,9 @@ class Button : public Component, public PointerHandler {
 public:
     /// Called, in the order added, when the button is clicked while interactable.
     UiEvent<> onClick;
+    /// Called, in the order added, when a tap is released over the button while it is active
+    /// and enabled but not interactable (nothing else happens).
+    UiEvent<> onRefused;
     ButtonTransition transition = ButtonTransition::ColorTint;
     ColorBlock colors;
     /// Graphic that shows the state tint; defaults to the Graphic on the same object.
@@ -40,6 +43,9 @@ public:
     bool isPressed() const { return _pressed; }
     /// Clicks as a released press would (does nothing when not interactable).
     void Click();
+    /// Taps as a released press would: clicks when interactable, else calls onRefused when
+    /// the button is active and enabled.
+    void Tap();
 
     void Awake() override;
     void LateUpdate() override;

@@ -68,6 +68,32 @@ bool ParseSize(std::string_view value, float base, float& out) {
     return true;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of the tag that opens at s[i] == '<', through its '>'; 0 when that '<' is text.
+// A tag: '<', an optional '/', a name (an ASCII letter, then letters, digits, '-' or '_'),
+// then '>', "/>", or '=' or ' ' followed by anything but '<' and line breaks up to '>'.
+size_t TagLength(std::string_view s, size_t i) {
+    constexpr size_t kMaxTag = 128;
+    size_t j = i + 1;
+    if (j < s.size() && s[j] == '/') ++j;
+    if (j >= s.size() || !IsAsciiLetter(s[j])) return 0;
+    while (j < s.size() && (IsAsciiLetter(s[j]) || (s[j] >= '0' && s[j] <= '9') || s[j] == '-' ||
+                            s[j] == '_'))
+        ++j;
+    if (j >= s.size()) return 0;
+    if (s[j] == '>') return j - i + 1;
+    if (s[j] == '/') return j + 1 < s.size() && s[j + 1] == '>' ? j - i + 2 : 0;
+    if (s[j] != '=' && s[j] != ' ') return 0;
+    for (; j < s.size() && j - i < kMaxTag; ++j) {
+        if (s[j] == '>') return j - i + 1;
+        if (s[j] == '<' || s[j] == '\n' || s[j] == '\r') return 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool Text::ParseColor(std::string_view value, Color& out) {
@@ -122,15 +148,17 @@ std::vector<TextRun> Text::Parse() const {
     std::vector<TextRun> runs;
     std::vector<float> sizes;
     std::vector<Color> colors;
-    int bold = 0;
+    int bold = 0, italic = 0;
     int line = 0;
     std::string pending;
     auto style = [&] {
-        return TextRun{{},
-                       sizes.empty() ? fontSize : sizes.back(),
-                       colors.empty() ? color : colors.back(),
-                       bold > 0,
-                       line};
+        TextRun r;
+        r.fontSize = sizes.empty() ? fontSize : sizes.back();
+        r.color = colors.empty() ? color : colors.back();
+        r.bold = bold > 0;
+        r.italic = italic > 0;
+        r.line = line;
+        return r;
     };
     TextRun current = style();
     auto flush = [&] {
@@ -151,63 +179,54 @@ std::vector<TextRun> Text::Parse() const {
             current = style();
             continue;
         }
-        if (c != '<' || !richText) {
-            pending += c;
+        const size_t length = c == '<' && richText ? TagLength(s, i) : 0;
+        if (length == 0) {
+            pending += c;  // a '<' that starts no tag is text
             continue;
         }
-        size_t close = s.find('>', i + 1);
-        size_t nextOpen = s.find('<', i + 1);
-        if (close == std::string_view::npos ||
-            (nextOpen != std::string_view::npos && nextOpen < close)) {
-            pending += c;  // a lone '<' is text
-            continue;
-        }
-        std::string_view body = s.substr(i + 1, close - i - 1);
-        size_t eq = body.find('=');
-        std::string tag = Lower(Trim(body.substr(0, eq)));
-        std::string_view value =
-            eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
-        bool known = true;
-        if (tag == "br" || tag == "br/" || tag == "br /") {
+        std::string_view body = s.substr(i + 1, length - 2);
+        if (!body.empty() && body.back() == '/') body.remove_suffix(1);  // <br/>
+        const size_t eq = body.find('=');
+        const std::string tag = Lower(Trim(body.substr(0, eq)));
+        const bool valued = eq != std::string_view::npos;
+        const std::string_view value = valued ? body.substr(eq + 1) : std::string_view{};
+        // Whatever the tag, it is markup: styled when the label knows it, else dropped.
+        if (tag == "br" && !valued) {
             flush();
             ++line;
-        } else if (tag == "b" && eq == std::string_view::npos) {
+        } else if (tag == "b" && !valued) {
             flush();
             ++bold;
         } else if (tag == "/b") {
             flush();
             if (bold > 0) --bold;
-        } else if (tag == "size" && eq != std::string_view::npos) {
+        } else if (tag == "i" && !valued) {
+            flush();
+            ++italic;
+        } else if (tag == "/i") {
+            flush();
+            if (italic > 0) --italic;
+        } else if (tag == "size" && valued) {
             float size = 0;
             if (ParseSize(value, fontSize, size)) {
                 flush();
                 sizes.push_back(size);
-            } else {
-                known = false;
             }
         } else if (tag == "/size") {
             flush();
             if (!sizes.empty()) sizes.pop_back();
-        } else if (tag == "color" && eq != std::string_view::npos) {
+        } else if (tag == "color" && valued) {
             Color col;
             if (ParseColor(value, col)) {
                 flush();
                 colors.push_back(col);
-            } else {
-                known = false;
             }
         } else if (tag == "/color") {
             flush();
             if (!colors.empty()) colors.pop_back();
-        } else {
-            known = false;
         }
-        if (!known) {
-            pending.append(s.substr(i, close - i + 1));
-        } else {
-            current = style();
-        }
-        i = close;
+        if (pending.empty()) current = style();
+        i += length - 1;
     }
     flush();
     return runs;

@@ -2,12 +2,17 @@
 // A text label on a canvas. Rich text is on by default and understands the tags the game's
 // labels use:
 //   <size=N> absolute size, <size=N%> percent of fontSize, <size=+N>/<size=-N> relative to
-//   fontSize, </size>;
+//   fontSize, <size=Nem>, <size=Npx>, </size>;
 //   <color=#RGB|#RGBA|#RRGGBB|#RRGGBBAA> or a name (black, white, red, green, blue, yellow,
 //   orange, purple, grey/gray, cyan, magenta), quotes allowed, </color>;
-//   <b>, </b>; line breaks as "\n", "\r\n" and <br>.
-// A closing tag with nothing open is dropped; any other tag, or one with a value it cannot
-// read, stays in the text as written. Parse() does no measuring: the renderer lays the runs out.
+//   <b>, </b>, <i>, </i>; line breaks as "\n", "\r\n" and <br>.
+// Markup never shows as characters: anything tag-shaped (a '<', an optional '/', a name of
+// ASCII letters, digits, '-' or '_' that starts with a letter, then '>' or '=value>' or
+// ' attributes>', at most 128 characters, on one line) is a tag. A tag the label does not style
+// (<u>, <font=...>, a misspelt name) or whose value it cannot read is dropped, and so is a
+// closing tag with nothing open. A tag left open runs to the end of the text. A '<' that does not
+// start a tag ("a < b", "<3", "<等级>") is text. Parse() does no measuring: the renderer lays the
+// runs out.
 #include <string>
 #include <vector>
 
@@ -34,6 +39,7 @@ struct TextRun {
     Color color;
     bool bold = false;
     int line = 0;  // 0 = first line
+    bool italic = false;
     bool operator==(const TextRun&) const = default;
 };
 

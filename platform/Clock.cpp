@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -17,6 +18,36 @@ DateTime Clock::Now() {
 
 void Clock::SetNow(NowFunction now) {
     Override() = std::move(now);
+}
+
+Clock::SecondsFunction& Clock::UtcOverride() {
+    static SecondsFunction now;
+    return now;
+}
+
+std::function<double()>& Clock::MonotonicOverride() {
+    static std::function<double()> now;
+    return now;
+}
+
+long long Clock::UtcSeconds() {
+    if (const SecondsFunction& utc = UtcOverride()) return utc();
+    if (const NowFunction& local = Override()) return SecondsOf(local());
+    return static_cast<long long>(std::time(nullptr));
+}
+
+void Clock::SetUtcNow(SecondsFunction now) {
+    UtcOverride() = std::move(now);
+}
+
+double Clock::MonotonicSeconds() {
+    if (const auto& now = MonotonicOverride()) return now();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Clock::SetMonotonic(std::function<double()> now) {
+    MonotonicOverride() = std::move(now);
 }
 
 DateTime Clock::DeviceNow() {

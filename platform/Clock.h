@@ -1,7 +1,9 @@
 #pragma once
-// The wall clock of the player's device, as local civil time. The engine's frame clock is a
-// different thing; this one answers "what time is it now" for things that outlive a run (the
-// offline earnings). Tests replace it with a fixed moment.
+// The wall clock of the player's device, as local civil time and as UTC seconds, and a
+// monotonic clock for the length of a run. The engine's frame clock is a different thing; this
+// one answers "what time is it now" for things that outlive a run (the offline earnings), where
+// only UTC counts: a change of time zone moves the local time, never the time away. Tests
+// replace the clocks with fixed moments.
 #include <functional>
 
 namespace platform {
@@ -19,6 +21,7 @@ struct DateTime {
 class Clock {
 public:
     using NowFunction = std::function<DateTime()>;
+    using SecondsFunction = std::function<long long()>;
 
     Clock() = delete;
 
@@ -28,6 +31,16 @@ public:
     static void SetNow(NowFunction now);
     /// The device clock's local time.
     static DateTime DeviceNow();
+    /// Seconds since 1970-01-01 00:00 UTC now: the replaced UTC clock's answer when one is set,
+    /// else (a replaced local clock) that local moment read as UTC, else the device's UTC time.
+    static long long UtcSeconds();
+    /// Replaces the UTC clock; an empty function goes back to the rule above.
+    static void SetUtcNow(SecondsFunction now);
+    /// Seconds of a clock that only moves forward, whatever the wall clock does (the time since
+    /// this process started; replaceable for tests).
+    static double MonotonicSeconds();
+    /// Replaces the monotonic clock; an empty function goes back to the device's.
+    static void SetMonotonic(std::function<double()> now);
     /// Whole days from 1970-01-01 to the date (negative before it); proleptic Gregorian.
     static long long DaysFromCivil(int year, int month, int day);
     /// Seconds from 1970-01-01 00:00 to the moment, counted as if every day had 86400 seconds.
@@ -37,6 +50,8 @@ public:
 
 private:
     static NowFunction& Override();
+    static SecondsFunction& UtcOverride();
+    static std::function<double()>& MonotonicOverride();
 };
 
 }  // namespace platform

@@ -84,11 +84,13 @@ bool RemoteConfig::Apply(const std::string& text, const std::string& source) {
         return false;
     }
     _values = std::move(parsed);
+    _clampWarned.clear();
     return true;
 }
 
 void RemoteConfig::Clear() {
     _values = nlohmann::json::object();
+    _clampWarned.clear();
 }
 
 void RemoteConfig::Set(const std::string& key, nlohmann::json value) {
@@ -126,6 +128,26 @@ int RemoteConfig::GetInt(const std::string& key, int def) const {
     int parsed = 0;
     if (v->is_string() && ParseAll(v->get_ref<const std::string&>(), parsed)) return parsed;
     return def;
+}
+
+void RemoteConfig::WarnClamped(const std::string& key, const std::string& value, const std::string& range) const {
+    if (!_clampWarned.insert(key).second) return;
+    engine::Log::Warn("remote config: \"" + key + "\" = " + value + " is outside " + range +
+                      "; the nearest end is used (fix the value in the remote configuration)");
+}
+
+float RemoteConfig::GetFloatIn(const std::string& key, float def, float lo, float hi) const {
+    const float v = GetFloat(key, def);
+    if (v >= lo && v <= hi) return v;
+    WarnClamped(key, std::to_string(v), "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+    return v < lo ? lo : hi;
+}
+
+int RemoteConfig::GetIntIn(const std::string& key, int def, int lo, int hi) const {
+    const int v = GetInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    WarnClamped(key, std::to_string(v), "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+    return v < lo ? lo : hi;
 }
 
 float RemoteConfig::GetFloat(const std::string& key, float def) const {

@@ -5,6 +5,7 @@
 // means "all defaults".
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -28,6 +29,11 @@ public:
     int GetInt(const std::string& key, int def) const;
     /// A JSON number, or text that reads fully as one, finite and within float range; else `def`.
     float GetFloat(const std::string& key, float def) const;
+    /// GetFloat kept within [lo, hi]: a value outside is clamped, with one log line per key
+    /// naming the value, the range and the fix.
+    float GetFloatIn(const std::string& key, float def, float lo, float hi) const;
+    /// GetInt kept within [lo, hi] the same way.
+    int GetIntIn(const std::string& key, int def, int lo, int hi) const;
     /// A JSON string; otherwise `def`.
     std::string GetString(const std::string& key, const std::string& def) const;
 
@@ -35,7 +41,10 @@ private:
     bool Apply(const std::string& text, const std::string& source);
     const nlohmann::json* Find(const std::string& key) const;
 
+    void WarnClamped(const std::string& key, const std::string& value, const std::string& range) const;
+
     nlohmann::json _values = nlohmann::json::object();
+    mutable std::set<std::string> _clampWarned;
 };
 
 }  // namespace platform

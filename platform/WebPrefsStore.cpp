@@ -9,23 +9,40 @@
 #include "platform/PrefsBlob.h"
 
 // clang-format off
-// localStorage access. Reads return a malloc'd copy (or null); writes return 0 on success and
-// 1 when the browser refused (quota exceeded, storage disabled).
-EM_JS(char*, og_storage_get, (const char* key), {
+// localStorage access. A read stores a malloc'd copy in *out (null when the key is absent) and
+// returns 0 (absent), 2 (present) or 3 (present but empty), or returns 1 when the browser threw (storage disabled, blocked, broken); writes
+// return 0 on success and 1 when the browser refused (quota exceeded, storage disabled).
+EM_JS(int, og_storage_get, (const char* key, char** out), {
+    HEAPU32[out >> 2] = 0;
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
         if (v == null) return 0;
         var n = lengthBytesUTF8(v) + 1;
         var p = _malloc(n);
         stringToUTF8(v, p, n);
-        return p;
+        HEAPU32[out >> 2] = p;
+        return v.length > 0 && p != 0 ? 2 : 3;
     } catch (e) {
-        return 0;
+        return 1;
     }
 });
 EM_JS(int, og_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 0;
+    } catch (e) {
+        return 1;
+    }
+});
+// Copies the stored text of one key to another inside the browser (exactly, whatever it holds);
+// 0 done, 1 refused.
+EM_JS(int, og_storage_copy, (const char* from, const char* to), {
+    try {
+        var v = window.localStorage.getItem(UTF8ToString(from));
+        if (v == null) return 0;
+        var key = UTF8ToString(to);
+        if (window.localStorage.getItem(key) === v) return 0;
+        window.localStorage.setItem(key, v);
         return 0;
     } catch (e) {
         return 1;
@@ -45,12 +62,23 @@ namespace platform {
 namespace {
 std::function<void(const std::string&)> g_warning;
 
-std::string Read(const std::string& key) {
-    char* p = og_storage_get(key.c_str());
-    if (!p) return {};
-    std::string out(p);
-    std::free(p);
-    return out;
+// The stored text under `key` ("" when absent, `present` whether the key exists at all: a blob
+// may start with a NUL); false when the browser could not be asked.
+bool Read(const std::string& key, std::string& out, bool* present = nullptr) {
+    char* p = nullptr;
+    out.clear();
+    const int r = og_storage_get(key.c_str(), &p);
+    if (present) *present = r >= 2;
+    if (r == 1) return false;
+    if (p) {
+        out = p;
+        std::free(p);
+    }
+    return true;
+}
+
+void Notify(const std::string& text) {
+    if (g_warning) g_warning(text);
 }
 }  // namespace
 
@@ -65,34 +93,95 @@ void WebPrefsStore::SetWarningCallback(std::function<void(const std::string&)> c
     g_warning = std::move(callback);
 }
 
-void WebPrefsStore::Load() {
+bool WebPrefsStore::Load() {
     std::vector<PrefEntry> entries;
-    std::string error;
-    const std::string newest = Read(_name), previous = Read(_name + ".prev");
-    if (!newest.empty() && PrefsBlob::Decode(newest, entries, error)) {
-    } else {
-        if (!newest.empty())
+    std::string error, newest, previous;
+    bool newestThere = false, previousThere = false;
+    if (!Read(_name, newest, &newestThere) || !Read(_name + ".prev", previous, &previousThere)) {
+        // Not "no save": the save may be there and merely unreadable now. Nothing is written
+        // until a read succeeds, so a fresh game never replaces it.
+        _unreadable = true;
+        engine::Log::Error("save store: the browser's storage cannot be read now; playing in memory, nothing "
+                           "is written until it can be read (reload the page to retry at once)");
+        Notify("存档暂时无法读取，本次进度不会保存，请稍后刷新页面");
+        return false;
+    }
+    _unreadable = false;
+    const bool newestGood = newestThere && PrefsBlob::Decode(newest, entries, error);
+    if (!newestGood) {
+        if (newestThere) {
             engine::Log::Warn("save store: the newest save in the browser is damaged (" + error +
-                              "); using the previous copy");
+                              "); it is kept as " + _name + ".damaged and the previous copy is used");
+            KeepAside(_name, _name + ".damaged");
+        }
         entries.clear();
-        if (!previous.empty() && !PrefsBlob::Decode(previous, entries, error)) {
-            engine::Log::Warn("save store: the previous save copy is damaged too (" + error +
-                              "); starting a fresh game");
+        if (previousThere && !PrefsBlob::Decode(previous, entries, error)) {
+            engine::Log::Warn("save store: the previous save copy is damaged too (" + error + "); it is kept as " +
+                              _name + ".prev.damaged and a fresh game starts");
+            KeepAside(_name + ".prev", _name + ".prev.damaged");
             entries.clear();
         }
     }
     for (auto& e : entries) _entries[e.key] = e;
+    return true;
+}
+
+void WebPrefsStore::KeepAside(const std::string& from, const std::string& to) {
+    // Copied inside the browser, byte for byte (a damaged blob may hold anything).
+    if (og_storage_copy(from.c_str(), to.c_str()) != 0) {
+        engine::Log::Error("save store: the damaged save cannot be kept as " + to +
+                           " (storage full); it is left where it is and nothing replaces it this session");
+        _keepDamaged = true;
+    }
 }
 
 bool WebPrefsStore::Save() {
     if (!_dirty) return true;
+    if (_unreadable) {
+        // Try again: once the storage answers, the save it holds is the player's. The game in
+        // memory started fresh, so it must not replace that save; reloading the page opens it.
+        std::string probe, previous;
+        bool probeThere = false, previousThere = false;
+        const bool readable = Read(_name, probe, &probeThere) && Read(_name + ".prev", previous, &previousThere);
+        if (readable && !probeThere && !previousThere) {
+            engine::Log::Info("save store: the browser's storage answers again and holds no save; saving resumes");
+            _unreadable = false;
+            return Save();
+        }
+        if (readable && !_warnedReadable) {
+            _warnedReadable = true;
+            engine::Log::Warn("save store: the browser's storage can be read again; reload the page to continue "
+                              "the saved game (this session's progress is not written over it)");
+            Notify("存档已可读取，请刷新页面继续游戏");
+        }
+        return false;
+    }
+    if (_keepDamaged) return false;
     const std::string blob = PrefsBlob::Encode(Entries());
-    const std::string current = Read(_name);
+    std::string current;
+    bool currentThere = false;
+    if (!Read(_name, current, &currentThere)) {
+        engine::Log::Error("save store: the browser's storage cannot be read before writing; the save waits");
+        return false;
+    }
     std::vector<PrefEntry> probe;
     std::string error;
-    // Keep the last good blob as the fallback copy before replacing it.
-    if (!current.empty() && PrefsBlob::Decode(current, probe, error))
-        og_storage_set((_name + ".prev").c_str(), current.c_str());
+    // Keep the last good blob as the fallback copy before replacing it; a damaged one is kept
+    // aside under its own key first.
+    if (currentThere) {
+        if (PrefsBlob::Decode(current, probe, error)) {
+            if (og_storage_set((_name + ".prev").c_str(), current.c_str()) != 0 && !_warnedBackup) {
+                _warnedBackup = true;
+                engine::Log::Error("save store: the browser refused the backup copy " + _name +
+                                   ".prev (storage nearly full); only the newest save is kept, free some "
+                                   "space for this site");
+                Notify("存储空间快满了，备份存档未能保存");
+            }
+        } else {
+            KeepAside(_name, _name + ".damaged");
+            if (_keepDamaged) return false;
+        }
+    }
     if (og_storage_set(_name.c_str(), blob.c_str()) != 0) {
         const std::string msg =
             "the browser refused to store the save (storage full or disabled); progress is kept "
@@ -100,7 +189,7 @@ bool WebPrefsStore::Save() {
         if (!_warned) {
             _warned = true;
             engine::Log::Error("save store: " + msg);
-            if (g_warning) g_warning("存储空间不足，进度暂未保存");
+            Notify("存储空间不足，进度暂未保存");
         }
         return false;
     }

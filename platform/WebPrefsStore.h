@@ -1,8 +1,10 @@
 #pragma once
 // The save store of the web build: the browser's localStorage, holding the whole store as one
-// versioned, checksummed blob written at each Save(). The previous good blob is kept beside
-// it and used when the newest fails its checksum; a full quota is logged, reported once through
-// the warning callback (the game shows a toast) and play goes on.
+// versioned, checksummed blob written at each Save() under NAME. The previous good blob is kept
+// as NAME.prev and used when the newest fails its checksum; a damaged blob is first kept aside
+// as NAME.damaged (NAME.prev.damaged), so nothing damaged is ever lost to a write. Storage that
+// cannot be read is not "no save": the game plays in memory, says so, and writes nothing over
+// the stored save. A refused write (quota) of either copy is logged and shown once; play goes on.
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,11 +36,16 @@ public:
 
 private:
     explicit WebPrefsStore(std::string name) : _name(std::move(name)) {}
-    void Load();
+    bool Load();
+    void KeepAside(const std::string& from, const std::string& to);
     std::string _name;
     std::map<std::string, PrefEntry> _entries;
     bool _dirty = false;
     bool _warned = false;
+    bool _warnedBackup = false;
+    bool _warnedReadable = false;
+    bool _unreadable = false;   // the storage threw at the start: never write this session
+    bool _keepDamaged = false;  // a damaged blob could not be kept aside: never write over it
 };
 
 }  // namespace platform

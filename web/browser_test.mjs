@@ -1,22 +1,38 @@
 // Browser test of the web build: serve build/web, open it in Debian's Chromium (headless,
-// software GL), wait for the game to reach the garage, check the picture, touch the screen,
-// reload and check the progress is still there. Usage: node browser_test.mjs <build/web> <shots dir>
+// software GL, no autoplay exemption), wait for the game to reach the garage, check the picture,
+// touch the screen (sound starts), reload and check the progress is still there; then stop the
+// server and reload (the service worker serves the game offline), deploy a second build and
+// check it takes over at the next launch with the save intact; import a damaged and a good save
+// code. Usage: node browser_test.mjs <build/web> <shots dir>
+// OG_DPR=3 and OG_QUERY='scale=3' change the phone's pixel ratio and the page's options (frame
+// time measurements with and without the render-scale cap).
 import { chromium } from 'playwright-core';
-import { spawn, execSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import net from 'node:net';
+import { execFileSync, execSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startServer } from './serve.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.argv[2] || 'build/web');
 const shots = path.resolve(process.argv[3] || 'build/web-shots');
+const dpr = Number(process.env.OG_DPR || 2);
+const extraQuery = process.env.OG_QUERY || '';
 mkdirSync(shots, { recursive: true });
 
 function fail(msg) { console.error('browser test: ' + msg); process.exit(1); }
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-  });
+function stopServer(server) {
+  return new Promise((resolve) => { server.close(() => resolve()); server.closeAllConnections(); });
+}
+// Animation-frame intervals on the page: mean and p99 in ms.
+async function frameTimes(page, n) {
+  const ms = await page.evaluate((n) => new Promise((resolve) => {
+    const times = []; let last = performance.now();
+    const tick = (t) => { times.push(t - last); last = t; if (times.length < n) requestAnimationFrame(tick); else resolve(times); };
+    requestAnimationFrame(tick);
+  }), n);
+  ms.sort((a, b) => a - b);
+  return { n: ms.length, mean: ms.reduce((a, b) => a + b, 0) / ms.length, p99: ms[Math.max(0, Math.ceil(ms.length * 0.99) - 1)] };
 }
 function chromiumPath() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -25,24 +41,29 @@ function chromiumPath() {
   fail('no chromium on PATH (apt-get install chromium)');
 }
 
-const port = await freePort();
-const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
-                     { stdio: 'ignore' });
-const url = `http://127.0.0.1:${port}/index.html`;
+let server = await startServer(root, 0);
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/` + (extraQuery ? '?' + extraQuery : '');
+const builtA = JSON.parse(readFileSync(path.join(root, 'sizes.json'), 'utf8')).build;
 const browser = await chromium.launch({
   executablePath: chromiumPath(), headless: true,
   args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
-         '--no-first-run', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+         '--no-first-run', '--no-sandbox'],
 });
 let status = 0;
 try {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true });
+  let page = await context.newPage();
   const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-  for (let wait = 0; ; wait++) { try { await new Promise((r) => setTimeout(r, 200)); await page.goto(url); break; } catch (e) { if (wait > 20) throw e; } }
+  const watch = (p) => {
+    p.on('console', (m) => logs.push(m.text()));
+    p.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  };
+  watch(page);
+  const t0 = Date.now();
+  await page.goto(url);
 
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const waitState = async (pred, what, ms = 60000) => {
     const t0 = Date.now();
     for (;;) {
@@ -69,20 +90,38 @@ try {
     });
   };
 
+  // The loading screen speaks Chinese and counts bytes.
+  const splash = await page.evaluate(() => document.getElementById('progress').textContent);
+  if (!/正在(加载|启动)/.test(splash)) fail(`the loading screen says "${splash}"`);
   const firstFrame = await waitState((s) => s.state === 'Ingame' && s.frame > 0, 'the first frame');
   const interactiveMs = await page.evaluate(() => performance.now());
   console.log(`browser test: first interactive frame ${interactiveMs.toFixed(0)} ms after navigation (frame ${firstFrame.frame})`);
   const garage = await waitState((s) => s.state === 'Ingame' && s.frame > 30, 'the garage');
   const p1 = await picture('garage.png');
-  if (p1.width !== 720 || p1.height !== 1280) fail(`canvas is ${p1.width}x${p1.height}, expected 720x1280`);
+  const render = await page.evaluate(() => window.ogRender());
+  const capped = Math.min(dpr, 1.5);
+  const scaleQuery = Number(new URLSearchParams(extraQuery).get('scale')) || 0;
+  const expectScale = scaleQuery || capped;
+  if (Math.abs(render.cap - expectScale) > 1e-6 || p1.width !== Math.round(360 * expectScale) || p1.height !== Math.round(640 * expectScale))
+    fail(`canvas is ${p1.width}x${p1.height} at scale ${render.scale} (cap ${render.cap}), expected ${360 * expectScale} wide`);
   if (p1.variance < 20) fail(`the garage picture is blank (variance ${p1.variance.toFixed(1)})`);
   console.log(`browser test: garage at frame ${garage.frame}, picture ${p1.width}x${p1.height}, variance ${p1.variance.toFixed(1)}`);
 
   // The tutorial's first step: a fresh game asks to buy (state Buy, the price covered). A tap on
   // the cockpit's buy button (bottom middle of the portrait layout) buys the first part.
   if (garage.prefs.TutorialState > 0) fail(`a fresh game starts in tutorial state ${garage.prefs.TutorialState}`);
+  // The browser's install offer is held back during the tutorial.
+  const offerInstall = () => page.evaluate(() => {
+    const e = new Event('beforeinstallprompt', { cancelable: true });
+    e.prompt = () => { window.ogPrompted = true; };
+    window.dispatchEvent(e);
+  });
+  await offerInstall();
+  if (await page.evaluate(() => window.ogGame.audio()) === 'running') fail('sound runs before any touch');
   await page.touchscreen.tap(360 * 0.5, 640 * 0.878);
   const bought = await waitState((s) => s.prefs.add_part_index === 2, 'the first purchase');
+  const audio = await page.evaluate(() => window.ogGame.audio());
+  if (audio !== 'running') fail(`the sound did not start with the first touch (audio ${audio})`);
   console.log(`browser test: the tutorial's buy step bought a part (money ${bought.prefs.totalCurrency}, tutorial state ${bought.prefs.TutorialState})`);
 
   // The next steps by touch: drag the bought booster onto an empty side mount (the held part
@@ -106,8 +145,12 @@ try {
   const mounted = await waitState((s) => s.prefs.TutorialState === 2, 'the part on the rocket (tutorial step Go)');
   await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
   const flying = await waitState((s) => s.prefs.LiftOff >= 1, 'the lift-off');
-  await new Promise((r) => setTimeout(r, 2500));
+  await new Promise((r) => setTimeout(r, 1000));
+  const flightMs = await frameTimes(page, 90);
+  const r1 = await page.evaluate(() => window.ogRender());
+  console.log(`browser test: flight frame time mean ${flightMs.mean.toFixed(1)} ms, p99 ${flightMs.p99.toFixed(1)} ms at DPR ${dpr}, canvas ${r1.width}x${r1.height}, scene at ${(r1.scene * 100).toFixed(0)}%`);
   const p3 = await picture('flight.png');
+  if (await page.isVisible('#install')) fail('the install offer showed during the tutorial');
   if (p3.variance < 20) fail(`the flight picture is blank (variance ${p3.variance.toFixed(1)})`);
   console.log(`browser test: dragged the part from slot ${slot} onto the rocket (tutorial ${mounted.prefs.TutorialState}) and launched (lift-offs ${flying.prefs.LiftOff})`);
 
@@ -121,22 +164,118 @@ try {
   console.log(`browser test: progress kept across a reload; storage keys ${stored.join(', ')}`);
 
   // Frame times of the garage in the browser.
-  const frameMs = await page.evaluate(() => new Promise((resolve) => {
-    const times = []; let last = performance.now();
-    const tick = (t) => { times.push(t - last); last = t; if (times.length < 180) requestAnimationFrame(tick); else resolve(times); };
-    requestAnimationFrame(tick);
-  }));
-  frameMs.sort((a, b) => a - b);
-  const mean = frameMs.reduce((a, b) => a + b, 0) / frameMs.length;
-  const p99 = frameMs[Math.floor(frameMs.length * 0.99) - 1];
+  const garageMs = await frameTimes(page, 180);
   const p2 = await picture('garage-after-reload.png');
   if (p2.variance < 20) fail(`the picture after the reload is blank (variance ${p2.variance.toFixed(1)})`);
-  console.log(`browser test: garage frame time mean ${mean.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms over ${frameMs.length} frames`);
+  const r2 = await page.evaluate(() => window.ogRender());
+  console.log(`browser test: garage frame time mean ${garageMs.mean.toFixed(1)} ms, p99 ${garageMs.p99.toFixed(1)} ms over ${garageMs.n} frames at DPR ${dpr}, canvas ${r2.width}x${r2.height}, scene at ${(r2.scene * 100).toFixed(0)}%`);
+
+  // The scene drawn at half the canvas's resolution and stretched up still shows the garage.
+  await page.evaluate(() => Module._og_render_scale(0.5));
+  await sleep(300);
+  const half = await picture('garage-scene-half.png');
+  if (half.variance < 20) fail(`the garage drawn at half scale is blank (variance ${half.variance.toFixed(1)})`);
+  await page.evaluate(() => Module._og_render_scale(window.ogRender().scene));
+
+  // The service worker has the build: with the server gone, a reload still reaches the garage
+  // with the save.
+  const controlled = await page.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller));
+  if (!controlled) fail('no service worker controls the page after a reload');
+  await stopServer(server);
+  await page.reload();
+  const offline = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage offline');
+  if (offline.prefs.add_part_index !== 2 || offline.prefs.LiftOff < 1)
+    fail(`the save changed offline: ${JSON.stringify(offline.prefs)}`);
+  await picture('garage-offline.png');
+  console.log(`browser test: offline reload reached the garage (build ${await page.evaluate(() => window.ogBuild)}, lift-offs ${offline.prefs.LiftOff})`);
+
+  // A new deployment: the same program under a new build hash. The open game keeps its build;
+  // the new one installs in the background and takes over at the next launch.
+  const rootB = root + '-next';
+  execFileSync('node', [path.join(here, 'site.mjs'), path.join(root, '..', 'wasm'), rootB, '--stamp', 'next-' + Date.now()], { stdio: 'ignore' });
+  const builtB = JSON.parse(readFileSync(path.join(rootB, 'sizes.json'), 'utf8')).build;
+  if (builtB === builtA) fail('the second build has the same hash');
+  server = await startServer(rootB, port);
+  await page.reload();
+  await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage while the update installs');
+  if (await page.evaluate(() => window.ogBuild) !== builtA) fail('the open game switched builds under the player');
+  const waiting = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    for (let i = 0; i < 100 && reg && !reg.waiting; i++) { await reg.update().catch(() => {}); await new Promise((r) => setTimeout(r, 200)); }
+    return !!(reg && reg.waiting);
+  });
+  if (!waiting) fail('the new build did not install in the background');
+  await page.close();
+  let launched = null;
+  for (let tries = 0; tries < 20 && launched !== builtB; tries++) {
+    page = await context.newPage();
+    watch(page);
+    await page.goto(url);
+    launched = await page.evaluate(() => window.ogBuild);
+    if (launched !== builtB) { await page.close(); await sleep(250); }
+  }
+  if (launched !== builtB) fail(`the next launch still runs build ${launched}, expected ${builtB}`);
+  const updated = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage of the new build');
+  if (updated.prefs.add_part_index !== 2 || updated.prefs.LiftOff !== offline.prefs.LiftOff)
+    fail(`the save changed across the update: ${JSON.stringify(updated.prefs)}`);
+  const caches = await page.evaluate(() => caches.keys());
+  if (caches.length !== 1 || !caches[0].endsWith(builtB)) fail(`old caches left behind: ${caches.join(', ')}`);
+  console.log(`browser test: build ${builtB} took over at the next launch (caches ${caches.join(', ')}), save intact`);
+
+  // Save codes: a damaged one is refused with a message and changes nothing; a good one from
+  // an earlier version of the game (fixtures/save-v1.txt) replaces the save after a reload.
+  const code = readFileSync(path.join(here, 'fixtures', 'save-v1.txt'), 'utf8').trim();
+  const exported = await page.evaluate(() => window.ogGame.exportSave());
+  if (!exported.startsWith('OGSAVE 1 ')) fail(`the exported save is not a save blob: ${exported.slice(0, 40)}`);
+  const damaged = await page.evaluate((c) => window.ogGame.importSave(c), code.replace('4321', '9999'));
+  if (damaged.ok || !/损坏/.test(damaged.message)) fail(`a damaged save code was not refused: ${JSON.stringify(damaged)}`);
+  const afterRefusal = await waitState((s) => s.frame > updated.frame, 'the game going on after a refused import');
+  for (const key of ['add_part_index', 'LiftOff', 'TutorialState'])
+    if (afterRefusal.prefs[key] !== updated.prefs[key]) fail(`a refused import changed ${key}: ${JSON.stringify(afterRefusal.prefs)}`);
+  const good = await page.evaluate((c) => window.ogGame.importSave(c), code);
+  if (!good.ok) fail(`the save code of an earlier version was refused: ${JSON.stringify(good)}`);
+  await page.reload();
+  const imported = await waitState((s) => s.state === 'Ingame' && s.frame > 10, 'the garage with the imported save');
+  if (imported.prefs.totalCurrency !== '4321' || imported.prefs.TutorialState !== 10 || imported.prefs.LiftOff !== 3)
+    fail(`the imported save did not load: ${JSON.stringify(imported.prefs)}`);
+  // Out of the tutorial, back from a landing: the install offer shows once, in the garage.
+  await offerInstall();
+  await page.waitForSelector('#install', { state: 'visible', timeout: 10000 });
+  await page.screenshot({ path: path.join(shots, 'install-offer.png') });
+  await page.tap('#installYes');
+  if (!(await page.evaluate(() => window.ogPrompted))) fail('the install button did not open the browser\'s prompt');
+  if (await page.isVisible('#install')) fail('the install offer stayed after the answer');
+
+  // The backup button shows under the open settings panel and opens the dialog with the code.
+  const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('saveTools')).display);
+  if (hidden !== 'none') fail('the save backup button shows while the settings are closed');
+  const gear = await page.evaluate(() => window.ogGame.point('UI/Screens/Ingame/Settings/OpenButton'));
+  if (!gear.ok) fail(`cannot aim at the settings button: ${JSON.stringify(gear)}`);
+  const g = await toCss(gear);
+  await page.touchscreen.tap(g.x, g.y);
+  await page.waitForSelector('#saveOpen', { state: 'visible', timeout: 10000 });
+  await picture('settings-backup.png');
+  await page.tap('#saveOpen');
+  const shown = await page.evaluate(() => document.getElementById('saveCode').value);
+  if (!shown.startsWith('OGSAVE 1 ')) fail(`the backup dialog shows no save code: ${shown.slice(0, 40)}`);
+  await page.screenshot({ path: path.join(shots, 'save-dialog.png') });
+  await page.tap('#saveClose');
+  const back = await page.evaluate((c) => window.ogGame.importSave(c), exported);
+  if (!back.ok) fail('the exported save code could not be imported back');
+  console.log(`browser test: a damaged save code was refused ("${damaged.message}"), an earlier version's code loaded (money ${imported.prefs.totalCurrency}) and the export imports back`);
+  // A phone turned sideways asks to be turned back instead of squeezing the game.
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForSelector('#rotate', { state: 'visible', timeout: 5000 });
+  await page.screenshot({ path: path.join(shots, 'landscape.png') });
+  await page.setViewportSize({ width: 360, height: 640 });
+  if (await page.isVisible('#rotate')) fail('the turn-your-phone message stayed in portrait');
+  console.log('browser test: install offer after the tutorial only; landscape shows the turn-your-phone message');
+  console.log(`browser test: done in ${((Date.now() - t0) / 1000).toFixed(0)} s`);
 } catch (e) {
   console.error(e);
   status = 1;
 } finally {
   await browser.close();
-  server.kill();
+  await stopServer(server);
 }
 process.exit(status);

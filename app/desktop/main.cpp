@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,7 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/runner/GameApp.h"
+#include "app/runner/OptionValue.h"
 #include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
 #include "app/runner/Script.h"
@@ -103,29 +105,34 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.width = w, o.height = h;
         } else if (a == "--frames" || a == "--seed") {
             if (!value(v)) return bad(a + " needs a number");
-            char* end = nullptr;
-            const long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0)
-                return bad(a + ": '" + v + "' is not a whole number >= 0");
+            long long n = 0;
+            std::string error;
+            if (!OptionValue::Whole(a, v, 0, a == "--frames" ? 1000000000LL : INT64_MAX, n, error)) return bad(error);
             if (a == "--frames")
                 o.frames = n;
             else
                 o.app.seed = static_cast<uint64_t>(n);
         } else if (a == "--seconds") {
             if (!value(v)) return bad("--seconds needs a number");
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(o.seconds >= 0) || o.seconds > 1e7)
-                return bad("--seconds: '" + v + "' is not a number of seconds >= 0");
+            std::string error;
+            if (!OptionValue::Real(a, v, 0, 1e7, o.seconds, error)) return bad(error);
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return bad("--screenshot needs a file");
+            std::string error;
+            if (!value(v)) return bad("--screenshot needs a file");
+            if (!OptionValue::Path(a, v, o.screenshot, error)) return bad(error);
         } else if (a == "--script") {
-            if (!value(o.script)) return bad("--script needs a file");
+            std::string error;
+            if (!value(v)) return bad("--script needs a file");
+            if (!OptionValue::Path(a, v, o.script, error)) return bad(error);
         } else if (a == "--data-dir") {
+            std::string error;
             if (!value(v)) return bad("--data-dir needs a directory");
+            if (!OptionValue::Path(a, v, v, error)) return bad(error);
             o.app.dataDir = v;
         } else if (a == "--remote-config") {
+            std::string error;
             if (!value(v)) return bad("--remote-config needs a file");
+            if (!OptionValue::Path(a, v, v, error)) return bad(error);
             o.app.remoteConfig = v;
         } else if (a == "--pref") {
             if (!value(v)) return bad("--pref needs KEY=int:V, KEY=float:V or KEY=string:V");

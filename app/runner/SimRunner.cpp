@@ -1,6 +1,7 @@
 #include "app/runner/SimRunner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "app/runner/GameApp.h"
 #include "game/garage/TutorialManager.h"
 #include "app/runner/ObjectPoint.h"
+#include "app/runner/OptionValue.h"
 #include "app/runner/SaveJournal.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
@@ -84,51 +86,53 @@ struct SimOptions {
 };
 
 bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
-    auto number = [&](int& i, double& v, double min) {
-        if (i + 1 >= argc) return error = std::string(argv[i]) + " needs a value", false;
-        char* end = nullptr;
-        std::string s = argv[++i];
-        v = std::strtod(s.c_str(), &end);
-        if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < min)
-            return error = std::string(argv[i - 1]) + ": '" + s +
-                           "' is not a number >= " + std::to_string(min),
-                   false;
-        return true;
-    };
-    auto text = [&](int& i, std::string& v) {
+    auto value = [&](int& i, std::string& v) {
         if (i + 1 >= argc) return error = std::string(argv[i]) + " needs a value", false;
         v = argv[++i];
         return true;
     };
+    auto whole = [&](int& i, long long& v, long long min, long long max) {
+        std::string s;
+        return value(i, s) && OptionValue::Whole(argv[i - 1], s, min, max, v, error);
+    };
+    auto real = [&](int& i, double& v, double min, double max) {
+        std::string s;
+        return value(i, s) && OptionValue::Real(argv[i - 1], s, min, max, v, error);
+    };
+    auto path = [&](int& i, std::string& v) {
+        std::string s;
+        return value(i, s) && OptionValue::Path(argv[i - 1], s, v, error);
+    };
+    auto text = value;
+    constexpr long long kMaxFrames = 1000000000LL;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], s;
-        double v = 0;
+        long long n = 0;
         if (a == "--frames") {
-            if (!number(i, v, 0)) return false;
-            o.frames = static_cast<long long>(v);
+            if (!whole(i, o.frames, 0, kMaxFrames)) return false;
         } else if (a == "--seconds") {
-            if (!number(i, o.seconds, 0)) return false;
+            if (!real(i, o.seconds, 0, 1e7)) return false;
         } else if (a == "--dt") {
-            if (!number(i, o.dt, 1e-4)) return false;
+            if (!real(i, o.dt, 1e-4, 1.0)) return false;
         } else if (a == "--seed") {
-            if (!number(i, v, 0)) return false;
-            o.app.seed = static_cast<uint64_t>(v);
+            if (!whole(i, n, 0, INT64_MAX)) return false;
+            o.app.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
-            if (!text(i, s)) return false;
+            if (!path(i, s)) return false;
             o.app.dataDir = s;
             o.dataDirGiven = true;
         } else if (a == "--remote-config") {
-            if (!text(i, s)) return false;
+            if (!path(i, s)) return false;
             o.app.remoteConfig = s;
         } else if (a == "--content") {
-            if (!text(i, s)) return false;
+            if (!path(i, s)) return false;
             if (!std::filesystem::is_directory(s))
                 return error = "--content: '" + s + "' is not a directory", false;
             o.app.contentDir = s;
         } else if (a == "--save-journal") {
-            if (!text(i, o.saveJournal)) return false;
+            if (!path(i, o.saveJournal)) return false;
         } else if (a == "--script") {
-            if (!text(i, o.scriptPath)) return false;
+            if (!path(i, o.scriptPath)) return false;
         } else if (a == "--pref") {
             if (!text(i, s)) return false;
             auto eq = s.find('=');
@@ -150,14 +154,12 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--flights") {
-            if (!number(i, v, 1)) return false;
-            o.flights = static_cast<long long>(v);
+            if (!whole(i, o.flights, 1, 1000000)) return false;
         } else if (a == "--balance") {
-            if (!number(i, v, 1)) return false;
-            o.balanceSeeds = static_cast<long long>(v);
+            if (!whole(i, o.balanceSeeds, 1, 100000)) return false;
             o.autoplay = true;
         } else if (a == "--report") {
-            if (!text(i, o.report)) return false;
+            if (!path(i, o.report)) return false;
         } else if (platform::AdMediation::IsOption(a)) {
             o.adsGiven = true;
             if (i + 1 < argc) o.adsOptions.emplace_back(a, argv[i + 1]);
@@ -171,7 +173,14 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (!o.report.empty() && !o.autoplay) return error = "--report needs --autoplay or --balance", false;
     if (o.autoplay && !o.scriptPath.empty()) return error = "--autoplay and --script do not go together", false;
-    if (o.seconds >= 0) o.frames = static_cast<long long>(std::ceil(o.seconds / o.dt - 1e-9));
+    if (o.seconds >= 0) {
+        const double frames = std::ceil(o.seconds / o.dt - 1e-9);
+        if (frames > static_cast<double>(kMaxFrames))
+            return error = "--seconds " + std::to_string(o.seconds) + " at --dt " + std::to_string(o.dt) +
+                           " is more than " + std::to_string(kMaxFrames) + " frames; use a larger --dt",
+                   false;
+        o.frames = static_cast<long long>(frames);
+    }
     return true;
 }
 
@@ -236,6 +245,8 @@ int AutoplayOne(const SimOptions& o, uint64_t seed, SeedRun& run, std::ostream& 
         for (const auto& [k, v] : o.adsOptions) ads.ApplyOption(k, v, error);
     }
     GameApp app(appOptions);
+    std::unique_ptr<SaveJournal> journal;  // the kill test checks the bot's saves too
+    if (!o.saveJournal.empty()) journal = std::make_unique<SaveJournal>(app.store(), o.saveJournal);
     if (o.dataDirGiven) ads.LoadSettings(app.dataDir());
     engine::Engine& eng = app.engine();
     Autoplay bot(eng);

@@ -3,13 +3,20 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/runner/GameApp.h"
 #include "app/runner/ObjectPoint.h"
+#include "app/runner/Script.h"
+#include "app/runner/ScriptPlayer.h"
+#include "engine/Canvas.h"
 #include "engine/Haptics.h"
+#include "engine/RectTransform.h"
 #include "engine/Log.h"
 #include "game/content/GameAssets.h"
 #include "game/core/SaveManager.h"
@@ -17,6 +24,8 @@
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
 #include "platform/AdMediation.h"
+#include "platform/MemoryPrefsStore.h"
+#include "platform/PrefsBlob.h"
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
@@ -29,6 +38,22 @@ EM_JS(void, og_vibrate, (int ms), {
         navigator.vibrate(ms);
     }
 });
+
+// An imported save replaces the store GameApp opens ("orbit-garage.save"); the save in use
+// becomes its previous copy, so the import can be undone by hand. 0 when stored.
+// clang-format off
+EM_JS(int, WriteImportedSave, (const char* blob), {
+    try {
+        var key = 'orbit-garage.save';
+        var current = window.localStorage.getItem(key);
+        if (current) window.localStorage.setItem(key + '.prev', current);
+        window.localStorage.setItem(key, UTF8ToString(blob));
+        return 0;
+    } catch (e) {
+        return 1;
+    }
+});
+// clang-format on
 
 namespace {
 
@@ -44,15 +69,69 @@ void ApplyAdsQuery() {
     ads.LoadSettings("/orbit-garage");
 }
 
+// Test presets from the query string, honoured only when the page is served from this machine
+// (127.0.0.1, localhost), so a link from elsewhere can never rewrite a player's save:
+//   ?pref=KEY=TYPE:VALUE (repeatable, written before boot, as the desktop's --pref)
+//   ?script=TEXT (a touch script as the desktop's --script, URL-encoded; its lines are parsed as
+//   script commands, nothing in it is run as code). Bad values are logged and left out.
+bool ServedLocally() {
+    const std::string host = emscripten_run_script_string("location.hostname || ''");
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+std::vector<std::string> QueryAll(const char* name) {
+    const std::string script = std::string("JSON.stringify((new URLSearchParams(location.search)).getAll('") + name +
+                               "'))";
+    const nlohmann::json list = nlohmann::json::parse(emscripten_run_script_string(script.c_str()), nullptr, false);
+    std::vector<std::string> out;
+    if (list.is_array())
+        for (const auto& v : list)
+            if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+void ApplyPresetQuery(GameAppOptions& options, std::vector<ScriptCommand>& script, bool& hasScript) {
+    const std::vector<std::string> prefs = QueryAll("pref");
+    const std::vector<std::string> scripts = QueryAll("script");
+    if (prefs.empty() && scripts.empty()) return;
+    if (!ServedLocally()) {
+        engine::Log::Warn("the page's pref and script options work only when it is served from 127.0.0.1 or "
+                          "localhost; they are ignored");
+        return;
+    }
+    for (const std::string& p : prefs) {
+        const auto eq = p.find('=');
+        std::string error = "pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + p + "'; it is ignored";
+        platform::MemoryPrefsStore probe;
+        if (eq == std::string::npos || eq == 0 || !GameApp::WritePref(probe, p.substr(0, eq), p.substr(eq + 1), error)) {
+            engine::Log::Warn(error);
+            continue;
+        }
+        options.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+    }
+    if (scripts.size() > 1) engine::Log::Warn("the page takes one script; only the first is played");
+    if (!scripts.empty()) {
+        std::string error;
+        if (ParseScript(scripts.front(), "?script", script, error))
+            hasScript = true;
+        else
+            engine::Log::Warn(error + "; no script is played");
+    }
+}
+
 struct WebGame {
     std::unique_ptr<GameApp> app;
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<render::AudioBackend> audio;
+    std::optional<ScriptPlayer> player;  // a ?script= run: it alone touches the screen
+    double runTime = 0;                  // seconds of play, the script's clock
     double lastMs = 0;
     bool paused = false;
+    bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
 };
 
 WebGame* g_game = nullptr;
+
 
 void Frame() {
     WebGame& g = *g_game;
@@ -64,7 +143,9 @@ void Frame() {
     const double now = emscripten_get_now();
     float dt = g.lastMs > 0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60;
     g.lastMs = now;
-    if (g.paused) return;
+    if (g.paused || g.frozen) return;
+    if (g.player) g.player->BeforeFrame(g.runTime, dt);
+    g.runTime += dt;
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
 }
@@ -85,12 +166,18 @@ extern "C" {
 
 /// The page's one touch: pressed or not, canvas pixels with the origin at the bottom left.
 EMSCRIPTEN_KEEPALIVE void og_pointer(int pressed, float x, float y) {
-    if (g_game) g_game->app->engine().input.Feed(pressed != 0, {x, y});
+    if (g_game && !g_game->player) g_game->app->engine().input.Feed(pressed != 0, {x, y});
+}
+
+/// The share of the canvas's resolution the 3D scene draws at (0.5..1; the UI stays at full):
+/// the page lowers it while frames run long and raises it back when there is room.
+EMSCRIPTEN_KEEPALIVE void og_render_scale(float scale) {
+    if (g_game && g_game->renderer) g_game->renderer->SetSceneScale(scale);
 }
 
 /// The page was hidden (1) or shown again (0): pause the game and flush the save.
 EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
-    if (!g_game) return;
+    if (!g_game || g_game->frozen) return;
     const bool pause = hidden != 0;
     if (pause == g_game->paused) return;
     g_game->paused = pause;
@@ -99,17 +186,72 @@ EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
     g_game->lastMs = 0;  // no catch-up frame after a long pause
 }
 
-/// The first touch: browsers only let sound start after one.
-EMSCRIPTEN_KEEPALIVE void og_audio_unlock() {
-    EM_ASM({
+/// A touch: browsers only let sound start inside one. Resumes the audio context; 1 once it
+/// runs (or when there is no sound at all, so the page stops asking), 0 while it is held.
+/// A later interruption tells the page (window.ogAudioInterrupted) to try again.
+EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
+    return EM_ASM_INT({
         try {
-            if (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) AL.currentCtx.audioCtx.resume();
+            if (typeof AL == 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 1;
+            var ctx = AL.currentCtx.audioCtx;
+            if (!ctx.ogWatched) {
+                ctx.ogWatched = true;
+                ctx.addEventListener('statechange', function() {
+                    if (ctx.state != 'running' && window.ogAudioInterrupted) window.ogAudioInterrupted();
+                });
+            }
+            if (ctx.state != 'running') ctx.resume();
+            return ctx.state == 'running' ? 1 : 0;
         } catch (e) {
+            return 1;
         }
     });
 }
 
-/// A read-only look at the game for the browser test: state, money and a few save keys.
+/// The save as one checksummed blob (flushed first), for the player to keep or move.
+EMSCRIPTEN_KEEPALIVE const char* og_save_export() {
+    static std::string text;
+    using GameData::Scripts::Managers::SaveManager;
+    if (!g_game) return "";
+    SaveManager::Store().Save();
+    text = platform::PrefsBlob::Encode(SaveManager::Store().Entries());
+    return text.c_str();
+}
+
+/// Takes a save blob the player brought back. It is only data: it is checked with the same
+/// decoder the store uses and refused whole when damaged; a good one replaces the stored save
+/// (the old one stays as the previous copy) and the game stops until the page reloads.
+/// Answers {"ok":bool,"message":"..."} with a message for the player.
+EMSCRIPTEN_KEEPALIVE const char* og_save_import(const char* blob) {
+    static std::string text;
+    nlohmann::json out;
+    std::vector<platform::PrefEntry> entries;
+    std::string error;
+    const std::string code = blob ? blob : "";
+    if (!g_game) {
+        out = {{"ok", false}, {"message", "游戏还没准备好，请稍后再试"}};
+    } else if (code.empty()) {
+        out = {{"ok", false}, {"message", "请先粘贴存档码"}};
+    } else if (!platform::PrefsBlob::Decode(code, entries, error)) {
+        engine::Log::Warn("save import: refused a damaged save (" + error + "); nothing was changed");
+        out = {{"ok", false}, {"message", "存档码不完整或已损坏，没有导入。请重新复制完整的存档码。"}};
+    } else {
+        using GameData::Scripts::Managers::SaveManager;
+        SaveManager::Store().Save();
+        const int failed = WriteImportedSave(code.c_str());
+        if (failed) {
+            out = {{"ok", false}, {"message", "浏览器存储空间不足，没有导入"}};
+        } else {
+            g_game->frozen = true;
+            out = {{"ok", true}, {"message", "导入成功"}};
+        }
+    }
+    text = out.dump();
+    return text.c_str();
+}
+
+/// A read-only look at the game for the browser test: state, money, a few save keys and, while a
+/// ?script= plays, its clock and the commands left.
 EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     static std::string text;
     using GameData::Scripts::Managers::SaveManager;
@@ -131,7 +273,34 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     }
     for (const char* key : {"totalCurrency", "totalDiamond"})
         s["prefs"][key] = SaveManager::Store().GetString(key, "");
+    if (g_game && g_game->player) {
+        s["script"]["time"] = g_game->runTime;
+        s["script"]["left"] = g_game->player->remaining();
+        s["script"]["status"] = g_game->player->status();
+    }
     text = s.dump();
+    return text.c_str();
+}
+
+/// The settings popup, for the page's save-backup button under it: {"open":false}, or, once it
+/// is fully open, {"open":true,"bottom":y,"height":h} with the panel's lower edge in canvas
+/// pixels (origin at the bottom left). Read-only.
+EMSCRIPTEN_KEEPALIVE const char* og_settings_json() {
+    static std::string text;
+    nlohmann::json out;
+    out["open"] = false;
+    engine::GameObject* popup = g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup") : nullptr;
+    engine::GameObject* panel = g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup/Panel") : nullptr;
+    auto* canvas = popup ? popup->GetComponent<engine::Canvas>() : nullptr;
+    auto* rect = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
+    if (canvas && rect && popup->activeInHierarchy() && canvas->enabled() &&
+        panel->transform()->localScale().x > 0.99f) {
+        const engine::Rect r = rect->ScreenRect();
+        out["open"] = true;
+        out["bottom"] = r.y;
+        out["height"] = g_game->app->engine().input.screenHeight;
+    }
+    text = out.dump();
     return text.c_str();
 }
 
@@ -187,8 +356,12 @@ int main() {
     options.seed = static_cast<uint64_t>(emscripten_get_now());
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
+    std::vector<ScriptCommand> script;
+    bool hasScript = false;
+    ApplyPresetQuery(options, script, hasScript);
     game.app = std::make_unique<GameApp>(options);
     ApplyAdsQuery();
+    if (hasScript) game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage", std::cerr);
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
@@ -201,6 +374,19 @@ int main() {
             var r = JSON.parse(UTF8ToString(Module._og_point_json(p)));
             _free(p);
             return r;
+        };
+        window.ogGame.settings = function() { return JSON.parse(UTF8ToString(Module._og_settings_json())); };
+        window.ogGame.exportSave = function() { return UTF8ToString(Module._og_save_export()); };
+        window.ogGame.importSave = function(code) {
+            var n = lengthBytesUTF8(code) + 1;
+            var p = _malloc(n);
+            stringToUTF8(code, p, n);
+            var r = JSON.parse(UTF8ToString(Module._og_save_import(p)));
+            _free(p);
+            return r;
+        };
+        window.ogGame.audio = function() {
+            return (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none';
         };
         if (Module.onGameReady) Module.onGameReady();
     });

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/services/ControllerFirebase.h"
 #include "game/services/LogList.h"
@@ -22,8 +23,7 @@ namespace {
 std::string LoadAdPlatform() {
     std::filesystem::path dir = GameAssets::Instance().contentDir;
     if (dir.empty()) dir = ORBIT_CONTENT_DIR;
-    std::ifstream in(dir / "analytics.json");
-    nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json j = nlohmann::json::parse(ContentFile::Text(dir, "analytics.json"), nullptr, false);
     if (!j.is_object() || !j.contains("adPlatform") || !j["adPlatform"].is_string()) {
         engine::Log::Warn(
             "analytics.json is missing or has no adPlatform text; impressions carry an empty "

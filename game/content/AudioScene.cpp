@@ -43,7 +43,8 @@ const Color kAudioCard{0.95f, 0.96f, 1, 1};
 const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
 const Color kAudioInk{0.1f, 0.13f, 0.28f, 1};
 const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
-const Color kOn{0.2f, 0.72f, 0.32f, 1};
+// The switch widget is square; its sprite fills the middle band, about twice as wide as high.
+constexpr float kSwitchSize = 190;
 const Color kClose{0.93f, 0.2f, 0.2f, 1};
 
 Text* AudioLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
@@ -72,11 +73,16 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
     AddImage(row, "rounded", kAudioRow);
     AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk, caption,
                TextAlignment::MiddleLeft);
-    RectTransform* toggleRt =
-        Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0), Vec2(140, 140));
+    // The switch: its sprite draws the track and the knob; "开" / "关" sits beside the knob.
+    RectTransform* toggleRt = Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0),
+                                     Vec2(kSwitchSize, kSwitchSize));
     auto* toggle = toggleRt->gameObject()->AddComponent<SettingsToggleController>();
     toggle->element = element;
-    toggle->activeImage = AddImage(toggleRt, element->GetSprite(), kOn, true);
+    toggle->activeImage = AddImage(toggleRt, element->GetSprite(), Color::White(), true);
+    toggle->stateText = AudioLabel("State", toggleRt->transform(), Vec2(0, 0), Vec2(90, 90), 44,
+                                   Color::White(), "");
+    toggle->stateTextOffset = kSwitchSize * 0.23f;
+    toggle->offTextColor = kAudioInk;
     auto* button = toggleRt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([toggle] { toggle->OnTouchOccured(); }, toggle);
 }
@@ -107,7 +113,7 @@ void BuildSettings(Transform* ingameScreen) {
     Transform* panelT = panelRt->transform();
     AudioLabel("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kAudioInk, "设置");
     ToggleRow("Sound", panelT, 90, "声音", &soundSetting);
-    ToggleRow("Vibration", panelT, -130, "震动", &vibrationSetting);
+    ToggleRow("Vibration", panelT, -130, "振动", &vibrationSetting);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));
@@ -117,14 +123,12 @@ void BuildSettings(Transform* ingameScreen) {
     close->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
     dimButton->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);
 
-    // The button that opens it: a cog drawn as a ring around a dot.
+    // The button that opens it: a white cog on a round plate.
     RectTransform* openRt = Widget("OpenButton", rootT, Vec2(1, 1), kOpenButtonPos,
                                    Vec2(kOpenButtonSize, kOpenButtonSize));
     AddImage(openRt, "circle", kAudioButton, true);
-    AddImage(Widget("Ring", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(96, 96)),
-             "ring", Color::White());
-    AddImage(Widget("Hub", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(36, 36)),
-             "circle", Color::White());
+    AddImage(Widget("Gear", openRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(112, 112)),
+             "gear", Color::White());
     auto* open = openRt->gameObject()->AddComponent<Button>();
     open->onClick.AddListener([popup] { popup->OpenPopup(true); }, popup);
     openRt->gameObject()->AddComponent<GarageOnlyWidget>();

@@ -21,6 +21,7 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
@@ -58,13 +59,8 @@ json ReadBlueprintJson() {
     const auto& dir = GameAssets::Instance().contentDir;
     const auto file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "blueprints.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Format("%s cannot be read; the blueprints use built-in values", file.c_str()));
-        return json::object();
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
+    ss << ContentFile::Text(dir, "blueprints.json");
     json doc = json::parse(ss.str(), nullptr, false);
     if (!doc.is_object()) {
         Log::Error(
@@ -350,7 +346,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
     manager->returnButton->onClick.AddListener([manager] { manager->PressedReturn(); }, manager);
     ret->gameObject()->SetActive(false);
     Text* guide = Label("GuideText", ct, Vec2(80, 810), Vec2(760, 110), 46);
-    guide->text = "把星星拖到火箭的部件上";
+    guide->text = "把星星拖到部件上升级";
     manager->guideText = guide->gameObject();
 
     // Bottom: the star pile with its count, or the extra star for a video when none is left.

@@ -35,7 +35,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     arc->speed = 2.6f;
     arc->remoteNoThanksDelay = &GameAssets::Instance().RemoteFloat("remoteNoThanksDelay");
     Caption("Title", arcRt->transform(), Vec2(0, l.titleY), Vec2(860, l.titleHeight), l.titleFont,
-            "停在中间奖励更多", kClaimArcLayoutSoft);
+            "越靠中间，奖励越多", kClaimArcLayoutSoft);
 
     const Vec2 pivotPos(0, -80);
     struct Zone {

@@ -15,6 +15,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/flight/Collectable.h"
@@ -45,13 +46,7 @@ CollectableTuning LoadTuning() {
     CollectableTuning t;
     std::filesystem::path dir = GameAssets::Instance().contentDir;
     if (dir.empty()) dir = ORBIT_CONTENT_DIR;
-    const std::filesystem::path file = dir / "collectables.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::Warn("collectables.json not found; built-in collectable tuning used");
-        return t;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(ContentFile::Text(dir, "collectables.json"), nullptr, false);
     if (!j.is_object()) {
         engine::Log::Warn("collectables.json is damaged; built-in collectable tuning used");
         return t;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 
 using engine::Format;
@@ -54,7 +55,8 @@ std::vector<Vec3> DeskLayout::SlotPositions() const {
 
 DeskLayout DeskLayout::LoadDefault() {
     const auto& dir = GameAssets::Instance().contentDir;
-    return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json");
+    return LoadText(ContentFile::Text(dir, "desk.json"),
+                    ((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json").string());
 }
 
 DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
@@ -65,7 +67,7 @@ DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return LoadText(ss.str(), file.string());
+    return LoadText(ContentFile::Checked("desk.json", ss.str(), file.string()), file.string());
 }
 
 DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& source) {

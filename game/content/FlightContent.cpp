@@ -7,24 +7,12 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 #include "game/content/JsonVec3.h"
 
 using nlohmann::json;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) {
-        engine::Log::Warn(
-            engine::Format("%s cannot be read; built-in values used", file.string().c_str()));
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 json Parse(const std::string& text, const std::string& source) {
     json doc = json::parse(text, nullptr, false);
@@ -75,13 +63,10 @@ FlightData BuiltInFlight() {
 // ---- flight.json ---------------------------------------------------------------------------
 
 FlightData FlightContent::LoadFlight(const std::filesystem::path& dir) {
-    bool ok = false;
-    const std::filesystem::path file = dir / "flight.json";
-    std::string text = ReadFile(file, ok);
-    return ok ? ParseFlight(text, file.string()) : BuiltInFlight();
+    return ParseFlight(ContentFile::Text(dir, "flight.json"), (dir / "flight.json").string());
 }
 
-FlightData FlightContent::ParseFlight(const std::string& text, const std::string& source) {
+static FlightData ParseFlightBody(const std::string& text, const std::string& source) {
     FlightData d = BuiltInFlight();
     const json doc = Parse(text, source);
     FlightContentReadCurve(doc, "firstMomentCurve", d.firstMomentCurve, source);
@@ -133,13 +118,10 @@ FlightData FlightContent::ParseFlight(const std::string& text, const std::string
 // ---- planets.json --------------------------------------------------------------------------
 
 PlanetsData FlightContent::LoadPlanets(const std::filesystem::path& dir) {
-    bool ok = false;
-    const std::filesystem::path file = dir / "planets.json";
-    std::string text = ReadFile(file, ok);
-    return ParsePlanets(ok ? text : "{}", file.string());
+    return ParsePlanets(ContentFile::Text(dir, "planets.json"), (dir / "planets.json").string());
 }
 
-PlanetsData FlightContent::ParsePlanets(const std::string& text, const std::string& source) {
+static PlanetsData ParsePlanetsBody(const std::string& text, const std::string& source) {
     PlanetsData out;
     const json doc = Parse(text, source);
     const json list = doc.value("planets", json::array());
@@ -210,14 +192,11 @@ RocketLayout FlightContent::BuiltInLayout() {
 
 RocketsData FlightContent::LoadRockets(const std::filesystem::path& dir,
                                        std::vector<RocketLayout>& layouts) {
-    bool ok = false;
-    const std::filesystem::path file = dir / "rockets.json";
-    std::string text = ReadFile(file, ok);
-    return ParseRockets(ok ? text : "{}", file.string(), layouts);
+    return ParseRockets(ContentFile::Text(dir, "rockets.json"), (dir / "rockets.json").string(), layouts);
 }
 
-RocketsData FlightContent::ParseRockets(const std::string& text, const std::string& source,
-                                        std::vector<RocketLayout>& layouts) {
+static RocketsData ParseRocketsBody(const std::string& text, const std::string& source,
+                                    std::vector<RocketLayout>& layouts) {
     RocketsData out;
     layouts.clear();
     const json doc = Parse(text, source);
@@ -275,7 +254,7 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
             engine::Log::Warn(
                 engine::Format("%s: rocket %zu is damaged (%s); the built-in layout used",
                                source.c_str(), i, ex.what()));
-            layout = BuiltInLayout();
+            layout = FlightContent::BuiltInLayout();
             layout.templateId = r.templateId.empty() ? "rocket0" : r.templateId;
         }
         out.data.push_back(r);
@@ -288,7 +267,37 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
         r.templateId = "rocket0";
         r.spacePortPos = {0, -0.2f, 0};
         out.data.push_back(r);
-        layouts.push_back(BuiltInLayout());
+        layouts.push_back(FlightContent::BuiltInLayout());
     }
     return out;
+}
+
+// ---- no content error reaches the game ----------------------------------------------------
+
+namespace {
+template <class F>
+auto Guarded(const char* name, const std::string& text, const std::string& source, F parse) {
+    try {
+        return parse(text, source);
+    } catch (const std::exception& e) {
+        engine::Log::Error(engine::Format("content: %s: %s; the built-in %s is used instead", source.c_str(),
+                                          e.what(), name));
+        return parse(ContentFile::BuiltIn(name), "built-in " + std::string(name));
+    }
+}
+}  // namespace
+
+FlightData FlightContent::ParseFlight(const std::string& text, const std::string& source) {
+    return Guarded("flight.json", text, source, ParseFlightBody);
+}
+
+PlanetsData FlightContent::ParsePlanets(const std::string& text, const std::string& source) {
+    return Guarded("planets.json", text, source, ParsePlanetsBody);
+}
+
+RocketsData FlightContent::ParseRockets(const std::string& text, const std::string& source,
+                                        std::vector<RocketLayout>& layouts) {
+    return Guarded("rockets.json", text, source, [&layouts](const std::string& t, const std::string& s) {
+        return ParseRocketsBody(t, s, layouts);
+    });
 }

@@ -18,6 +18,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Rigidbody.h"
 #include "engine/VirtualCamera.h"
+#include "game/content/ContentFile.h"
 #include "game/content/FlightContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
@@ -117,12 +118,7 @@ void ReadLook(const json& e, const char* key, EmitterLook& out) {
 
 RigData LoadRig(const std::filesystem::path& dir) {
     RigData d;
-    const std::filesystem::path file = dir / "flight.json";
-    std::ifstream in(file);
-    if (!in) return d;  // the flight loader has logged the missing file already
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const json doc = json::parse(ss.str(), nullptr, false);
+    const json doc = json::parse(ContentFile::Text(dir, "flight.json"), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return d;  // likewise logged there
     RigData r = d;
     try {
@@ -161,7 +157,7 @@ RigData LoadRig(const std::filesystem::path& dir) {
     } catch (const std::exception& e) {
         engine::Log::Warn(
             engine::Format("%s: camera rig or effects damaged (%s); built-in values used",
-                           file.string().c_str(), e.what()));
+                           (dir / "flight.json").string().c_str(), e.what()));
     }
     return d;
 }

@@ -5,14 +5,13 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 
 using engine::Format;
 using engine::Log;
 
 namespace {
 
-// Used when the asset file cannot be read, so the game still boots.
-const char* kBuiltIn = R"({"liveValues":[{"name":"LevelIndex","kind":"int","type":"Persistable","default":0}]})";
 
 bool ParseType(const std::string& s, LiveValueType& out) {
     if (s == "Runtime") return out = LiveValueType::Runtime, true;
@@ -54,22 +53,31 @@ void GameAssets::Reset() {
 
 void GameAssets::Load(const std::filesystem::path& dir) {
     contentDir = dir;
-    std::ifstream in(dir / "assets.json");
-    if (!in) {
-        Log::Error(Format("cannot read %s; using the built-in asset definitions", (dir / "assets.json").c_str()));
-        LoadText(kBuiltIn, "built-in assets");
-        return;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    LoadText(ss.str(), (dir / "assets.json").string());
+    LoadText(ContentFile::Text(dir, "assets.json"), (dir / "assets.json").string());
 }
 
 void GameAssets::LoadText(const std::string& text, const std::string& source) {
+    try {
+        LoadTextUnchecked(text, source);
+    } catch (const std::exception& e) {
+        Log::Error(Format("content: %s: %s; the built-in assets.json is used instead", source.c_str(), e.what()));
+        _ints.clear();
+        _longs.clear();
+        _floats.clear();
+        _bools.clear();
+        _integers.clear();
+        _remoteFloats.clear();
+        _strings.clear();
+        LoadTextUnchecked(ContentFile::BuiltIn("assets.json"), "built-in assets.json");
+    }
+}
+
+void GameAssets::LoadTextUnchecked(const std::string& text, const std::string& source) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         Log::Error(Format("%s is not a JSON object; using the built-in asset definitions", source.c_str()));
-        doc = nlohmann::json::parse(kBuiltIn);
+        doc = nlohmann::json::parse(ContentFile::BuiltIn("assets.json"), nullptr, false);
+        if (!doc.is_object()) return;
     }
     if (auto s = doc.find("settings"); s != doc.end() && s->is_object())
         isAnalyticsSDKActivated = s->value("isAnalyticsSDKActivated", isAnalyticsSDKActivated);
@@ -107,10 +115,18 @@ void GameAssets::LoadText(const std::string& text, const std::string& source) {
             return asset;
         };
         if (kind == "bool" && def.is_boolean()) _bools[name] = typed(std::make_unique<RemoteBoolSO>(), def.get<bool>());
-        else if (kind == "int" && def.is_number_integer())
-            _integers[name] = typed(std::make_unique<RemoteIntegerSO>(), def.get<int>());
-        else if (kind == "float" && def.is_number())
-            _remoteFloats[name] = typed(std::make_unique<RemoteFloatSO>(), def.get<float>());
+        else if (kind == "int" && def.is_number_integer()) {
+            auto asset = typed(std::make_unique<RemoteIntegerSO>(), def.get<int>());
+            // The sane range of the configured value ("min"/"max"; a value outside is clamped).
+            if (auto lo = v.find("min"); lo != v.end() && lo->is_number_integer()) asset->_min = lo->get<int>();
+            if (auto hi = v.find("max"); hi != v.end() && hi->is_number_integer()) asset->_max = hi->get<int>();
+            _integers[name] = std::move(asset);
+        } else if (kind == "float" && def.is_number()) {
+            auto asset = typed(std::make_unique<RemoteFloatSO>(), def.get<float>());
+            if (auto lo = v.find("min"); lo != v.end() && lo->is_number()) asset->_min = lo->get<float>();
+            if (auto hi = v.find("max"); hi != v.end() && hi->is_number()) asset->_max = hi->get<float>();
+            _remoteFloats[name] = std::move(asset);
+        }
         else if ((kind == "string" || kind == "text") && def.is_string())
             _strings[name] = typed(std::unique_ptr<RemoteStringSO>(kind == "text" ? new RemoteTextSO : new RemoteStringSO),
                                    def.get<std::string>());

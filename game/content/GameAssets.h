@@ -16,7 +16,8 @@ public:
     /// The process's assets.
     static GameAssets& Instance();
 
-    /// Reads the asset definitions (a missing or damaged file: logged, built-in definitions).
+    /// Reads the asset definitions (a missing or damaged file: logged, the shipped definitions
+    /// built into the game).
     void Load(const std::filesystem::path& contentDir);
     /// Loads every asset: the state becomes Pregame, persisted values are read from the save
     /// store (bind the store first).
@@ -39,8 +40,11 @@ public:
     bool isAnalyticsSDKActivated = true;
     std::filesystem::path contentDir;
 
-private:
+    /// Reads asset definitions from text (`source` names it in log lines); never throws.
     void LoadText(const std::string& text, const std::string& source);
+
+private:
+    void LoadTextUnchecked(const std::string& text, const std::string& source);
     std::map<std::string, std::unique_ptr<IntValue>> _ints;
     std::map<std::string, std::unique_ptr<LongValue>> _longs;
     std::map<std::string, std::unique_ptr<FloatValue>> _floats;

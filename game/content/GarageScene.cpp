@@ -135,7 +135,8 @@ DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const 
     looks.AddTo(go);
 
     GameObject* canvasGo = NewObject("LevelCanvas", go->transform());
-    canvasGo->transform()->SetLocalPosition(Vec3(0, 0.05f, -0.45f));
+    // At the top of the part's front, where the row in front does not hide it.
+    canvasGo->transform()->SetLocalPosition(Vec3(0, 0.85f, -0.45f));
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     GameObject* holder = NewObject("Level", canvasGo->transform());

@@ -1,4 +1,6 @@
 #include "game/content/ModuleDataLoader.h"
+#include "game/content/ContentFile.h"
+#include "game/content/GameAssets.h"
 
 #include <cmath>
 #include <fstream>
@@ -158,21 +160,36 @@ ModuleDataSO ModuleDataLoader::BuiltIn() {
 }
 
 ModuleDataSO ModuleDataLoader::LoadDefault() {
-    return LoadFile(std::filesystem::path(ORBIT_CONTENT_DIR) / "modules.json");
+    // The content directory the game was started with (--content DIR), else the shipped one.
+    const std::filesystem::path& dir = GameAssets::Instance().contentDir;
+    return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "modules.json");
 }
 
 ModuleDataSO ModuleDataLoader::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Warn(file.string(), "cannot be read; built-in part data used");
-        return BuiltIn();
+        Warn(file.string(), "cannot be read; the built-in modules.json is used");
+        return LoadText(ContentFile::BuiltIn("modules.json"), "built-in modules.json");
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return LoadText(ss.str(), file.string());
+    return LoadText(ContentFile::Checked("modules.json", ss.str(), file.string()), file.string());
 }
 
 ModuleDataSO ModuleDataLoader::LoadText(const std::string& text, const std::string& source) {
+    try {
+        return LoadTextUnchecked(text, source);
+    } catch (const std::exception& e) {
+        Warn(source, std::string("is damaged (") + e.what() + "); the built-in modules.json is used");
+        try {
+            return LoadTextUnchecked(ContentFile::BuiltIn("modules.json"), "built-in modules.json");
+        } catch (const std::exception&) {
+            return BuiltIn();
+        }
+    }
+}
+
+ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text, const std::string& source) {
     ModuleDataSO d = BuiltIn();
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {

@@ -12,12 +12,17 @@ public:
     /// Number of levels every list is filled to.
     static constexpr int kLevels = 23;
 
-    /// Loads modules.json from the game's content folder.
+    /// Loads modules.json from the game's content folder (--content DIR, else the shipped one).
     static ModuleDataSO LoadDefault();
-    /// Loads one file; missing or unreadable → built-in data (logged).
+    /// Loads one file; missing, unreadable or not the shape of the shipped file → the shipped
+    /// copy built into the game (logged).
     static ModuleDataSO LoadFile(const std::filesystem::path& file);
-    /// Parses JSON text; `source` names it in log lines.
+    /// Parses JSON text; `source` names it in log lines. Never throws: text that still trips a
+    /// read falls back to the shipped copy.
     static ModuleDataSO LoadText(const std::string& text, const std::string& source);
     /// The built-in data: the same growth as the shipped file, used to fill gaps.
     static ModuleDataSO BuiltIn();
+
+private:
+    static ModuleDataSO LoadTextUnchecked(const std::string& text, const std::string& source);
 };

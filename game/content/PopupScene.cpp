@@ -23,12 +23,15 @@ void BuildPopups(InstanceManager::Managers&, engine::Transform* uiRoot) {
     auto* canvas = root->gameObject()->AddComponent<engine::Canvas>();
     canvas->sortingOrder = kMessageOrder;
 
-    // The toast: one line across the middle of the screen, hidden until a message comes.
+    // The toast: one line on a dark plate across the middle of the screen, so it reads over
+    // the sky and the desk alike; hidden until a message comes.
     engine::RectTransform* label =
-        ui::Widget("Message", root->transform(), Vec2(0.5f, 0.5f), Vec2(0, 250), Vec2(1000, 220));
-    auto* text = label->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = 68;
-    text->color = Color{0.1f, 0.13f, 0.28f, 1};
+        ui::Widget("Message", root->transform(), Vec2(0.5f, 0.5f), Vec2(0, 250), Vec2(920, 170));
+    ui::AddImage(label, "rounded", Color{0.06f, 0.08f, 0.18f, 0.82f}, false);
+    engine::RectTransform* line = ui::Stretch("Text", label->transform());
+    auto* text = line->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = 58;
+    text->color = Color::White();
     text->raycastTarget = false;
     label->transform()->SetLocalScale(Vec3(0, 0, 0));
     label->gameObject()->AddComponent<PopupMessage>();

@@ -96,24 +96,24 @@ void BuildOfflinePopup(Transform* ingameScreen) {
     Transform* c = card->transform();
     Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, kProgressInk)->text = "离线收益";
     Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, kProgressInk)->text =
-        "你离开时火箭工厂仍在赚钱";
+        "离开期间，火箭工厂仍在为你赚钱";
     manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, kProgressInk);
     RectTransform* barRt = Widget("HoursSlider", c, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(700, 50));
     manager->hoursSlider = Bar(barRt, kFill);
-    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, kProgressInk)->text = "最多 4 hrs";
+    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, kProgressInk)->text = "最多累计 4 小时";
     RectTransform* coin = Widget("Coin", c, Vec2(0.5f, 0.5f), Vec2(-190, -80), Vec2(110, 110));
     AddImage(coin, "coin", Color::White());
     manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, kProgressGold);
 
     RectTransform* claim3x = Widget("Claim3x", c, Vec2(0.5f, 0.5f), Vec2(0, -240), Vec2(560, 150));
-    Button* triple = AddButton(claim3x, kFill, "3倍领取", 60);
+    Button* triple = AddButton(claim3x, kFill, "3 倍领取", 60);
     AdBadge(claim3x);
     manager->claim3x = triple;
     manager->notReadyAnimator = ProgressNotReadyAnimator(claim3x->gameObject());
     triple->onClick.AddListener([manager] { manager->ClickRewarded(); }, manager);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -390), Vec2(400, 100));
-    Button* plain = AddButton(claim, kPlain, "不用了，领取", 44);
+    Button* plain = AddButton(claim, kPlain, "直接领取", 44);
     plain->onClick.AddListener([manager] { manager->ClickClaim(); }, manager);
 
     manager->earningPopup = popup->gameObject();
@@ -154,7 +154,7 @@ void BuildVipPopup(Transform* ingameScreen) {
         Widget("WarningPlate", c, Vec2(0.5f, 0.5f), Vec2(0, 290), Vec2(600, 76));
     AddImage(warningBack, "rounded", kProgressInk);
     controller->warningText = Label("Warning", c, Vec2(0, 290), Vec2(860, 70), 44, Color::White());
-    controller->warningText->text = "选择一个奖励";
+    controller->warningText->text = "任选一个奖励";
 
     controller->vipItems.push_back(
         PrizeCard<ModuleVipItem>("ModuleItem", c, -300, "icon/booster/1", controller));
@@ -214,10 +214,13 @@ void BuildHighScoreLine() {
     bar->transform()->SetLocalScale(Vec3(14, 0.06f, 0.06f));
     bar->AddComponent<MeshRenderer>()->mesh = render::MeshLibrary::Get("cube");
     GameObject* canvasGo = NewObject("Canvas", line->transform());
-    canvasGo->transform()->SetLocalPosition(Vec3(0, 0.45f, 0));
+    // Under the line, right of the middle and a little towards the camera: once beaten the line
+    // rides at the top of the view just below the altitude panel, and the rocket's nose passes
+    // behind the label instead of covering it.
+    canvasGo->transform()->SetLocalPosition(Vec3(1.3f, -0.5f, -1.f));
     canvasGo->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     controller->highScoreTxt =
-        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.6f, kProgressGold);
+        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.5f, kProgressGold);
     GameObject* confettiGo = NewObject("Confetti", line->transform());
     auto* ps = confettiGo->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;

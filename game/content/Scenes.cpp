@@ -22,6 +22,7 @@
 #include "game/content/ScreensScene.h"
 #include "game/content/TutorialScene.h"
 #include "game/content/UpgradeScene.h"
+#include "game/content/WidgetPlacement.h"
 #include "game/services/AdsManager.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GarageScene.h"
@@ -118,4 +119,7 @@ void BuildLevelScene() {
     BuildTutorial(*locator, ui->transform());
     BuildPopups(*locator, ui->transform());
     BuildAds(*locator, ui->transform());
+    // The designers' placement of the widgets goes over the built layout.
+    const auto& dir = GameAssets::Instance().contentDir;
+    ApplyWidgetPlacement(Engine::Current(), dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir);
 }

@@ -148,8 +148,8 @@ void BuildFail(Transform* screen) {
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
     AddImage(header, "rounded", kScreensOrange);
-    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, "失败");
-    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, "再试一次");
+    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, "飞行失败");
+    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, "别灰心，再来一次");
     Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
                                        Vec2(560, 170), kScreensGreen, "重试", 70);
     if (ui) {

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 #include "game/flow/Managers.h"
 #include "game/garage/ClickHandCustom.h"
@@ -35,13 +36,8 @@ json ReadTutorialJson() {
     const auto& dir = GameAssets::Instance().contentDir;
     const auto file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "tutorial.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Format("%s cannot be read; the tutorial shows no prompts", file.c_str()));
-        return json::object();
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
+    ss << ContentFile::Text(dir, "tutorial.json");
     json doc = json::parse(ss.str(), nullptr, false);
     if (!doc.is_object()) {
         Log::Error(Format("%s is not a JSON object; the tutorial shows no prompts", file.c_str()));
@@ -198,8 +194,9 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     tutorial->tutorialText = label;
 
     const Vec2 swerve = ReadVec2(handSpec, "swervePositon", Vec2(0, -150));
-    RectTransform* arrows =
-        TutorialWidget("SwerveArrow", handT, swerve + Vec2(0, 140), Vec2(520, 90));
+    RectTransform* arrows = TutorialWidget(
+        "SwerveArrow", handT, swerve + ReadVec2(handSpec, "swerveArrowOffset", Vec2(0, 140)),
+        Vec2(520, 90));
     for (int side : {-1, 1}) {
         RectTransform* a = TutorialWidget(side < 0 ? "Left" : "Right", arrows->transform(),
                                           Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));

@@ -1,6 +1,8 @@
 #pragma once
 // Remote variables: named tuning values read from the remote configuration at every read, with
 // a default of their own when the configuration has no value of the right type.
+#include <cfloat>
+#include <climits>
 #include <string>
 
 template <class T>
@@ -25,12 +27,16 @@ public:
 class RemoteIntegerSO : public RemoteVariableSO<int> {
 public:
     int _defaultValue = 0;
+    /// The sane range: a configured value outside is clamped (and logged once).
+    int _min = INT_MIN, _max = INT_MAX;
     int GetValue() const override;
 };
 
 class RemoteFloatSO : public RemoteVariableSO<float> {
 public:
     float _defaultValue = 0;
+    /// The sane range: a configured value outside is clamped (and logged once).
+    float _min = -FLT_MAX, _max = FLT_MAX;
     float GetValue() const override;
 };
 

@@ -17,10 +17,12 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/EconomyData.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
 #include "game/flow/Managers.h"
+#include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -129,6 +131,20 @@ int64_t CurrencyManager::Diamonds() const {
     return totalDiamond ? totalDiamond->Value() : 0;
 }
 
+namespace {
+// What a balance lacks for a price; a negative balance counts as empty, so this never wraps.
+int64_t Shortfall(int64_t price, int64_t balance) {
+    return std::max<int64_t>(0, std::max<int64_t>(price, 0) - std::max<int64_t>(balance, 0));
+}
+}  // namespace
+
+std::string CurrencyManager::MoneyShortText(int64_t price) const {
+    return RefusalMessage::ShortBy("金币", GetLetteredCurrency(Shortfall(price, Money())));
+}
+std::string CurrencyManager::DiamondShortText(int64_t price) const {
+    return RefusalMessage::ShortBy("钻石", GetLetteredCurrency(Shortfall(price, Diamonds())));
+}
+
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
     totalCurrency->SetValue(Plus(totalCurrency->Value(), amount));
     EventManager::OnCurrencyIncrease.Raise();
@@ -161,6 +177,7 @@ void CurrencyManager::ClaimCurrencyForLevel(bool) {
 }
 
 void CurrencyManager::ResetCurrencyForLevel() {
+    SaveTransaction tx;  // one commit: the flight's three amounts
     currencyForLevel->SetValue(0);
     bonusForLevel->SetValue(0);
     diamondForLevel->SetValue(0);
@@ -182,6 +199,7 @@ void CurrencyManager::OnRocketLandedPlanetHandler(RocketController*, int) {
 }
 
 void CurrencyManager::CreditFlightEarnings() {
+    SaveTransaction tx;  // one commit: the flight's amounts and both balances
     const int firstLoad = SaveManager::GetInt(SaveManager::FirstLoad, 0);
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     const float score = m && m->scoreManager ? static_cast<float>(m->scoreManager->Score()) : 0.f;
@@ -211,6 +229,7 @@ void CurrencyManager::CreditFlightEarnings() {
 }
 
 void CurrencyManager::MultiplyLastEarnings(int multiplier) {
+    SaveTransaction tx;  // one commit: the money and the diamonds of the claim
     const int64_t a = currencyForLevel->Value() + bonusForLevel->Value();
     IncreaseCurrency(multiplier * a - a, false);
     const int64_t d = diamondForLevel->Value();
@@ -219,15 +238,19 @@ void CurrencyManager::MultiplyLastEarnings(int multiplier) {
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
-    const std::string s = std::to_string(longValue);
+    // The digits of the size; a negative amount is the same text after a "-" (the magnitude in
+    // unsigned, so the most negative amount has one too).
+    const bool negative = longValue < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(longValue) : static_cast<uint64_t>(longValue);
+    const std::string s = std::to_string(magnitude);
+    const std::string sign = negative ? "-" : "";
     const int n = static_cast<int>(s.size());
-    if (n < 4) return s;
-    if (n > 18) return "";
+    if (n < 4) return sign + s;
     static const char kLetters[] = {'K', 'M', 'B', 'T', 'Q'};
-    const int group = (n - 1) / 3;  // 4-6 -> 1 (K), ..., 16-18 -> 5 (Q)
-    const int lead = n - 3 * group;
-    const size_t l = static_cast<size_t>(lead);
-    return s.substr(0, l) + "." + s.substr(l, 2) + kLetters[group - 1];
+    // 4-6 digits -> K, ..., 16-18 -> Q; 19 and 20 digits (from 10^18) stay with Q, more digits lead.
+    const int group = std::min((n - 1) / 3, 5);
+    const size_t lead = static_cast<size_t>(n - 3 * group);
+    return sign + s.substr(0, lead) + "." + s.substr(lead, 2) + kLetters[group - 1];
 }
 
 int CurrencyManager::CoinIconCount(int64_t amount) {

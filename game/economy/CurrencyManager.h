@@ -67,7 +67,8 @@ public:
     /// Pays the flight's money and diamonds again, so they come to `multiplier` times.
     void MultiplyLastEarnings(int multiplier);
     /// The short text of an amount: 1234 -> "1.23K" (K M B T Q, truncated, never rounded);
-    /// 19 characters or more give "".
+    /// a negative amount reads as its size after "-"; 10^18 and more stay with Q ("1000.00Q"), so
+    /// no amount gives an empty text.
     static std::string GetLetteredCurrency(int64_t longValue);
     /// How many coin icons fly for `amount`.
     static int CoinIconCount(int64_t amount);
@@ -77,6 +78,11 @@ public:
                                  engine::AnimationCurve firstMove, engine::AnimationCurve move,
                                  engine::AnimationCurve xMove, engine::Canvas* parentCanvas,
                                  float duration, float secondDuration);
+
+    /// The toast of a price the money does not cover: "金币不足，还差 " + the lettered shortfall.
+    std::string MoneyShortText(int64_t price) const;
+    /// The same for a diamond price: "钻石不足，还差 " + the shortfall.
+    std::string DiamondShortText(int64_t price) const;
 
     /// The money balance (0 before the values are wired).
     int64_t Money() const;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
 
 using nlohmann::json;
@@ -99,16 +100,7 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
 }
 
 EconomyData EconomyData::Load(const std::filesystem::path& dir) {
-    const std::filesystem::path file = dir / "economy.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Warn(
-            engine::Format("%s cannot be read; built-in values used", file.string().c_str()));
-        return BuiltIn();
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string());
+    return Parse(ContentFile::Text(dir, "economy.json"), (dir / "economy.json").string());
 }
 
 const EconomyData& EconomyData::Shared() {

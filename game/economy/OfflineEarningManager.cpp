@@ -18,20 +18,49 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 const std::string OfflineEarningManager::dateFormat = QuitTime::Format;
+const GameData::Scripts::Managers::SaveKey OfflineEarningManager::quitUtcKey{"QuitUtc"};
 bool OfflineEarningManager::checkedThisLaunch = false;
 
 namespace {
+
+// The UTC clock and the monotonic clock at this launch's check: a quit time written later is
+// never behind the launch plus the monotonic time since (the wall clock may be moved back in
+// between).
+bool g_launchKnown = false;
+long long g_launchUtc = 0;
+double g_launchMonotonic = 0;
+
+// Earliest and latest moments a stored UTC quit time may name: older text is damage, and a
+// moment more than a year ahead of now comes from a clock that was badly wrong once.
+constexpr long long kEarliestUtc = 978307200;  // 2001-01-01
+constexpr long long kYearSeconds = 366LL * 86400;
+
+// The stored UTC quit moment; false when it is missing or not a plausible number of seconds.
+bool ReadQuitUtc(long long& out, std::string& text) {
+    if (!SaveManager::TryGetString(OfflineEarningManager::quitUtcKey, text)) return false;
+    if (text.empty() || text.size() > 18) return false;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < kEarliestUtc) return false;
+    out = v;
+    return true;
+}
 
 // The hours as the count-up shows them: two decimals at most, no trailing zeros ("4", "1.5").
 std::string HoursText(double hours) {
@@ -92,25 +121,55 @@ void OfflineEarningManager::OnOfflineEarningUpgradedHandler(int currentLevel, in
 bool OfflineEarningManager::CheckOfflineEarnings() {
     paidMinutes = paidShare = 0;
     giveMoney = 0;
-    const platform::DateTime now = platform::Clock::Now();
-    platform::DateTime quit = now;
-    std::string stored;
-    if (SaveManager::TryGetString(SaveManager::Date, stored)) {
-        if (!QuitTime::TryParse(stored, quit)) {
+    const long long nowUtc = platform::Clock::UtcSeconds();
+    g_launchKnown = true;
+    g_launchUtc = nowUtc;
+    g_launchMonotonic = platform::Clock::MonotonicSeconds();
+    long long awaySeconds = 0;
+    long long quitUtc = 0;
+    std::string utcText, stored;
+    if (ReadQuitUtc(quitUtc, utcText)) {
+        // Time away in UTC: a change of time zone or of daylight saving pays nothing.
+        awaySeconds = nowUtc - quitUtc;
+        if (awaySeconds < 0) {
+            if (-awaySeconds > kYearSeconds) {
+                engine::Log::Warn("OfflineEarningManager: the stored quit moment (" + utcText +
+                                  " s UTC) lies more than a year ahead of now; nothing is paid and it is "
+                                  "replaced by now");
+                SaveManager::SetString(quitUtcKey, std::to_string(nowUtc));
+                SaveManager::SetString(SaveManager::Date, QuitTime::ToText(platform::Clock::Now()));
+            } else {
+                engine::Log::Warn("OfflineEarningManager: the stored quit moment lies " +
+                                  std::to_string(-awaySeconds) +
+                                  " s ahead of now (the clock was moved back); nothing is paid and the time "
+                                  "away counts from that moment");
+            }
+            return false;
+        }
+    } else {
+        if (!utcText.empty())
+            engine::Log::Warn("OfflineEarningManager: the stored quit moment '" + utcText + "' (" + quitUtcKey.Key +
+                              ") is not a number of seconds since 1970 UTC; reading " + SaveManager::Date.Key +
+                              " instead");
+        // An older save has only the local quit time text.
+        const platform::DateTime now = platform::Clock::Now();
+        platform::DateTime quit = now;
+        if (SaveManager::TryGetString(SaveManager::Date, stored)) {
+            if (!QuitTime::TryParse(stored, quit)) {
+                engine::Log::Warn("OfflineEarningManager: the stored quit time '" + stored +
+                                  "' is not in the form " + dateFormat +
+                                  "; nothing is paid and it is replaced by now");
+                SaveQuitTime();
+                return false;
+            }
+        }
+        awaySeconds = platform::Clock::SecondsOf(now) - platform::Clock::SecondsOf(quit);
+        if (awaySeconds < 0) {
             engine::Log::Warn("OfflineEarningManager: the stored quit time '" + stored +
-                              "' is not in the form " + dateFormat +
-                              "; nothing is paid and it is replaced by now");
+                              "' lies ahead of now; nothing is paid and it is replaced by now");
             SaveQuitTime();
             return false;
         }
-    }
-    const long long awaySeconds =
-        platform::Clock::SecondsOf(now) - platform::Clock::SecondsOf(quit);
-    if (awaySeconds < 0) {
-        engine::Log::Warn("OfflineEarningManager: the stored quit time '" + stored +
-                          "' lies ahead of now; nothing is paid and it is replaced by now");
-        SaveQuitTime();
-        return false;
     }
     const long long awayMinutes = awaySeconds / 60;
     if (awayMinutes <= 10) return false;
@@ -152,6 +211,7 @@ engine::Routine OfflineEarningManager::CountUp(float duration, float share, floa
 }
 
 void OfflineEarningManager::ClickClaim() {
+    SaveTransaction tx;  // one commit: the earnings and the quit time
     ClosePopup(true);
     Pay(giveMoney);
 }
@@ -165,10 +225,13 @@ void OfflineEarningManager::ClickRewarded() {
                                           m->OnRewardedFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::OfflineEarnClaim);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void OfflineEarningManager::OnRewardedFinished() {
+    SaveTransaction tx;  // one commit: the earnings and the quit time
     ClosePopup(true);
     // In 64 bits: three times a clamped amount would overflow int.
     const int64_t triple = static_cast<int64_t>(giveMoney) * 3;
@@ -213,6 +276,18 @@ void OfflineEarningManager::ClosePopup(bool isSound) {
 }
 
 void OfflineEarningManager::SaveQuitTime() {
+    // The quit moment in UTC only moves forward: never behind the launch plus the monotonic time
+    // since, nor behind the moment stored before (a clock moved back and forth pays once).
+    long long utc = platform::Clock::UtcSeconds();
+    if (g_launchKnown) {
+        const double run = platform::Clock::MonotonicSeconds() - g_launchMonotonic;
+        if (run > 0 && run < 1e12) utc = std::max(utc, g_launchUtc + static_cast<long long>(run));
+    }
+    long long stored = 0;
+    std::string text;
+    if (ReadQuitUtc(stored, text) && stored > utc && stored - utc <= kYearSeconds) utc = stored;
+    SaveManager::SetString(quitUtcKey, std::to_string(utc));
+    // The local text stays for older builds of the game reading this save.
     SaveManager::SetString(SaveManager::Date, QuitTime::ToText(platform::Clock::Now()));
 }
 

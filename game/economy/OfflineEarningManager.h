@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "game/core/SaveKey.h"
 #include "platform/Clock.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ class OfflineEarningManager : public engine::Component {
 public:
     /// Format of the stored quit time (save key "Date").
     static const std::string dateFormat;
+    /// Save key of the quit moment in seconds since 1970 UTC (text); the time away is measured
+    /// from it, and from the local "Date" text only in saves written before it existed.
+    static const GameData::Scripts::Managers::SaveKey quitUtcKey;
     /// Whether this launch has already looked at the time away (the level scene is loaded
     /// again for every flight; only the first load of a launch pays).
     static bool checkedThisLaunch;
@@ -48,10 +52,11 @@ public:
     /// Sets the rate factor for offline level `currentLevel` of `maxLevel`.
     void OnOfflineEarningUpgradedHandler(int currentLevel, int maxLevel);
     /// Reads the stored quit time and, after more than ten minutes away, offers the earnings.
-    /// A stored time that cannot be read or lies ahead of now pays nothing and is replaced by
-    /// now. Returns whether earnings are offered.
+    /// The time away is counted in UTC; a stored moment ahead of now pays nothing. A local quit
+    /// time (older saves) that cannot be read or lies ahead of now is replaced by now. Returns
+    /// whether earnings are offered.
     bool CheckOfflineEarnings();
-    /// Writes now as the quit time.
+    /// Writes now as the quit time (UTC, never behind the moment stored before, and the local text).
     static void SaveQuitTime();
     /// Whether the popup is showing.
     bool IsPopupOpen() const;

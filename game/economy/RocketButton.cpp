@@ -8,6 +8,7 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketManager.h"
@@ -16,6 +17,7 @@
 #include "game/flow/SceneLookup.h"
 #include "game/garage/GarageLinks.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -101,6 +103,10 @@ void RocketButton::SetCredentials() {
     }
 }
 
+std::string RocketButton::UnlockText(int level) {
+    return "等级 " + std::to_string(level) + " 解锁";
+}
+
 void RocketButton::DeactivateBuyButton() {
     if (buyButton) buyButton->transform()->SetLocalScale(engine::Vec3(0));
 }
@@ -118,10 +124,13 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
         EventManager::OnRocketEquipped.Raise();
     } else if (!LevelReached()) {
         EventManager::OnRocketStatsUnlockLevelWarning.Raise();
+        RefusalMessage::Send(UnlockText(d->UnlockLevel()), this);
     } else if (CurrencyManager::Instance &&
                CurrencyManager::Instance->CheckCurrencyIsAvailable(d->RocketCost())) {
         if (buyButton) engine::DOScale(buyButton->transform(), 1.f, 0.2f);
     } else if (costPanel) {
+        if (CurrencyManager::Instance)
+            RefusalMessage::Send(CurrencyManager::Instance->MoneyShortText(d->RocketCost()), this);
         if (_punch) _punch->Kill(true);
         engine::Text* cost = costText;
         _punch = engine::DOPunchScale(costPanel->transform(), engine::Vec3(0.3f), 0.7f, 10, 1)
@@ -135,6 +144,7 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
 }
 
 void RocketButton::OnClickBuy() {
+    SaveTransaction tx;  // one commit: the price and the rocket
     const RocketData* d = Data();
     if (!d) return;
     if (buyButton) engine::DOScale(buyButton->transform(), 0.f, 0.1f);

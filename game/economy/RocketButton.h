@@ -45,6 +45,8 @@ public:
     void SetCredentials();
     /// Hides the buy button.
     void DeactivateBuyButton();
+    /// The toast of a rocket the player level has not unlocked: "等级 N 解锁".
+    static std::string UnlockText(int level);
     /// The buy button: pays the price, puts the rocket in use and owns it.
     void OnClickBuy();
 

@@ -11,6 +11,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/RocketButton.h"
 #include "game/economy/RocketGallery.h"
@@ -24,6 +25,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -83,6 +85,9 @@ void RocketUnlockController::OnDestroy() {
 }
 
 void RocketUnlockController::Start() {
+    if (nextAvailableRocketButton)
+        nextAvailableRocketButton->onRefused.AddListener([this] { ExplainRefusedNextRocket(); },
+                                                         this);
     // The screen may already have started the game this frame (its Start ran first); the
     // group it showed then stays.
     if (!_gameStartedSeen) HideNextRocketGroup();
@@ -208,7 +213,18 @@ void RocketUnlockController::CheckNextRocket() {
         nextAvailableRocketWhiteImage->sprite = next.InactiveSprite();
 }
 
+void RocketUnlockController::ExplainRefusedNextRocket() {
+    const int c = CurrentRocket();
+    if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count() || !CurrencyManager::Instance)
+        return;
+    const int64_t price = rocketsData->data[static_cast<size_t>(c + 1)].RocketCost();
+    if (!CurrencyManager::Instance->CheckCurrencyIsAvailable(price))
+        RefusalMessage::Send(CurrencyManager::Instance->MoneyShortText(price),
+                             nextAvailableRocketButton);
+}
+
 void RocketUnlockController::OnNextAvailableButtonClicked() {
+    SaveTransaction tx;  // one commit: the price and the rocket
     const int c = CurrentRocket();
     if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count()) return;
     const RocketData& next = rocketsData->data[static_cast<size_t>(c + 1)];

@@ -55,6 +55,8 @@ public:
     void OpenPopup(bool isClickedByRocketButton);
     void ClosePopup();
     /// Buys the rocket after the one in use and puts it in use.
+    /// A tap on the greyed-out next-rocket card: says how much money is missing.
+    void ExplainRefusedNextRocket();
     void OnNextAvailableButtonClicked();
     /// The cockpit found every slot full and the next rocket unlocked: the shop opens on it.
     void OnShopPopupForceOpenedHandler();

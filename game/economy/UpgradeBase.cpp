@@ -1,7 +1,5 @@
 #include "game/economy/UpgradeBase.h"
 
-#include "game/core/SaveKey.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,8 +11,10 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveKey.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -25,6 +25,17 @@ void UpgradeBase::Start() {
     currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
     SetData();
     CheckUpgradeAvailable();
+    if (upgradeButton) upgradeButton->onRefused.AddListener([this] { ExplainRefused(); }, this);
+}
+
+void UpgradeBase::ExplainRefused() {
+    if (maxPanel && maxPanel->activeSelf()) {
+        RefusalMessage::Send(kMaxText, upgradeButton);
+        return;
+    }
+    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    if (currencyManager && !currencyManager->CheckDiamondIsAvailable(Cost()))
+        RefusalMessage::Send(currencyManager->DiamondShortText(Cost()), upgradeButton);
 }
 
 void UpgradeBase::OnEnable() {

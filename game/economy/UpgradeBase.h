@@ -40,6 +40,11 @@ public:
     virtual float GetMultiplierValue(int index) = 0;
     /// Swaps the price for the "maximum reached" panel.
     void SetMax();
+    /// A tap on the greyed-out button: says why (the maximum is reached, or how many diamonds
+    /// are missing).
+    void ExplainRefused();
+    /// The toast of an upgrade at its maximum.
+    static constexpr const char* kMaxText = "已满级";
 
     /// The stored level (at least 1).
     int Level() const;

@@ -13,6 +13,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
@@ -22,6 +23,7 @@
 #include "game/garage/TutorialManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -158,10 +160,13 @@ void UpgradePanelController::FreeDiamond() {
                                       if (self) self->OnFreeDiamondFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::FreeDiamonds);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void UpgradePanelController::OnFreeDiamondFinished() {
+    SaveTransaction tx;  // one commit: the diamonds and the offer
     if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
     if (_currencyManager) _currencyManager->IncreaseDiamond(FreeDiamondAmount());
     RefreshFreeDiamonds();

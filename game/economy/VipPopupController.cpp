@@ -14,6 +14,8 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/SaveTransaction.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -57,6 +59,7 @@ void VipPopupController::SetSelectedVipItemBase(VipItemBase* itemBase) {
 }
 
 void VipPopupController::ClickClaim() {
+    SaveTransaction tx;  // one commit: the reward and the box
     if (!_selectedVipItemBase) {
         if (!warningText) return;
         engine::Text* warning = warningText;
@@ -100,10 +103,13 @@ void VipPopupController::ClickRewarded() {
                                           c->OnRewardedFinished();
                                   },
                                   [] {}, [] {}, OrrinthAnalytics::ButtonsParams::VipBox);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void VipPopupController::OnRewardedFinished() {
+    SaveTransaction tx;  // one commit: all three rewards and the box
     HideButtons();
     SlotVipLootBox* box = _currentVipLootBox;
     ConsumeBox();

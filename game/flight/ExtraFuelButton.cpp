@@ -15,6 +15,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -97,5 +98,7 @@ void ExtraFuelButton::ClickExtraFuelButton() {
                                       self->ClosePopup(true);
                                   },
                                   {}, {}, OrrinthAnalytics::ButtonsParams::ExtraFuel);
-    if (!shown && claimAnimator) claimAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (claimAnimator) claimAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(claimAnimator);
 }

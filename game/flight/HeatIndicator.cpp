@@ -28,7 +28,7 @@ std::string HeatIndicator::HeatLabel(float heatPercent, int level, int boostHeat
     // In double, so a high level cannot overflow the degrees before the ceiling.
     const double degrees = std::ceil((static_cast<double>(boostHeatBorder) + level * 500.0) *
                                      static_cast<double>(heatPercent));
-    return "     <size=30>o</size>\r\n" + std::to_string(static_cast<long long>(degrees)) + " C";
+    return std::to_string(static_cast<long long>(degrees)) + "°C";
 }
 
 void HeatIndicator::ResetGauge() {

@@ -1,5 +1,8 @@
 #include "game/flight/ScoreManager.h"
 
+#include <cmath>
+#include <limits>
+
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 
@@ -18,6 +21,14 @@ void ScoreManager::OnEnable() {
 
 void ScoreManager::OnDisable() {
     EventManager::OnRocketSpawned -= Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+}
+
+int ScoreManager::ScoreOf(double metres) {
+    const double m = std::floor(metres);
+    if (!(m == m)) return 0;
+    if (m >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (m <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(m);
 }
 
 void ScoreManager::SetScore(int value) {

@@ -13,6 +13,9 @@ public:
 
     /// The flight's score.
     int Score() const { return score; }
+    /// The whole metres of a climbed height, saturated to the int range (a huge multiplier never
+    /// wraps the score negative; not-a-number reads as 0).
+    static int ScoreOf(double metres);
     /// Stores the score, raises OnScoreChanged, and lifts the high score when it is beaten.
     void SetScore(int value);
     /// The saved "HighScore" (default 0).

@@ -10,7 +10,9 @@
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AudioManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -35,6 +37,11 @@ constexpr float kOuterEdge = 23;
 // Real seconds before a refused claim may be tried again.
 constexpr float kClaimRetryDelay = 1.5f;
 
+// Both buttons of the arc click with the "sell" cue.
+void PlaySell() {
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayCue("sell", 1.f, 1.f, false);
+}
+
 std::string FormatAmount(const std::string& format, const std::string& amount) {
     std::string out = format;
     const auto at = out.find("{0}");
@@ -46,6 +53,16 @@ std::string FormatAmount(const std::string& format, const std::string& amount) {
 
 void ClaimArcController::Awake() {
     Setup();
+}
+
+void ClaimArcController::Start() {
+    // A tap on the claim button while it waits after a refused video says so again.
+    if (claimButton)
+        claimButton->onRefused.AddListener(
+            [this] {
+                if (_waitingForVideo) RefusalMessage::NoAdReady(claimButton);
+            },
+            this);
 }
 
 void ClaimArcController::Setup() {
@@ -85,6 +102,7 @@ void ClaimArcController::Begin(std::function<void(int)> customCallback) {
         cursorPivot->SetLocalEulerAngles(_defaultLocalEulers);
     }
     _isStopped = false;
+    _waitingForVideo = false;
     if (claimButton) claimButton->SetInteractable(true);
     if (noThanksButton) noThanksButton->SetInteractable(true);
     for (engine::Image* image : multipliers)
@@ -153,6 +171,7 @@ void ClaimArcController::PickZone() {
 }
 
 void ClaimArcController::PressedClaim() {
+    PlaySell();
     if (claimButton) claimButton->SetInteractable(false);
     engine::Ref<ClaimArcController> self(this);
     auto claim = [self](int m) {
@@ -169,9 +188,12 @@ void ClaimArcController::PressedClaim() {
         return;
     }
     if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(claimButton);
+    _waitingForVideo = true;
     engine::Ref<engine::Button> button(claimButton);
     if (_claimRetry) _claimRetry->Kill();
-    _claimRetry = engine::Tweens::DelayedCall(kClaimRetryDelay, [button] {
+    _claimRetry = engine::Tweens::DelayedCall(kClaimRetryDelay, [button, self] {
+                      if (self) self->_waitingForVideo = false;
                       if (button) button->SetInteractable(true);
                   })->SetLink(this);
 }
@@ -179,6 +201,8 @@ void ClaimArcController::PressedClaim() {
 void ClaimArcController::PressedNoThanks() {
     if (claimButton) claimButton->SetInteractable(false);
     if (noThanksButton) noThanksButton->SetInteractable(false);
+    _waitingForVideo = false;
+    PlaySell();
     engine::Ref<ClaimArcController> self(this);
     const bool shown = AdsManager::instance && AdsManager::instance->TryShowInterstitial(
                                                    [self] {

@@ -2,7 +2,7 @@
 // The reward arc: a needle swings over five multiplier zones (x2, x3, x4 in the centre, x3,
 // x2). Claim plays a rewarded video and pays the multiplier under the needle; no-thanks (shown
 // after a remotely tuned delay) pays the plain amount. With no video available the arc plays
-// "NotReady" and keeps swinging.
+// "NotReady", says so in a toast and keeps swinging. Both buttons click with the "sell" cue.
 #include <array>
 #include <functional>
 #include <string>
@@ -67,6 +67,7 @@ public:
     void OnHighScoreBeatHandler();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
@@ -87,6 +88,8 @@ private:
     bool _isInitialized = false;
     bool _isStopped = false;
     bool _isHighScoreBeat = false;
+    /// The claim button is off for a moment after no video could be shown.
+    bool _waitingForVideo = false;
     engine::TweenHandle _noThanksDelay;
     engine::TweenHandle _claimRetry;
 };

@@ -37,12 +37,14 @@ void SuccessUI::OnEnable() {
     EventManager::OnGameSucceeded += Bind<&SuccessUI::OnGameSucceededHandler>(this);
     EventManager::OnHighScoreBeat += Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
     EventManager::OnFuelEmpty += Bind<&SuccessUI::OnFuelEmptyHandler>(this);
+    EventManager::OnLiftOff += Bind<&SuccessUI::OnLiftOffHandler>(this);
 }
 
 void SuccessUI::OnDisable() {
     EventManager::OnGameSucceeded -= Bind<&SuccessUI::OnGameSucceededHandler>(this);
     EventManager::OnHighScoreBeat -= Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
     EventManager::OnFuelEmpty -= Bind<&SuccessUI::OnFuelEmptyHandler>(this);
+    EventManager::OnLiftOff -= Bind<&SuccessUI::OnLiftOffHandler>(this);
 }
 
 void SuccessUI::OnHighScoreBeatHandler() {
@@ -50,7 +52,17 @@ void SuccessUI::OnHighScoreBeatHandler() {
 }
 
 void SuccessUI::OnFuelEmptyHandler() {
-    if (completeText) completeText->text = "燃料耗尽";
+    if (!completeText) return;
+    if (!_headlineKept) {
+        _defaultHeadline = completeText->text;
+        _headlineKept = true;
+    }
+    completeText->text = "燃料耗尽";
+}
+
+void SuccessUI::OnLiftOffHandler() {
+    // The screen outlives the level scene: a flight that ran dry must not title the next one.
+    if (completeText && _headlineKept) completeText->text = _defaultHeadline;
 }
 
 void SuccessUI::OnGameSucceededHandler() {

@@ -1,6 +1,8 @@
 #pragma once
 // The result after a flight that ended well: counts up distance, money and diamonds and offers
 // the reward arc; its claim leads back to the garage for the next flight.
+#include <string>
+
 #include "engine/RectTransform.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
@@ -31,7 +33,10 @@ public:
 
     void OnGameSucceededHandler();
     void OnHighScoreBeatHandler();
+    /// Sets the headline to "燃料耗尽" for this flight.
     void OnFuelEmptyHandler();
+    /// A new flight starts: the headline is the screen's own again.
+    void OnLiftOffHandler();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +44,9 @@ public:
 private:
     engine::Routine ShowScore();
     engine::TweenHandle _diamondTween;
+    /// The headline the screen was built with, kept when fuel first runs out.
+    std::string _defaultHeadline;
+    bool _headlineKept = false;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

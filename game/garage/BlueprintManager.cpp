@@ -12,6 +12,7 @@
 #include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
 #include "engine/Spline.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
@@ -24,6 +25,7 @@
 #include "game/garage/RocketSlot.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using engine::Input;
 using engine::Quat;
@@ -273,6 +275,10 @@ void BlueprintManager::PressedClaim() {
         return;
     }
     if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(claimExtraStarButton
+                                  ? static_cast<const engine::Component*>(
+                                        claimExtraStarButton->GetComponent<engine::RectTransform>())
+                                  : notReadyAnimator);
     if (returnButton) returnButton->SetInteractable(true);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -27,6 +28,7 @@
 #include "game/garage/RocketPart.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/services/RefusalMessage.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -91,6 +93,7 @@ void CockpitManager::Start() {
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
     ResetRewardedButton();
+    if (addPartButton) addPartButton->onRefused.AddListener([this] { ExplainRefusedBuy(); }, this);
 }
 
 void CockpitManager::Update() {
@@ -142,8 +145,17 @@ void CockpitManager::CountPart() {
 // ---- buying ---------------------------------------------------------------------------------
 
 void CockpitManager::AddPart() {
+    SaveTransaction tx;  // one commit: the coins, the new part and the next price
     if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
     const int cost = AddPartCost();
+    // A box landing on the desk can take its last slot after the button was last checked: the
+    // part must not be paid for when there is nowhere to put it.
+    DeskController* desk = Desk();
+    if (desk && !desk->CheckFreeSlot()) {
+        ExplainRefusedBuy();
+        CheckUpgradeAvailable();
+        return;
+    }
     if (CheckIsRocketAvailable() && _currencyManager &&
         _currencyManager->CheckCurrencyIsAvailable(cost)) {
         _currencyManager->DecreaseCurrency(cost);
@@ -183,16 +195,30 @@ void CockpitManager::CheckUpgradeAvailable() {
     })->SetLink(this);
 }
 
+void CockpitManager::ExplainRefusedBuy() {
+    DeskController* desk = Desk();
+    if (desk && !desk->CheckFreeSlot()) {
+        RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
+        return;
+    }
+    CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+    if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
+        RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
+}
+
 // ---- free part ------------------------------------------------------------------------------
 
 void CockpitManager::FreePart() {
     AdsManager* ads = AdsManager::instance;
     const bool shown = ads && ads->TryShowRewarded([this] { OnFreePartFinished(); }, [] {}, [] {},
                                                    OrrinthAnalytics::ButtonsParams::FreeModule);
-    if (!shown && notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    if (shown) return;
+    if (notReadyAnimator) notReadyAnimator->SetTrigger("NotReady");
+    RefusalMessage::NoAdReady(notReadyAnimator);
 }
 
 void CockpitManager::OnFreePartFinished() {
+    SaveTransaction tx;  // one commit: the free part and the next price
     DeskController* desk = Desk();
     if (desk && desk->CheckFreeSlot()) {
         EventManager::OnAddPartRewarded.Raise(_randomPart);

@@ -62,6 +62,9 @@ public:
     /// Lets the money-priced controls re-check themselves, then (0.1 s later) enables the buy
     /// button exactly when the balance covers the price and the desk has a free slot.
     void CheckUpgradeAvailable();
+    /// A tap on the greyed-out buy button: says why (the desk is full, or how much money is
+    /// missing).
+    void ExplainRefusedBuy();
     /// Whether some part on the rocket is below the merge cap; otherwise tells the player why
     /// no part can be bought.
     bool CheckIsRocketAvailable();

@@ -13,6 +13,7 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DropRules.h"
@@ -151,6 +152,7 @@ void InputManager::Drag() {
 }
 
 void InputManager::Drop() {
+    SaveTransaction tx;  // one commit: both slots, and a sale's price
     RocketPart* g = grab;
     Slot* m = g->mySlot;
     Slot* o = g->otherSlot;

@@ -21,7 +21,9 @@ engine::RectTransform* RectOf(engine::Component* c) {
 }  // namespace
 
 void PopupMessage::Awake() {
+    // The label's own text, or the text on the plate it carries.
     messageTxt = gameObject()->GetComponent<engine::Text>();
+    if (!messageTxt) messageTxt = gameObject()->GetComponentInChildren<engine::Text>(true);
 }
 
 void PopupMessage::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one-line toast: any part of the game shows a message by raising OnMessageSent. One
-// message at a time; a message raised while another is showing is dropped.
+// message at a time; a message raised while another is showing is dropped. The text is the
+// label's own or, on a label that is a plate, its child's.
 #include <string>
 
 #include "engine/Component.h"

@@ -57,9 +57,9 @@ SettingsBoolElement& SettingsBoolElement::Asset(SettingsElementType kind) {
         auto element = std::make_unique<SettingsBoolElement>();
         element->type = index == 1 ? SettingsElementType::Vibration : SettingsElementType::Sound;
         element->name = ToString(element->type);
-        // A filled dot for on, an empty ring for off.
-        element->onImage = "circle";
-        element->offImage = "ring";
+        // A switch with its knob right on green for on, left on grey for off.
+        element->onImage = "switch_on";
+        element->offImage = "switch_off";
         element->OnEnable();
         slot.element = std::move(element);
         slot.store = store;

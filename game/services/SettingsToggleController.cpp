@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/SettingsBoolElement.h"
 
@@ -15,7 +17,7 @@ void SettingsToggleController::Start() {
                           ": settings toggle without a setting; it does nothing");
         return;
     }
-    ShowSprite();
+    ShowState();
     element->SendCurrentEvent();
     // Kept for the toggle's whole life: the popup closes while the toggle is hidden.
     EventManager::OnSettingsPopupClosed +=
@@ -33,7 +35,7 @@ void SettingsToggleController::OnDestroy() {
 void SettingsToggleController::OnTouchOccured() {
     if (!element) return;
     element->InvertValue();
-    ShowSprite();
+    ShowState();
     EventManager::OnSettingsToggled.Raise();
 }
 
@@ -41,6 +43,14 @@ void SettingsToggleController::OnSettingsPopupClosedHandler() {
     if (element) element->PersistValue();
 }
 
-void SettingsToggleController::ShowSprite() {
-    if (activeImage && element) activeImage->sprite = element->GetSprite();
+void SettingsToggleController::ShowState() {
+    if (!element) return;
+    if (activeImage) activeImage->sprite = element->GetSprite();
+    if (!stateText) return;
+    const bool on = element->currentValue;
+    stateText->text = on ? onText : offText;
+    stateText->color = on ? onTextColor : offTextColor;
+    if (engine::RectTransform* rt = stateText->rectTransform())
+        rt->SetAnchoredPosition(
+            engine::Vec2(on ? -stateTextOffset : stateTextOffset, rt->anchoredPosition().y));
 }

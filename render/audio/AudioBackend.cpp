@@ -88,7 +88,7 @@ AudioBackend::AudioBackend(bool openDevice) {
     }
     _device = device;
     _context = context;
-    Upload();
+    _pending = CueSynth::CueNames();
     AudioSource::SetBackendDriven(true);
 }
 
@@ -117,32 +117,34 @@ void AudioBackend::Shutdown() {
     AudioSource::SetBackendDriven(false);
 }
 
-void AudioBackend::Upload() {
-    std::vector<int16_t> pcm;
-    for (const CueClip& clip : CueSynth::SynthesizeAll()) {
-        if (clip.samples.empty()) continue;
-        pcm.resize(clip.samples.size());
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] =
-                static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
-        ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
-        if (alGetError() != AL_NO_ERROR) {
-            engine::Log::Warn(engine::Format(
-                "audio: cue \"%s\" could not be uploaded; it stays silent", clip.name.c_str()));
-            alDeleteBuffers(1, &buffer);
-            continue;
-        }
-        _buffers[clip.name] = buffer;
-        AudioSource::RegisterClip(clip.name, clip.length());
+bool AudioBackend::Upload(std::string name) {
+    std::erase(_pending, name);  // `name` is a copy: it may have been an element of _pending
+    const CueClip clip = CueSynth::Synthesize(name);
+    if (clip.samples.empty()) return false;
+    std::vector<int16_t> pcm(clip.samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                 clip.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        engine::Log::Warn(
+            engine::Format("audio: cue \"%s\" could not be uploaded; it stays silent", clip.name.c_str()));
+        alDeleteBuffers(1, &buffer);
+        return false;
     }
+    _buffers[clip.name] = buffer;
+    AudioSource::RegisterClip(clip.name, clip.length());
+    return true;
 }
 
 unsigned AudioBackend::Buffer(const std::string& clip) {
     auto it = _buffers.find(clip);
     if (it != _buffers.end()) return it->second;
+    // First use of a cue not made yet: make it now.
+    if (std::find(_pending.begin(), _pending.end(), clip) != _pending.end() && Upload(clip))
+        return _buffers[clip];
     AudioSource::ClipLength(clip);  // logs an unknown clip once
     return 0;
 }
@@ -167,6 +169,11 @@ unsigned AudioBackend::FreeOneShotVoice() {
 
 void AudioBackend::Sync(engine::Engine& engine) {
     if (!_device) return;
+    // The first frame shows without waiting for any sound; the sources catch up next frame.
+    if (_firstSync) {
+        _firstSync = false;
+        return;
+    }
     std::set<const AudioSource*> seen;
     for (AudioSource* src : engine.FindObjectsOfType<AudioSource>()) {
         if (!src->isActiveAndEnabled()) continue;
@@ -255,6 +262,8 @@ void AudioBackend::Sync(engine::Engine& engine) {
             alSourceStop(v->source);
             v->owner = nullptr;
         }
+    // One of the cues nobody has played yet, so later first uses find it ready.
+    if (!_pending.empty()) Upload(_pending.front());
 }
 
 void AudioBackend::SetMasterMute(bool muted) {

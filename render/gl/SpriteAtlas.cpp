@@ -114,6 +114,39 @@ SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) 
         if (p.y > 80) return top;
         return p.x < c ? low : facet;
     });
+    // The settings cog: eight square teeth round a wheel with a hole in its middle.
+    solid("gear", 0, [&](Vec2 p) {
+        const Vec2 q = p - Vec2(c);
+        float d = glm::length(q) - 42;
+        for (int i = 0; i < 8; ++i) {
+            const float a = engine::kDeg2Rad * (22.5f + 45.f * i);
+            const Vec2 axis(std::cos(a), std::sin(a));
+            // The point in the tooth's own frame: along its axis and across it.
+            const Vec2 local(glm::dot(q, axis), axis.x * q.y - axis.y * q.x);
+            d = std::min(d, Box(local, {46, 0}, {16, 12}, 4));
+        }
+        return std::max(d, 18 - glm::length(q));
+    });
+    // The settings switch, a pill with its knob: right on a green track when on, left on a
+    // grey one when off. Drawn in colour (show it with a white tint), in the middle band of
+    // the cell, so a square widget keeps it round.
+    auto toggle = [&](const std::string& id, bool on) {
+        paint(id, 0, [&, on](Vec2 p, float& cover) {
+            const Vec2 mid(c, c);
+            const float track = Box(p, mid, {60, 30}, 30);
+            const Vec2 knob(on ? c + 30 : c - 30, c);
+            const float k = glm::length(p - knob) - 24;
+            cover = 0.5f - track;
+            const Color green{0.2f, 0.72f, 0.32f, 1}, grey{0.6f, 0.63f, 0.7f, 1};
+            const Color edge{0.35f, 0.38f, 0.45f, 1};
+            const Color base = on ? green : grey;
+            // A soft rim round the knob so it stands off the track in both states.
+            if (k < 0) return engine::Lerp(edge, white, std::clamp(-k - 1.5f, 0.f, 1.f));
+            return engine::Lerp(base, edge, std::clamp(1.5f - k, 0.f, 1.f) * 0.6f);
+        });
+    };
+    toggle("switch_on", true);
+    toggle("switch_off", false);
     paint("star", 0, [&](Vec2 p, float& cover) {
         std::vector<Vec2> v;
         for (int i = 0; i < 10; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's sprites, drawn in code at start into one RGBA atlas: "rounded" (the default look
 // of an Image without a sprite: a rounded rectangle stretched by its 9-slice border), "white",
-// "circle", "ring", "glow", "arrow", "hand", "coin", "diamond", "star". Part and planet icons
+// "circle", "ring", "glow", "arrow", "hand", "coin", "diamond", "gear", "switch_on",
+// "switch_off", "star". Part and planet icons
 // use "icon/" + a mesh id of the mesh library ("icon/booster/5", "icon/fueltank/12",
 // "icon/planet/3"); each gets a cell on first use, a coloured square until the renderer has
 // drawn the mesh into it (pendingIcons()). GL-free: the renderer uploads pixels() whenever

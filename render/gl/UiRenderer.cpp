@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
@@ -21,7 +22,7 @@ using engine::Vec3;
 namespace {
 
 const char* kUiRendererVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
@@ -33,7 +34,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
 }
 )";
 
@@ -80,13 +81,13 @@ bool UiRenderer::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
     glBindVertexArray(0);
 
     glGenTextures(1, &_spriteTex);
@@ -130,31 +131,55 @@ void UiRenderer::PaintPendingIcons() {
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     _verts.clear();
+    _world = false;
+    _z = 0;
     _glyphsThisFrame = 0;
     _fallbacksThisFrame = 0;
+    // DrawWorld found this frame's canvases just before; otherwise look now.
+    if (!_rootsFresh) FindRootCanvases(engine);
+    _rootsFresh = false;
     std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>())
-        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay &&
-            c->isRootCanvas())
-            canvases.push_back(c);
+    canvases.swap(_overlayRoots);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (engine::Canvas* c : canvases) Walk(c->transform());
     _lastGlyphs = _glyphsThisFrame;
     _lastFallbacks = _fallbacksThisFrame;
     if (_verts.empty()) return;
+    Submit(width, height, false);
+}
 
+void UiRenderer::FindRootCanvases(engine::Engine& engine) {
+    _overlayRoots.clear();
+    _worldRoots.clear();
+    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        (c->renderMode == engine::RenderMode::WorldSpace ? _worldRoots : _overlayRoots)
+            .push_back(c);
+    }
+}
+
+void UiRenderer::SyncGlyphs() {
+    if (_glyphVersion == _glyphs->version()) return;
+    _glyphVersion = _glyphs->version();
+    glBindTexture(GL_TEXTURE_2D, _glyphTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _glyphs->width(), _glyphs->height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, _glyphs->pixels().data());
+}
+
+void UiRenderer::Submit(int width, int height, bool depthTested) {
     PaintPendingIcons();
     SyncSprites();
-    if (_glyphVersion != _glyphs->version()) {
-        _glyphVersion = _glyphs->version();
-        glBindTexture(GL_TEXTURE_2D, _glyphTex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _glyphs->width(), _glyphs->height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, _glyphs->pixels().data());
-    }
+    SyncGlyphs();
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
+    if (depthTested) {
+        // Into the scene: its meshes in front hide the labels; labels write no depth.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -180,6 +205,115 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    if (depthTested) glDisable(GL_DEPTH_TEST);
+}
+
+float UiRenderer::MinWorldEmPixels(int width, int height) {
+    // A phone held upright is about 390 CSS pixels wide; its labels want 15 of them.
+    return 15.f * static_cast<float>(std::max(1, std::min(width, height))) / 390.f;
+}
+
+namespace {
+
+// The smallest run of the labels under `t`, in the units of the canvas whose one unit is
+// `canvasUnit` world units long; 0 when no label shows text.
+float SmallestRun(engine::Transform* t, float canvasUnit) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return 0;
+    if (auto* nested = go->GetComponent<engine::Canvas>(); nested && !nested->enabled()) return 0;
+    float smallest = 0;
+    auto keep = [&](float v) {
+        if (v > 0 && (smallest == 0 || v < smallest)) smallest = v;
+    };
+    if (auto* text = go->GetComponent<engine::Text>(); text && text->enabled() &&
+                                                        !text->text.empty()) {
+        const float scale = glm::length(Vec3(t->localToWorldMatrix()[0])) / canvasUnit;
+        for (const engine::TextRun& r : text->Parse())
+            if (r.text.find_first_not_of(' ') != std::string::npos) keep(r.fontSize * scale);
+    }
+    for (engine::Transform* child : t->children()) keep(SmallestRun(child, canvasUnit));
+    return smallest;
+}
+
+}  // namespace
+
+const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engine& engine,
+                                                                    int width, int height) {
+    _verts.clear();
+    _worldLabels.clear();
+    _glyphsThisFrame = 0;
+    _fallbacksThisFrame = 0;
+    FindRootCanvases(engine);
+    engine::Camera* camera = engine::Camera::main();
+    if (camera && width > 0 && height > 0) {
+        const engine::Mat4 proj = camera->projectionMatrix();
+        const engine::Mat4 viewProj = proj * camera->viewMatrix();
+        const Vec3 eye = camera->transform()->position();
+        const float minEm = MinWorldEmPixels(width, height);
+        struct Entry {
+            engine::Canvas* canvas;
+            engine::Mat4 toCanvas;
+            Vec2 anchor;
+            float pixels, z, depth;
+        };
+        std::vector<Entry> entries;
+        for (engine::Canvas* c : _worldRoots) {
+            const engine::Mat4& toWorld = c->transform()->localToWorldMatrix();
+            const float unit = glm::length(Vec3(toWorld[0]));
+            if (!(unit > 1e-6f) || !std::isfinite(unit)) continue;  // scaled away
+            const Vec3 origin(toWorld[3]);
+            const engine::Vec4 clip = viewProj * engine::Vec4(origin, 1);
+            if (!(clip.w > 1e-4f)) continue;  // behind the camera
+            const Vec3 ndc = Vec3(clip) / clip.w;
+            // Off the screen, with a margin for a label wider than its anchor: not laid out.
+            if (std::abs(ndc.x) > 1.3f || std::abs(ndc.y) > 1.3f || ndc.z < -1 || ndc.z > 1)
+                continue;
+            const float smallest = SmallestRun(c->transform(), unit);
+            if (smallest <= 0) continue;  // nothing to read
+            // Pixels per canvas unit at the canvas's depth, raised until the smallest run reads.
+            float pixels = unit * proj[1][1] * 0.5f * static_cast<float>(height) / clip.w;
+            pixels = std::max(pixels, minEm / smallest);
+            // The depth a little towards the camera, so a label on a face is not hidden by it.
+            const Vec3 toEye = eye - origin;
+            const float dist = glm::length(toEye);
+            const Vec3 nearer = dist > 0.1f ? origin + toEye * (0.05f / dist) : origin;
+            const engine::Vec4 nclip = viewProj * engine::Vec4(nearer, 1);
+            const float z = nclip.w > 1e-4f ? std::clamp(nclip.z / nclip.w, -1.f, 1.f) : ndc.z;
+            entries.push_back({c, glm::inverse(toWorld),
+                               Vec2((ndc.x + 1) * 0.5f * static_cast<float>(width),
+                                    (ndc.y + 1) * 0.5f * static_cast<float>(height)),
+                               pixels, z, clip.w});
+        }
+        // Far to near: a nearer label blends over a farther one.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+        _world = true;
+        for (const Entry& e : entries) {
+            _toCanvas = e.toCanvas;
+            _anchor = e.anchor;
+            _canvasPixels = e.pixels;
+            _z = e.z;
+            _depth = e.depth;
+            Walk(e.canvas->transform());
+        }
+        _world = false;
+        _z = 0;
+    }
+    _lastWorldGlyphs = _glyphsThisFrame;
+    _lastWorldFallbacks = _fallbacksThisFrame;
+    return _worldLabels;
+}
+
+void UiRenderer::DrawWorld(engine::Engine& engine, int width, int height) {
+    CollectWorld(engine, width, height);
+    _rootsFresh = true;  // the overlay pass that follows uses the same canvases
+    if (_verts.empty()) return;
+    Submit(width, height, true);
+}
+
+Vec2 UiRenderer::ToScreen(const Vec3& world) const {
+    const engine::Vec4 local = _toCanvas * engine::Vec4(world, 1);
+    return _anchor + Vec2(local.x, local.y) * _canvasPixels;
 }
 
 void UiRenderer::Walk(engine::Transform* t) {
@@ -197,11 +331,12 @@ void UiRenderer::Walk(engine::Transform* t) {
 }
 
 void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0,
-                      float u1, float v1, const Color& c, float mode) {
+                      float u1, float v1, const Color& c, float mode, float skew) {
     if (x1 <= x0 || y1 <= y0) return;
-    const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1, y1), p01 = f.Map(x0, y1);
+    const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1 + skew, y1),
+               p01 = f.Map(x0 + skew, y1);
     auto v = [&](Vec2 p, float u, float w) {
-        _verts.push_back({p.x, p.y, u, w, c.r, c.g, c.b, c.a, mode});
+        _verts.push_back({p.x, p.y, _z, u, w, c.r, c.g, c.b, c.a, mode});
     };
     v(p00, u0, v0), v(p10, u1, v0), v(p11, u1, v1);
     v(p00, u0, v0), v(p11, u1, v1), v(p01, u0, v1);
@@ -210,7 +345,7 @@ void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, fl
 void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
     for (int i = 0; i < 3; ++i) {
         Vec2 s = f.Map(p[i].x, p[i].y);
-        _verts.push_back({s.x, s.y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0});
+        _verts.push_back({s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0});
     }
 }
 
@@ -224,6 +359,8 @@ void UiRenderer::DrawImage(engine::Image& image) {
     if (!(w > 0) || !(h > 0)) return;
     Vec3 corners[4];
     rt->GetWorldCorners(corners);
+    if (_world)
+        for (Vec3& c : corners) c = Vec3(ToScreen(c), 0);
     Frame f{Vec2(corners[0]), (Vec2(corners[3]) - Vec2(corners[0])) / w,
             (Vec2(corners[1]) - Vec2(corners[0])) / h};
     const SpriteCell& cell = _sprites.Find(image.sprite);
@@ -319,29 +456,84 @@ void UiRenderer::DrawImage(engine::Image& image) {
         }
 }
 
+void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, const Color& c) {
+    const SpriteCell& cell = _sprites.Find("rounded");
+    const float w = x1 - x0, h = y1 - y0;
+    if (!(w > 0) || !(h > 0)) return;
+    const float u0 = cell.x + 0.5f, u1 = cell.x + cell.size - 0.5f;
+    const float vb = cell.y + cell.size - 0.5f, vt = cell.y + 0.5f;
+    const float b = cell.border > 0 ? std::min(w, h) * 0.5f : 0;
+    const float bt = cell.border;
+    const float xs[4] = {x0, x0 + b, x1 - b, x1}, ys[4] = {y0, y0 + b, y1 - b, y1};
+    const float us[4] = {u0, u0 + bt, u1 - bt, u1}, vs[4] = {vb, vb - bt, vt + bt, vt};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            Quad(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c, 0);
+}
+
 void UiRenderer::DrawText(engine::Text& text) {
     engine::RectTransform* rt = text.rectTransform();
-    if (!rt || text.text.empty()) return;
+    if (text.text.empty() || (!rt && !_world)) return;
     const float groupAlpha = engine::CanvasGroup::EffectiveAlpha(text.gameObject());
     if (groupAlpha * text.tint.a <= 0.002f) return;
-    engine::Rect r = rt->rect();
+    engine::Rect r = rt ? rt->rect() : engine::Rect{0, 0, 0, 0};
     const float w = std::max(r.width, 1e-3f), h = std::max(r.height, 1e-3f);
-    Vec3 corners[4];
-    rt->GetWorldCorners(corners);
-    Frame f{Vec2(corners[0]), (Vec2(corners[3]) - Vec2(corners[0])) / w,
-            (Vec2(corners[1]) - Vec2(corners[0])) / h};
+    Frame f;
+    if (rt) {
+        Vec3 corners[4];
+        rt->GetWorldCorners(corners);
+        if (_world)
+            for (Vec3& c : corners) c = Vec3(ToScreen(c), 0);
+        f = {Vec2(corners[0]), (Vec2(corners[3]) - Vec2(corners[0])) / w,
+             (Vec2(corners[1]) - Vec2(corners[0])) / h};
+    } else {
+        // A label without a rectangle in a world canvas: centred on its own transform.
+        const engine::Transform* t = text.transform();
+        const Vec2 o = ToScreen(t->TransformPoint(Vec3(0)));
+        f = {o, ToScreen(t->TransformPoint(Vec3(1, 0, 0))) - o,
+             ToScreen(t->TransformPoint(Vec3(0, 1, 0))) - o};
+    }
     const float ppu = glm::length(f.ax);
-    if (!(ppu > 1e-4f)) return;
+    if (!(ppu > 1e-4f) || !std::isfinite(ppu)) return;
     const auto runs = text.Parse();
     TextLayoutResult layout =
         TextLayout::Layout(runs, text.fontSize, text.alignment, {r.width, r.height}, ppu, *_glyphs);
     _fallbacksThisFrame += static_cast<size_t>(layout.fallbackGlyphs);
+    if (_world && !layout.quads.empty()) {
+        // A dark plate under the glyphs, so the label reads over sky, metal and the desk alike.
+        float x0 = layout.quads[0].x0, x1 = layout.quads[0].x1;
+        float y0 = layout.quads[0].y0, y1 = layout.quads[0].y1;
+        float em = 0;
+        for (const GlyphQuad& q : layout.quads) {
+            x0 = std::min(x0, q.x0), x1 = std::max(x1, q.x1);
+            y0 = std::min(y0, q.y0), y1 = std::max(y1, q.y1);
+        }
+        for (const engine::TextRun& run : runs) em = std::max(em, run.fontSize);
+        const float padY = 0.2f * em, padX = 0.35f * em;
+        Plate(f, x0 - padX, y0 - padY, x1 + padX, y1 + padY,
+              {0.06f, 0.08f, 0.14f, 0.62f * groupAlpha * text.tint.a});
+        WorldLabel label;
+        label.text = &text;
+        label.plain = text.PlainText();
+        label.centre = f.Map((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+        label.size = {glm::length(f.ax) * (x1 - x0), glm::length(f.ay) * (y1 - y0)};
+        float smallest = 0;
+        for (const engine::TextRun& run : runs)
+            if (run.text.find_first_not_of(' ') != std::string::npos &&
+                (smallest == 0 || run.fontSize < smallest))
+                smallest = run.fontSize;
+        label.minEmPixels = smallest * ppu;
+        label.depth = _depth;
+        label.glyphs = layout.quads.size();
+        _worldLabels.push_back(std::move(label));
+    }
     for (const GlyphQuad& q : layout.quads) {
         Color c{q.color.r * text.tint.r, q.color.g * text.tint.g, q.color.b * text.tint.b,
                 q.color.a * text.tint.a * groupAlpha};
         if (c.a <= 0.002f) continue;
+        const float skew = q.italic ? 0.2f * (q.y1 - q.y0) : 0.f;
         Quad(f, q.x0, q.y0, q.x1, q.y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), c,
-             1);
+             1, skew);
         ++_glyphsThisFrame;
     }
 }

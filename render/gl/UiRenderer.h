@@ -4,6 +4,13 @@
 // sprite has a border) with horizontal, vertical and radial fills; labels are laid out by
 // TextLayout over the GlyphAtlas. Colours come from Graphic::drawColor (button states, canvas
 // group alpha). Everything is batched into one vertex buffer drawn in submission order.
+//
+// World-space canvases (labels on desk parts and rocket mounts, the signboard, the best-flight
+// marker) are drawn into the 3D scene by DrawWorld, before the overlay: each canvas stands
+// upright facing the camera at its origin's depth, so the meshes in front of it hide it, and its
+// size follows the perspective but never drops below a size a phone can read. Their labels sit
+// on a dark rounded plate so they read over any background. All of them share one draw call;
+// canvases behind the camera or off the screen are not laid out.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +23,7 @@
 #include "render/text/GlyphAtlas.h"
 
 namespace engine {
+class Canvas;
 class Engine;
 class Image;
 class Text;
@@ -44,14 +52,35 @@ public:
     std::function<std::vector<uint8_t>(const std::string& meshId)> iconPainter;
     /// Paints every icon still showing its placeholder.
     void PaintPendingIcons();
-    /// Glyph quads drawn in the last frame (tests and the demo check text shows).
-    size_t lastGlyphCount() const { return _lastGlyphs; }
+    /// Glyph quads drawn in the last frame, overlay and world (tests and the demo check text
+    /// shows).
+    size_t lastGlyphCount() const { return _lastGlyphs + _lastWorldGlyphs; }
     /// Characters of the last frame that the game's font lacked (drawn by a fallback or '?').
-    size_t lastFallbackCount() const { return _lastFallbacks; }
+    size_t lastFallbackCount() const { return _lastFallbacks + _lastWorldFallbacks; }
+
+    /// One label of a world-space canvas as CollectWorld laid it out.
+    struct WorldLabel {
+        engine::Text* text = nullptr;
+        std::string plain;        // the characters shown, lines joined by '\n'
+        engine::Vec2 centre{0};   // the middle of its glyphs, screen pixels from the bottom left
+        engine::Vec2 size{0};     // the extent of its glyphs, screen pixels
+        float minEmPixels = 0;    // on-screen size of its smallest run
+        float depth = 0;          // distance in front of the camera, world units
+        size_t glyphs = 0;
+    };
+    /// Lays out every world-space canvas the main camera sees on a `width` x `height` screen
+    /// (no GL calls; DrawWorld draws the result). Far canvases come first.
+    const std::vector<WorldLabel>& CollectWorld(engine::Engine& engine, int width, int height);
+    /// Draws the world-space canvases into the scene already in the framebuffer, tested
+    /// against its depth and blended over it.
+    void DrawWorld(engine::Engine& engine, int width, int height);
+    /// The smallest on-screen size of a world label's text, pixels, on a `width` x `height`
+    /// screen (about 15 CSS pixels on a phone held upright).
+    static float MinWorldEmPixels(int width, int height);
 
 private:
     struct Vertex {
-        float x, y, u, v;
+        float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
         float mode;  // 0 sprite, 1 glyph coverage
     };
@@ -60,7 +89,15 @@ private:
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void Quad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, const engine::Color& c, float mode);
+              float v1, const engine::Color& c, float mode, float skew = 0);
+    /// A rounded plate (the "rounded" sprite, corners as round as the height allows).
+    void Plate(const Frame& f, float x0, float y0, float x1, float y1, const engine::Color& c);
+    /// Where a world point lands on screen in the world canvas being walked.
+    engine::Vec2 ToScreen(const engine::Vec3& world) const;
+    /// The enabled root canvases of both kinds, in one look over the objects.
+    void FindRootCanvases(engine::Engine& engine);
+    void SyncGlyphs();
+    void Submit(int width, int height, bool depthTested);
     void Triangle(const Frame& f, const engine::Vec2 p[3], const engine::Vec2 uv[3],
                   const engine::Color& c);
 
@@ -72,6 +109,16 @@ private:
     std::vector<Vertex> _verts;
     size_t _lastGlyphs = 0, _glyphsThisFrame = 0;
     size_t _lastFallbacks = 0, _fallbacksThisFrame = 0;
+    size_t _lastWorldGlyphs = 0, _lastWorldFallbacks = 0;
+
+    // The world canvas being walked: world -> canvas units -> screen pixels at depth _z.
+    bool _world = false;
+    engine::Mat4 _toCanvas{1};
+    engine::Vec2 _anchor{0};
+    float _canvasPixels = 1, _z = 0, _depth = 0;
+    std::vector<WorldLabel> _worldLabels;
+    std::vector<engine::Canvas*> _overlayRoots, _worldRoots;
+    bool _rootsFresh = false;  // the roots were found this frame by DrawWorld
 };
 
 }  // namespace render

@@ -188,6 +188,7 @@ TextLayoutResult TextLayout::Layout(const std::vector<engine::TextRun>& runs, fl
                 q.color = r.color;
                 q.codepoint = it.cp;
                 q.line = static_cast<int>(l);
+                q.italic = r.italic;
                 result.quads.push_back(q);
                 if (r.bold) {  // a second copy one pixel over reads as bold
                     q.x0 += 1 / ppu;

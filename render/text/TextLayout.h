@@ -21,6 +21,7 @@ struct GlyphQuad {
     engine::Color color;
     uint32_t codepoint = 0;
     int line = 0;  // visual line after wrapping
+    bool italic = false;  // drawn slanted
 };
 
 struct TextLayoutResult {

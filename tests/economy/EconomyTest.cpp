@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,11 +120,22 @@ TEST(LetteredCurrency, GroupsOfThreeDigitsAreTruncatedNeverRounded) {
                  {9876543210, "9.87B"},
                  {1234567890123, "1.23T"},
                  {999999999999999999, "999.99Q"},
-                 {1000000000000000000, ""},
+                 {1000000000000000000, "1000.00Q"},
+                 {INT64_MAX, "9223.37Q"},
+                 {-1, "-1"},
+                 {-99, "-99"},
+                 {-100, "-100"},
+                 {-999, "-999"},
                  {-1000, "-1.00K"},
-                 {-99, "-99"}};
+                 {-999999, "-999.99K"},
+                 {-1000000000000000000, "-1000.00Q"},
+                 {INT64_MIN, "-9223.37Q"}};
     for (const Case& c : cases)
         EXPECT_EQ(CurrencyManager::GetLetteredCurrency(c.value), c.text) << c.value;
+    // Every amount has a text: one value of every length, both signs.
+    for (int64_t v = 1; v > 0 && v < INT64_MAX / 10; v *= 10)
+        for (int64_t a : {v, v * 10 - 1, -v, -(v * 10 - 1)})
+            EXPECT_FALSE(CurrencyManager::GetLetteredCurrency(a).empty()) << a;
 }
 
 TEST(CoinFlight, IconCountFollowsTheAmount) {

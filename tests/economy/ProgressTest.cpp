@@ -216,6 +216,7 @@ TEST_F(Progress, UnreadableOrFutureQuitTimePaysNothingAndIsReplaced) {
         SCOPED_TRACE(stored);
         TearDown();
         SetUp();
+        store.DeleteKey("QuitUtc");  // a save written before the UTC quit moment existed
         store.SetString("Date", stored);
         Load();
         EXPECT_FALSE(Offline()->IsPopupOpen());

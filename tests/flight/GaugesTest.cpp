@@ -91,8 +91,7 @@ TEST_F(Gauges, HeatLabelShowsTheShieldTemperatureAndRidesUpWithTheFill) {
             EXPECT_FLOAT_EQ(heat->heatFill->fillAmount(), 0.f);
             EXPECT_FLOAT_EQ(at.y, 0.f);
         } else {
-            EXPECT_EQ(heat->heat->text,
-                      std::string("     <size=30>o</size>\r\n") + c.degrees + " C");
+            EXPECT_EQ(heat->heat->text, std::string(c.degrees) + "°C");
             EXPECT_FLOAT_EQ(heat->heatFill->fillAmount(), c.percent);
             EXPECT_FLOAT_EQ(at.y, c.percent * 1000.f);
         }

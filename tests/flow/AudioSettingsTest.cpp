@@ -21,6 +21,7 @@
 #include "engine/Haptics.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
@@ -90,10 +91,14 @@ struct Audio : ::testing::Test {
         eng->input.Feed(false, c);
         Step();
     }
+    // The switch's picture and the state word beside its knob: "switch_on 开".
     std::string ToggleSprite(const std::string& row) const {
-        engine::GameObject* go =
-            eng->Find(std::string(kSettingsRoot) + "Popup/Panel/" + row + "/Toggle");
-        return go ? go->GetComponent<engine::Image>()->sprite : "<none>";
+        const std::string path = std::string(kSettingsRoot) + "Popup/Panel/" + row + "/Toggle";
+        engine::GameObject* go = eng->Find(path);
+        engine::GameObject* state = eng->Find(path + "/State");
+        if (!go || !state) return "<none>";
+        return go->GetComponent<engine::Image>()->sprite + " " +
+               state->GetComponent<engine::Text>()->text;
     }
     bool PopupCanvasOn() const {
         return eng->Find(std::string(kSettingsRoot) + "Popup")
@@ -205,7 +210,7 @@ TEST_F(Audio, FreshInstallHasBothSettingsOnAndMusicAtItsVolume) {
     EXPECT_FLOAT_EQ(Manager()->musicSource->volume, AudioManager::kMusicVolume);
     EXPECT_TRUE(Manager()->musicSource->isPlaying());
     EXPECT_EQ(Manager()->musicSource->playingClip(), Manager()->music[Manager()->randomIndex]);
-    EXPECT_EQ(ToggleSprite("Sound"), "circle");
+    EXPECT_EQ(ToggleSprite("Sound"), "switch_on 开");
     EXPECT_FALSE(PopupCanvasOn());
 }
 
@@ -217,7 +222,7 @@ TEST_F(Audio, SoundToggleSilencesAtOnceAndIsStoredWhenThePopupCloses) {
     Tap("Popup/Panel/Sound/Toggle");
     EXPECT_EQ(Count("OnSettingsToggled"), 1);
     EXPECT_EQ(Count("OnSettingsElementDisabled"), 1);
-    EXPECT_EQ(ToggleSprite("Sound"), "ring");
+    EXPECT_EQ(ToggleSprite("Sound"), "switch_off 关");
     EXPECT_FLOAT_EQ(Manager()->musicSource->volume, 0.f) << "music drops at once";
     EXPECT_TRUE(Manager()->musicSource->isPlaying()) << "music keeps playing at 0";
     EXPECT_TRUE(Manager()->boosterSource->isPlaying()) << "the setting does not stop the loop";
@@ -234,7 +239,7 @@ TEST_F(Audio, SoundToggleSilencesAtOnceAndIsStoredWhenThePopupCloses) {
     // After a restart the sound stays off.
     Boot();
     EXPECT_FALSE(SettingsBoolElement::Asset(SettingsElementType::Sound).currentValue);
-    EXPECT_EQ(ToggleSprite("Sound"), "ring");
+    EXPECT_EQ(ToggleSprite("Sound"), "switch_off 关");
     EXPECT_FLOAT_EQ(Manager()->musicSource->volume, 0.f);
     Manager()->FlySound();
     EXPECT_FALSE(Manager()->boosterSource->isPlaying()) << "no engine loop with sound off";
@@ -260,7 +265,7 @@ TEST_F(Audio, VibrationFollowsItsToggleAcrossARestart) {
 
     OpenSettings();
     Tap("Popup/Panel/Vibration/Toggle");
-    EXPECT_EQ(ToggleSprite("Vibration"), "ring");
+    EXPECT_EQ(ToggleSprite("Vibration"), "switch_off 关");
     gated->PlayHapticIfEnabled(HapticType::Light);
     EXPECT_EQ(felt.size(), 1u) << "vibration off: nothing reaches the device";
     CloseSettings();

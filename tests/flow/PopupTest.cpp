@@ -57,7 +57,9 @@ struct Popups : ::testing::Test {
         return Message()->GetComponent<engine::RectTransform>()->anchoredPosition();
     }
     float MessageScale() const { return Message()->transform()->localScale().x; }
-    std::string MessageText() const { return Message()->GetComponent<engine::Text>()->text; }
+    std::string MessageText() const {
+        return Message()->GetComponent<PopupMessage>()->messageTxt->text;
+    }
 };
 
 TEST_F(Popups, ClosingTheSettingsPopupAnnouncesItOnceAfterTheAnimation) {

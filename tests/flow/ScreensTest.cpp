@@ -10,6 +10,7 @@
 
 #include "app/runner/GameApp.h"
 #include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -296,4 +297,48 @@ TEST_F(Screens, SettingsButtonHidesForTheFlight) {
     EXPECT_FALSE(button->activeSelf());
     EventManager::OnLevelProceeded.Raise();
     EXPECT_TRUE(button->activeSelf());
+}
+
+// Running dry titles only the flight it happened in: a lift-off gives the screen its own
+// headline back, whether or not the level scene (and the screen with it) is built anew.
+TEST_F(Screens, FuelEmptyHeadlineLastsOneFlight) {
+    const std::string headline = TextOf("Success/CompletePanel/CompleteText");
+    ASSERT_NE(headline, "燃料耗尽");
+    EventManager::OnLiftOff.Raise();
+    EventManager::OnFuelEmpty.Raise();
+    Succeed(200);
+    EXPECT_EQ(TextOf("Success/CompletePanel/CompleteText"), "燃料耗尽");
+    EventManager::OnLiftOff.Raise();  // the same screen sees the next flight start
+    EXPECT_EQ(TextOf("Success/CompletePanel/CompleteText"), headline);
+
+    EventManager::OnFuelEmpty.Raise();
+    StepSeconds(0.5f);
+    Get<SuccessUI>("Success")->ClaimButton(1);
+    StepSeconds(0.5f);
+    Step(3);
+    ASSERT_TRUE(Shown("Ingame"));
+    EventManager::OnLiftOff.Raise();  // the next flight lands instead of running dry
+    Succeed(300);
+    EXPECT_EQ(TextOf("Success/CompletePanel/CompleteText"), headline);
+}
+
+// Both buttons of the reward arc click with the "sell" cue, the refused claim included.
+TEST_F(Screens, ArcButtonsPlayTheSellCue) {
+    for (const char* button : {"Success/ClaimButton", "Success/Arc/NoThanksButton"}) {
+        SCOPED_TRACE(button);
+        // The audio belongs to the level scene, which each return to the garage loads anew.
+        engine::GameObject* audio = eng->Find("Audio/Effects");
+        ASSERT_NE(audio, nullptr);
+        auto* effects = audio->GetComponent<engine::AudioSource>();
+        Succeed(300);
+        StepSeconds(NoThanksDelay() + 0.3f);
+        effects->clip.clear();
+        const long long before = effects->oneShotCount();
+        Tap(button);
+        EXPECT_EQ(effects->clip, "sell");
+        EXPECT_GT(effects->oneShotCount(), before);
+        StepSeconds(2.f);
+        EventManager::OnLevelRetried.Raise();
+        Step(3);
+    }
 }

@@ -20,6 +20,10 @@ using render::CueSynth;
 
 namespace {
 
+// OpenAL reads its output list once per process: its null output (a real device that plays into
+// nothing) is chosen before anything opens one. Tests that want no device say so themselves.
+const bool kNullOutput = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
+
 const std::map<std::string, CueClip>& Clips() {
     static const std::map<std::string, CueClip> clips = [] {
         std::map<std::string, CueClip> out;
@@ -140,7 +144,8 @@ TEST(AudioBackend, WithoutADeviceItLogsOnceAndSourcesKeepTime) {
         if (byEnvironment) setenv("ORBIT_NO_AUDIO", "1", 1);
         LogLines log;
         {
-            render::AudioBackend backend(!byEnvironment);
+            // Off by the flag, or asked for a device and switched off by the environment.
+            render::AudioBackend backend(byEnvironment);
             EXPECT_FALSE(backend.hasDevice());
             EXPECT_EQ(log.lines.size(), 1u) << "exactly one line about the missing device";
             EXPECT_FALSE(engine::AudioSource::backendDriven());
@@ -160,5 +165,36 @@ TEST(AudioBackend, WithoutADeviceItLogsOnceAndSourcesKeepTime) {
             EXPECT_EQ(log.lines.size(), 1u) << "silent play logs nothing more";
         }
         if (byEnvironment) unsetenv("ORBIT_NO_AUDIO");
+    }
+}
+
+TEST(AudioBackend, CuesAreMadeAfterTheFirstFrameOnFirstUseAndOnePerFrame) {
+    ASSERT_TRUE(kNullOutput);
+    {
+        render::AudioBackend backend;
+        if (!backend.hasDevice()) GTEST_SKIP() << "OpenAL has no null output here";
+        const size_t all = CueSynth::CueNames().size();
+        EXPECT_EQ(backend.pendingCues(), all) << "nothing is synthesised before the first frame";
+
+        engine::Engine engine;
+        auto* src = engine::NewObject("Effects")->AddComponent<engine::AudioSource>();
+        src->clip = "swap";
+        src->Play();
+        engine.Frame(1.f / 60);
+        backend.Sync(engine);
+        EXPECT_EQ(backend.pendingCues(), all) << "the first frame waits for no sound";
+        EXPECT_EQ(backend.activeVoices(), 0);
+
+        engine.Frame(1.f / 60);
+        backend.Sync(engine);
+        EXPECT_EQ(backend.activeVoices(), 1) << "the clip played in the first frame sounds from the next";
+        EXPECT_EQ(backend.pendingCues(), all - 2) << "the played cue, and one more of the rest";
+
+        for (size_t i = 0; i < all && backend.pendingCues() > 0; ++i) {
+            engine.Frame(1.f / 60);
+            backend.Sync(engine);
+        }
+        EXPECT_EQ(backend.pendingCues(), 0u);
+        EXPECT_NEAR(engine::AudioSource::ClipLength("merge"), Clips().at("merge").length(), 1e-4f);
     }
 }
