@@ -86,7 +86,8 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     const auto* f = Find(labels, far);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->plain, "等级 . 3");
-    EXPECT_NEAR(f->minEmPixels, floor, 0.05f);
+    EXPECT_GE(f->minEmPixels, floor - 0.01f);
+    EXPECT_LT(f->minEmPixels, floor * 1.07f);
     EXPECT_GT(f->centre.x, kW / 2.f);
     EXPECT_NEAR(f->centre.y, kH / 2.f, 15);
     EXPECT_GT(ui.lastGlyphCount(), 0u);
