@@ -104,7 +104,7 @@ void BuildPlanetArrow(Transform* canvas) {
 void BuildLaunchArrow() {
     GameObject* pad = Engine::Current().Find("LaunchPad");
     const Vec3 base =
-        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 9.9f, 34.5f);
+        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 1.8f, 34.5f);
     GameObject* go = NewObject("LaunchArrow");
     go->transform()->SetPosition(base);
     auto* spline = go->AddComponent<Spline>();
