@@ -16,7 +16,8 @@ std::filesystem::path InstallPaths::ShareDir() {
 #endif
 }
 
-std::filesystem::path InstallPaths::Find(const std::filesystem::path& relative, const std::filesystem::path& buildPath,
+std::filesystem::path InstallPaths::Find(const std::filesystem::path& relative,
+                                         const std::filesystem::path& buildPath,
                                          std::vector<std::filesystem::path>& tried) {
 #ifdef __EMSCRIPTEN__
     tried.push_back(buildPath);

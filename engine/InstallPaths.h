@@ -18,7 +18,8 @@ public:
     /// `relative` under ShareDir() when it exists there, else `buildPath` when it exists (and
     /// ORBIT_NO_BUILD_PATHS is unset); empty when neither. Every path looked at is appended to
     /// `tried`, for the error line of a caller that found nothing.
-    static std::filesystem::path Find(const std::filesystem::path& relative, const std::filesystem::path& buildPath,
+    static std::filesystem::path Find(const std::filesystem::path& relative,
+                                      const std::filesystem::path& buildPath,
                                       std::vector<std::filesystem::path>& tried);
     /// The paths of `tried` joined with ", " for a log line.
     static std::string Join(const std::vector<std::filesystem::path>& tried);

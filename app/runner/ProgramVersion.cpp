@@ -10,7 +10,10 @@
 
 std::string ProgramVersion::Text() {
     const std::string commit = ORBIT_GIT_COMMIT;
-    return commit.empty() ? std::string(ORBIT_VERSION) : std::string(ORBIT_VERSION) + " (commit " + commit + ")";
+    return commit.empty() ? std::string(ORBIT_VERSION)
+                          : std::string(ORBIT_VERSION) + " (commit " + commit + ")";
 }
 
-std::string ProgramVersion::Line(const std::string& program) { return program + " " + Text(); }
+std::string ProgramVersion::Line(const std::string& program) {
+    return program + " " + Text();
+}

@@ -21,8 +21,8 @@ struct ShellRun {
 
 // `command` run from `cwd` (stdout and stderr together); `hideBuild` hides the build-tree paths.
 ShellRun Shell(const fs::path& cwd, const std::string& command, bool hideBuild = true) {
-    const std::string cmd = "cd '" + cwd.string() + "' && " + (hideBuild ? "ORBIT_NO_BUILD_PATHS=1 " : "") +
-                            command + " 2>&1";
+    const std::string cmd = "cd '" + cwd.string() + "' && " +
+                            (hideBuild ? "ORBIT_NO_BUILD_PATHS=1 " : "") + command + " 2>&1";
     ShellRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -62,12 +62,15 @@ struct Install : ::testing::Test {
 }  // namespace
 
 TEST_F(Install, InstalledGameReadsItsDataUnderThePrefixAndPlays) {
-    const ShellRun install = Shell(away, std::string(ORBIT_CMAKE_COMMAND) + " --install '" + ORBIT_BUILD_DIR +
-                                        "' --prefix '" + prefix.string() + "'", false);
+    const ShellRun install = Shell(away,
+                                   std::string(ORBIT_CMAKE_COMMAND) + " --install '" +
+                                       ORBIT_BUILD_DIR + "' --prefix '" + prefix.string() + "'",
+                                   false);
     ASSERT_EQ(install.code, 0) << install.out;
     const fs::path share = prefix / "share" / "orbit-garage";
     for (const fs::path& file :
-         {prefix / "bin" / "orbit-sim", share / "content" / "assets.json", share / "content" / "modules.json",
+         {prefix / "bin" / "orbit-sim", share / "content" / "assets.json",
+          share / "content" / "modules.json",
           prefix / "share" / "doc" / "orbit-garage" / "NOTICE.txt",
           prefix / "share" / "doc" / "orbit-garage" / "THIRD-PARTY-NOTICES.txt"})
         EXPECT_TRUE(fs::exists(file)) << file;
@@ -77,20 +80,23 @@ TEST_F(Install, InstalledGameReadsItsDataUnderThePrefixAndPlays) {
     EXPECT_EQ(paths.code, 0) << paths.out;
     EXPECT_EQ(PathLine(paths.out, "content"), (share / "content").string()) << paths.out;
 
-    const ShellRun play = Shell(away, sim + " --frames 60 --ads-key demo --data-dir '" + (root / "save").string() + "'");
+    const ShellRun play = Shell(
+        away, sim + " --frames 60 --ads-key demo --data-dir '" + (root / "save").string() + "'");
     EXPECT_EQ(play.code, 0) << play.out;
     EXPECT_EQ(play.out.find("[error]"), std::string::npos) << play.out;
 
     const ShellRun version = Shell(away, sim + " --version");
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out.rfind(std::string("orbit-sim ") + ORBIT_VERSION_TEXT, 0), 0u) << version.out;
+    EXPECT_EQ(version.out.rfind(std::string("orbit-sim ") + ORBIT_VERSION_TEXT, 0), 0u)
+        << version.out;
 
     const fs::path game = prefix / "bin" / "orbit-garage";
     if (!fs::exists(fs::path(ORBIT_BUILD_DIR) / "orbit-garage")) GTEST_SKIP() << "no desktop build";
     ASSERT_TRUE(fs::exists(game));
-    for (const fs::path& file : {share / "fonts" / "orbit-font.ttf", share / "orbit-garage.png",
-                                 prefix / "share" / "applications" / "orbit-garage.desktop",
-                                 prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "orbit-garage.svg"})
+    for (const fs::path& file :
+         {share / "fonts" / "orbit-font.ttf", share / "orbit-garage.png",
+          prefix / "share" / "applications" / "orbit-garage.desktop",
+          prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "orbit-garage.svg"})
         EXPECT_TRUE(fs::exists(file)) << file;
     const ShellRun gamePaths = Shell(away, game.string() + " --print-paths");
     EXPECT_EQ(gamePaths.code, 0) << gamePaths.out;
@@ -98,7 +104,8 @@ TEST_F(Install, InstalledGameReadsItsDataUnderThePrefixAndPlays) {
         EXPECT_TRUE(Under(PathLine(gamePaths.out, name), share)) << name << "\n" << gamePaths.out;
     const ShellRun gameVersion = Shell(away, game.string() + " --version");
     EXPECT_EQ(gameVersion.code, 0);
-    EXPECT_EQ(gameVersion.out.rfind(std::string("orbit-garage ") + ORBIT_VERSION_TEXT, 0), 0u) << gameVersion.out;
+    EXPECT_EQ(gameVersion.out.rfind(std::string("orbit-garage ") + ORBIT_VERSION_TEXT, 0), 0u)
+        << gameVersion.out;
 }
 
 TEST_F(Install, ProgramWithoutItsDataNamesThePathsTriedAndPlaysTheBuiltInCopy) {
@@ -106,13 +113,15 @@ TEST_F(Install, ProgramWithoutItsDataNamesThePathsTriedAndPlaysTheBuiltInCopy) {
     const fs::path lonely = root / "lonely" / "bin" / "orbit-sim";
     fs::create_directories(lonely.parent_path());
     fs::copy_file(fs::path(ORBIT_BUILD_DIR) / "orbit-sim", lonely);
-    const ShellRun play = Shell(away, lonely.string() + " --frames 10 --data-dir '" + (root / "save").string() + "'");
+    const ShellRun play =
+        Shell(away, lonely.string() + " --frames 10 --data-dir '" + (root / "save").string() + "'");
     EXPECT_EQ(play.code, 0) << play.out;
-    EXPECT_NE(play.out.find("no content folder found (tried " + (root / "lonely" / "share" / "orbit-garage" /
-                                                                  "content").string()),
+    EXPECT_NE(play.out.find("no content folder found (tried " +
+                            (root / "lonely" / "share" / "orbit-garage" / "content").string()),
               std::string::npos)
         << play.out;
-    // ShellRun from its build (build tree in reach), the same program reads the build tree's content.
+    // ShellRun from its build (build tree in reach), the same program reads the build tree's
+    // content.
     const ShellRun build = Shell(away, lonely.string() + " --print-paths", false);
     EXPECT_EQ(build.code, 0);
     EXPECT_FALSE(Under(PathLine(build.out, "content"), root)) << build.out;
