@@ -4,4 +4,8 @@ namespace platform {
 
 PrefsStore::~PrefsStore() = default;
 
+std::string PrefsStore::Notice() const {
+    return {};
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -32,10 +36,26 @@ const char* const kCreateSchema =
     "INSERT INTO meta(key, value) VALUES('game', 'orbit-garage'), ('schema', '1');"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL,"
     " svalue TEXT);"
+    "CREATE TABLE sums(key TEXT PRIMARY KEY, sum INTEGER, ptype INTEGER, pivalue INTEGER,"
+    " pfvalue REAL, psvalue TEXT, psum INTEGER);"
     "PRAGMA application_id = 1330069842;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
 static_assert(kApplicationId == 1330069842 && kSchemaVersion == 1, "schema text out of date");
+
+// The checksum table; files of older versions do not have it (they still open everywhere: the
+// prefs table is unchanged).
+const char* const kCreateSums =
+    "CREATE TABLE IF NOT EXISTS sums(key TEXT PRIMARY KEY, sum INTEGER, ptype INTEGER,"
+    " pivalue INTEGER, pfvalue REAL, psvalue TEXT, psum INTEGER)";
+
+// Keeps the WAL small: merged into the file every 64 pages and cut back after each merge.
+const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 131072";
+
+// Texts the game shows while saves are not kept.
+const char* const kNoticeOtherGame = "游戏已在别处打开，本局不存档";
+const char* const kNoticeUnread = "暂时读不到存档，本局不存档";
+const char* const kNoticeFailing = "存档暂时写不进，稍后重试";
 
 // A file that SQLite reads as garbage is moved aside; anything else (locked, unreadable,
 // read-only, disk full) is a passing condition of the machine and is retried later.
@@ -98,11 +118,76 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::filesystem::path& 
     return store;
 }
 
+long long SqlitePrefsStore::Checksum(const PrefEntry& e) {
+    // FNV-1a over the key, the type and the value's bytes.
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    mix(e.key.data(), e.key.size());
+    const unsigned char type = static_cast<unsigned char>(e.type) + 1;
+    mix(&type, 1);
+    switch (e.type) {
+        case PrefType::Int: {
+            const uint32_t v = static_cast<uint32_t>(e.i);
+            const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                        static_cast<unsigned char>(v >> 16),
+                                        static_cast<unsigned char>(v >> 24)};
+            mix(b, 4);
+            break;
+        }
+        case PrefType::Float: {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &e.f, sizeof bits);
+            const unsigned char b[4] = {static_cast<unsigned char>(bits),
+                                        static_cast<unsigned char>(bits >> 8),
+                                        static_cast<unsigned char>(bits >> 16),
+                                        static_cast<unsigned char>(bits >> 24)};
+            mix(b, 4);
+            break;
+        }
+        case PrefType::String:
+            mix(e.s.data(), e.s.size());
+            break;
+    }
+    long long out = 0;
+    std::memcpy(&out, &h, sizeof out);
+    return out;
+}
+
+bool SqlitePrefsStore::Lock() {
+    const std::filesystem::path lockFile = _dataDir / "prefs.db.lock";
+    _lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_lockFd < 0) return true;  // an unwritable directory: nothing can be written anyway
+    if (::flock(_lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int err = errno;
+    ::close(_lockFd);
+    _lockFd = -1;
+    if (err != EWOULDBLOCK) return true;  // no locks on this file system; carry on
+    engine::Log::Error(engine::Format(
+        "save store: another running game uses %s (it holds %s); this one reads the save and "
+        "writes nothing: close the other game to keep this one's progress",
+        _dataDir.c_str(), lockFile.c_str()));
+    return false;
+}
+
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path dataDir)
     : _dataDir(std::move(dataDir)), _file(_dataDir / "prefs.db") {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     Disconnect();
+    if (_lockFd >= 0) ::close(_lockFd);
+}
+
+std::string SqlitePrefsStore::Notice() const {
+    if (_otherInstance) return kNoticeOtherGame;
+    if (_unread) return kNoticeUnread;
+    if (_failing) return kNoticeFailing;
+    return {};
 }
 
 bool SqlitePrefsStore::Connect() {
@@ -111,6 +196,29 @@ bool SqlitePrefsStore::Connect() {
     if (ec) {
         ReportFailure(engine::Format("cannot create the data directory %s (%s)", _dataDir.c_str(),
                                      ec.message().c_str()));
+        return false;
+    }
+    if (!_lockTried) {
+        _lockTried = true;
+        _otherInstance = !Lock();
+    }
+    if (_otherInstance || _unread) {
+        // Nothing is ever written: the other game's file, or a save this run could not read.
+        if (_otherInstance && !_readWithoutWriting && !_unread) {
+            std::string uri = "file:";
+            for (unsigned char c : _file.string()) {
+                if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f)
+                    uri += engine::Format("%%%02X", c);
+                else
+                    uri += static_cast<char>(c);
+            }
+            _readWithoutWriting = !Exists(_file) || ReadFrom(uri + "?mode=ro", _file);
+            _unread = !_readWithoutWriting;
+        }
+        ReportFailure(_otherInstance
+                          ? engine::Format("another running game holds %s", _dataDir.c_str())
+                          : engine::Format("the saved game in %s could not be read at start",
+                                           _file.c_str()));
         return false;
     }
     std::string reason;
@@ -125,7 +233,19 @@ bool SqlitePrefsStore::Connect() {
         ReportFailure(engine::Format("cannot open %s (%s)", _file.c_str(), reason.c_str()));
         // Without the saved values the game would start over and, once the file opens again,
         // write its fresh values over the player's progress: read them without writing.
-        if (!_readWithoutWriting) _readWithoutWriting = LoadReadOnly();
+        if (!_readWithoutWriting) {
+            _readWithoutWriting = LoadReadOnly();
+            if (!_readWithoutWriting && Exists(_file)) {
+                // The game would start over and, once the file opens, write its fresh values
+                // over the player's: this run keeps to memory and leaves the file alone.
+                _unread = true;
+                engine::Log::Error(engine::Format(
+                    "save store: the saved game in %s cannot be read now; this run plays in "
+                    "memory and writes nothing over it (restart once the disk is writable and "
+                    "the file is not in use)",
+                    _file.c_str()));
+            }
+        }
         return false;
     }
     return true;
@@ -145,10 +265,11 @@ bool SqlitePrefsStore::LoadReadOnly() {
     std::error_code ec;
     const auto walSize = std::filesystem::file_size(_file.string() + "-wal", ec);
     if (!ec && walSize > 0) {
-        // The newest commits sit in the -wal file, which only a writable open merges.
+        // The newest commits sit in the -wal file, which only a writable open merges: read a
+        // merged copy in a scratch directory instead.
+        if (ReadCopy()) return true;
         engine::Log::Error(engine::Format(
-            "save store: %s has commits not yet merged and cannot be read now; the saved values "
-            "are loaded once it opens",
+            "save store: %s has commits not yet merged and no copy of it can be read either",
             _file.c_str()));
         return false;
     }
@@ -162,24 +283,70 @@ bool SqlitePrefsStore::LoadReadOnly() {
             uri += static_cast<char>(c);
         }
     }
-    uri += "?immutable=1";
+    return ReadFrom(uri + "?immutable=1", _file);
+}
+
+bool SqlitePrefsStore::ReadFrom(const std::string& uri, const std::filesystem::path& file) {
     int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::string reason;
     bool fresh = false;
     const size_t before = _entries.size();
     if (rc == SQLITE_OK && Validate(reason, fresh) == OpenResult::Ok) {
+        sqlite3_int64 sums = 0;
+        int qrc = SQLITE_OK;
+        _hasSums = QueryInt(_db,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                            "name = 'sums'",
+                            sums, qrc) &&
+                   sums == 1;
         if (!fresh) LoadRows();
         engine::Log::Info(
             engine::Format("save store: read %zu saved entries from %s without writing",
-                           _entries.size() - before, _file.c_str()));
+                           _entries.size() - before, file.c_str()));
         Disconnect();
         return true;
     }
     engine::Log::Error(
-        engine::Format("save store: cannot read %s either (%s)", _file.c_str(),
+        engine::Format("save store: cannot read %s either (%s)", file.c_str(),
                        rc == SQLITE_OK ? reason.c_str() : Describe(_db, rc).c_str()));
     Disconnect();
     return false;
+}
+
+bool SqlitePrefsStore::ReadCopy() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orbit-garage-save-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return false;
+    const std::filesystem::path scratch = pattern;
+    std::error_code ec;
+    const std::filesystem::path copy = scratch / "prefs.db";
+    std::filesystem::copy_file(_file, copy, ec);
+    if (!ec) std::filesystem::copy_file(_file.string() + "-wal", copy.string() + "-wal", ec);
+    bool ok = false;
+    if (!ec) {
+        // A writable open of the copy merges its -wal; the player's file is not touched.
+        int rc = sqlite3_open_v2(copy.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+        std::string reason;
+        bool fresh = false;
+        if (rc == SQLITE_OK && Validate(reason, fresh) == OpenResult::Ok) {
+            sqlite3_int64 sums = 0;
+            int qrc = SQLITE_OK;
+            _hasSums = QueryInt(_db,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                "name = 'sums'",
+                                sums, qrc) &&
+                       sums == 1;
+            const size_t before = _entries.size();
+            if (!fresh) LoadRows();
+            engine::Log::Info(engine::Format(
+                "save store: read %zu saved entries of %s from a merged copy, without writing",
+                _entries.size() - before, _file.c_str()));
+            ok = true;
+        }
+        Disconnect();
+    }
+    std::filesystem::remove_all(scratch, ec);
+    return ok;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
@@ -209,8 +376,10 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
             _file.c_str(), Describe(_db, sqlite3_errcode(_db)).c_str()));
     }
     sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(_db, kWalLimits, nullptr, nullptr, nullptr);
 
     if (fresh && !CreateSchema(reason)) return OpenResult::Unavailable;
+    if (!EnsureSums(reason)) return OpenResult::Unavailable;
     if (!PrepareStatements(reason)) return OpenResult::Unavailable;
     LoadRows();
     return OpenResult::Ok;
@@ -287,72 +456,166 @@ bool SqlitePrefsStore::CreateSchema(std::string& reason) {
     return false;
 }
 
+bool SqlitePrefsStore::EnsureSums(std::string& reason) {
+    sqlite3_int64 n = 0;
+    int rc = SQLITE_OK;
+    if (QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sums'",
+                 n, rc) &&
+        n == 1) {
+        _hasSums = true;
+        return true;
+    }
+    rc = sqlite3_exec(_db, kCreateSums, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = "cannot add the checksum table: " + Describe(_db, rc);
+        return false;
+    }
+    _hasSums = true;
+    return true;
+}
+
 bool SqlitePrefsStore::PrepareStatements(std::string& reason) {
     const char* upsert =
         "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, "
         "?5)";
     const char* remove = "DELETE FROM prefs WHERE key = ?1";
+    // The previous value and its checksum are read before the row is replaced.
+    const char* sum =
+        "INSERT OR REPLACE INTO sums(key, sum, ptype, pivalue, pfvalue, psvalue, psum) VALUES(?1, "
+        "?2, (SELECT type FROM prefs WHERE key = ?1), (SELECT ivalue FROM prefs WHERE key = ?1), "
+        "(SELECT fvalue FROM prefs WHERE key = ?1), (SELECT svalue FROM prefs WHERE key = ?1), "
+        "(SELECT sum FROM sums WHERE key = ?1))";
+    const char* sumOnly = "INSERT OR REPLACE INTO sums(key, sum) VALUES(?1, ?2)";
+    const char* unsum = "DELETE FROM sums WHERE key = ?1";
     int rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v3(_db, remove, -1, SQLITE_PREPARE_PERSISTENT, &_delete, nullptr);
     }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(_db, sum, -1, SQLITE_PREPARE_PERSISTENT, &_sum, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(_db, sumOnly, -1, SQLITE_PREPARE_PERSISTENT, &_sumOnly, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(_db, unsum, -1, SQLITE_PREPARE_PERSISTENT, &_unsum, nullptr);
     if (rc != SQLITE_OK) reason = Describe(_db, rc);
     return rc == SQLITE_OK;
 }
 
+namespace {
+
+// Reads one stored value from the columns type, ivalue, fvalue, svalue starting at `col`; false
+// with the reason when they hold nothing this store writes.
+bool DecodeValue(sqlite3_stmt* stmt, int col, PrefEntry& entry, std::string& why) {
+    sqlite3_int64 type = sqlite3_column_int64(stmt, col);
+    if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER ||
+        (type != kTypeInt && type != kTypeFloat && type != kTypeString)) {
+        why = engine::Format("has unknown type '%s'", ColumnText(stmt, col).c_str());
+        return false;
+    }
+    const int valueCol = col + (type == kTypeInt ? 1 : type == kTypeFloat ? 2 : 3);
+    if (sqlite3_column_type(stmt, valueCol) == SQLITE_NULL) {
+        why = "has no value";
+        return false;
+    }
+    if (type == kTypeInt) {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, valueCol);
+        if (sqlite3_column_type(stmt, valueCol) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
+            why = engine::Format("holds '%s', not a 32-bit integer",
+                                 ColumnText(stmt, valueCol).c_str());
+            return false;
+        }
+        entry.type = PrefType::Int;
+        entry.i = static_cast<int>(v);
+    } else if (type == kTypeFloat) {
+        double v = sqlite3_column_double(stmt, valueCol);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+            why = engine::Format("holds %g, out of float range", v);
+            return false;
+        }
+        entry.type = PrefType::Float;
+        entry.f = static_cast<float>(v);
+    } else {
+        entry.type = PrefType::String;
+        entry.s = ColumnText(stmt, valueCol);
+    }
+    return true;
+}
+
+}  // namespace
+
 void SqlitePrefsStore::LoadRows() {
+    // Each row with its checksum and the previous value (columns 5..10) when the file has them,
+    // and whether the row itself is there (column 11; 0: only its checksum row is left).
+    const char* withSums =
+        "SELECT p.key, p.type, p.ivalue, p.fvalue, p.svalue, s.sum, s.ptype, s.pivalue, "
+        "s.pfvalue, s.psvalue, s.psum, 1 FROM prefs p LEFT JOIN sums s ON s.key = p.key "
+        "UNION ALL SELECT s.key, NULL, NULL, NULL, NULL, s.sum, s.ptype, s.pivalue, s.pfvalue, "
+        "s.psvalue, s.psum, 0 FROM sums s WHERE NOT EXISTS (SELECT 1 FROM prefs p WHERE p.key = "
+        "s.key)";
+    const char* plain =
+        "SELECT key, type, ivalue, fvalue, svalue, NULL, NULL, NULL, NULL, NULL, NULL, 1 FROM "
+        "prefs";
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(_db, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", -1,
-                                &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(_db, _hasSums ? withSums : plain, -1, &stmt, nullptr);
     auto skip = [&](const std::string& key, const char* why) {
         engine::Log::Warn(engine::Format(
             "save store: entry \"%s\" in %s %s; skipped (left in the file), its default is used",
             key.c_str(), _file.c_str(), why));
     };
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
         if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
             skip("", "has no key");
-            rc = SQLITE_OK;
             continue;
         }
-        rc = SQLITE_OK;
         PrefEntry entry;
         entry.key = ColumnText(stmt, 0);
         // Values written before a failed reopen are newer than the file's.
         if (_clearAll || _dirty.count(entry.key) || _entries.count(entry.key)) continue;
-        sqlite3_int64 type = sqlite3_column_int64(stmt, 1);
-        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER ||
-            (type != kTypeInt && type != kTypeFloat && type != kTypeString)) {
-            skip(entry.key,
-                 engine::Format("has unknown type '%s'", ColumnText(stmt, 1).c_str()).c_str());
-            continue;
-        }
-        int valueCol = type == kTypeInt ? 2 : type == kTypeFloat ? 3 : 4;
-        if (sqlite3_column_type(stmt, valueCol) == SQLITE_NULL) {
-            skip(entry.key, "has no value");
-            continue;
-        }
-        if (type == kTypeInt) {
-            sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (sqlite3_column_type(stmt, 2) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
-                skip(entry.key,
-                     engine::Format("holds '%s', not a 32-bit integer", ColumnText(stmt, 2).c_str())
-                         .c_str());
+        const bool hasRow = sqlite3_column_int(stmt, 11) == 1;
+        const bool hasSum = sqlite3_column_type(stmt, 5) == SQLITE_INTEGER;
+        std::string why;
+        const bool decoded = hasRow && DecodeValue(stmt, 1, entry, why);
+        if (!hasSum) {
+            // A row saved before checksums (or a row whose key a flipped bit changed: its own
+            // checksum row is then found below without a row).
+            if (!decoded) {
+                skip(entry.key, why.c_str());
                 continue;
             }
-            entry.type = PrefType::Int;
-            entry.i = static_cast<int>(v);
-        } else if (type == kTypeFloat) {
-            double v = sqlite3_column_double(stmt, 3);
-            if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
-                skip(entry.key, engine::Format("holds %g, out of float range", v).c_str());
+            if (_hasSums) _unsummed.insert(entry.key);
+        } else if (!decoded || Checksum(entry) != sqlite3_column_int64(stmt, 5)) {
+            PrefEntry previous;
+            previous.key = entry.key;
+            std::string prevWhy;
+            const bool restorable = sqlite3_column_type(stmt, 10) == SQLITE_INTEGER &&
+                                    DecodeValue(stmt, 6, previous, prevWhy) &&
+                                    Checksum(previous) == sqlite3_column_int64(stmt, 10);
+            const char* what = !hasRow    ? "is missing (its checksum is there)"
+                               : !decoded ? "is unreadable"
+                                          : "does not match its checksum";
+            if (restorable) {
+                engine::Log::Warn(engine::Format(
+                    "save store: entry \"%s\" in %s %s (damaged on disk); its previous saved "
+                    "value is restored",
+                    entry.key.c_str(), _file.c_str(), what));
+                entry = std::move(previous);
+                _dirty.insert(entry.key);  // written back whole at the next save
+            } else if (decoded) {
+                engine::Log::Error(engine::Format(
+                    "save store: entry \"%s\" in %s %s (damaged on disk) and has no whole "
+                    "previous value; the stored value is used as it is",
+                    entry.key.c_str(), _file.c_str(), what));
+                _dirty.insert(entry.key);
+            } else {
+                if (hasRow) skip(entry.key, (why + ", and no whole previous value").c_str());
+                else
+                    engine::Log::Error(engine::Format(
+                        "save store: entry \"%s\" in %s is missing (damaged on disk) and has no "
+                        "whole previous value; its default is used",
+                        entry.key.c_str(), _file.c_str()));
                 continue;
             }
-            entry.type = PrefType::Float;
-            entry.f = static_cast<float>(v);
-        } else {
-            entry.type = PrefType::String;
-            entry.s = ColumnText(stmt, 4);
         }
         std::string key = entry.key;
         _entries.emplace(std::move(key), std::move(entry));
@@ -400,16 +663,41 @@ bool SqlitePrefsStore::MoveAside(const std::string& reason) {
 void SqlitePrefsStore::Disconnect() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
+    sqlite3_finalize(_sum);
+    sqlite3_finalize(_sumOnly);
+    sqlite3_finalize(_unsum);
+    _upsert = _delete = _sum = _sumOnly = _unsum = nullptr;
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
 
 bool SqlitePrefsStore::Commit(std::string& reason) {
-    if (_dirty.empty() && !_clearAll) return true;
+    if (_dirty.empty() && !_clearAll && _unsummed.empty()) return true;
     int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && _clearAll) {
-        rc = sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(_db, _hasSums ? "DELETE FROM prefs; DELETE FROM sums" : "DELETE FROM prefs",
+                          nullptr, nullptr, nullptr);
+    }
+    auto step = [&rc](sqlite3_stmt* stmt) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    };
+    for (auto it = _dirty.begin(); rc == SQLITE_OK && _hasSums && it != _dirty.end(); ++it) {
+        // The checksum first: it keeps the row's previous value before the row changes.
+        auto found = _entries.find(*it);
+        sqlite3_stmt* stmt = found != _entries.end() ? _sum : _unsum;
+        sqlite3_bind_text64(stmt, 1, it->data(), it->size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (found != _entries.end()) sqlite3_bind_int64(stmt, 2, Checksum(found->second));
+        step(stmt);
+    }
+    for (auto it = _unsummed.begin(); rc == SQLITE_OK && it != _unsummed.end(); ++it) {
+        auto found = _entries.find(*it);
+        if (found == _entries.end() || _dirty.count(*it)) continue;
+        sqlite3_bind_text64(_sumOnly, 1, it->data(), it->size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int64(_sumOnly, 2, Checksum(found->second));
+        step(_sumOnly);
     }
     for (auto it = _dirty.begin(); rc == SQLITE_OK && it != _dirty.end(); ++it) {
         auto found = _entries.find(*it);
@@ -465,6 +753,7 @@ bool SqlitePrefsStore::Save() {
         _failing = false;
     }
     _dirty.clear();
+    _unsummed.clear();
     _clearAll = false;
     return true;
 }
@@ -522,6 +811,7 @@ void SqlitePrefsStore::DeleteKey(const std::string& key) {
 void SqlitePrefsStore::DeleteAll() {
     _entries.clear();
     _dirty.clear();
+    _unsummed.clear();
     _clearAll = true;
 }
 

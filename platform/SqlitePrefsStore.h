@@ -11,6 +11,17 @@
 // next Save(); a damaged or foreign file is moved aside (never deleted) and a fresh store is
 // started; a data directory that cannot be written leaves the store working in memory while
 // Save() returns false and retries opening the file.
+//
+// Progress is never replaced: a saved game that exists but cannot be read (locked, or its newest
+// commits sit in a -wal file that a read-only or full disk cannot merge and no copy can be read
+// either) leaves the store in memory for the whole run and nothing is written over the file; a
+// second running game on the same data directory (an advisory lock on prefs.db.lock) reads the
+// save and writes nothing. Notice() tells the player.
+//
+// Every row carries a checksum (table `sums`, with the key's previous value and its checksum),
+// so a flipped bit on disk is found when the store opens: the row is restored from its previous
+// value when that one is whole, and the event is logged. Saves of older versions have no `sums`
+// and load as they are; their rows get checksums at the next commit.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,6 +64,10 @@ public:
     bool Save() override;
     /// Every entry, sorted by key.
     std::vector<PrefEntry> Entries() const override;
+    /// The player's note while saves are not kept (see above), else empty.
+    std::string Notice() const override;
+    /// The checksum a row of `entry` carries.
+    static long long Checksum(const PrefEntry& entry);
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
@@ -69,6 +84,13 @@ private:
     // Reads the saved entries through a read-only, lock-free open when the file cannot be opened
     // for writing; false when they cannot be read (yet).
     bool LoadReadOnly();
+    // Reads the entries of `file` opened as `uri` (read-only), without writing anything.
+    bool ReadFrom(const std::string& uri, const std::filesystem::path& file);
+    // Reads the entries from a copy of the file and its -wal in a scratch directory.
+    bool ReadCopy();
+    // Takes the advisory lock of the data directory; false when another game holds it.
+    bool Lock();
+    bool EnsureSums(std::string& reason);
     void Disconnect();
     bool Commit(std::string& reason);
     void Put(PrefEntry entry);
@@ -79,6 +101,15 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _sum = nullptr;      // writes a row's checksum, keeping the previous one
+    sqlite3_stmt* _sumOnly = nullptr;  // adds a checksum to a row saved without one
+    sqlite3_stmt* _unsum = nullptr;
+    bool _hasSums = false;             // the open file has the checksum table
+    std::set<std::string> _unsummed;   // loaded rows that have no checksum yet
+    int _lockFd = -1;
+    bool _lockTried = false;
+    bool _otherInstance = false;       // another running game holds the data directory
+    bool _unread = false;              // the saved game exists but could not be read
     std::map<std::string, PrefEntry> _entries;
     std::set<std::string> _dirty;      // keys written or deleted since the last commit
     bool _clearAll = false;            // DeleteAll() since the last commit

@@ -71,7 +71,26 @@ GameApp::~GameApp() {
     platform::AnalyticsSink::Instance().Close();
 }
 
-void GameApp::Frame(float dt, const std::function<void()>& draw) { _engine->Frame(dt, draw); }
+void GameApp::Frame(float dt, const std::function<void()>& draw) {
+    _engine->Frame(dt, draw);
+    ShowSaveNotice();
+}
+
+void GameApp::ShowSaveNotice() {
+    // While saves are not kept the player sees why, on arrival and again now and then.
+    if (++_noticeFrame % 30 != 0) return;
+    const std::string notice = _store->Notice();
+    if (notice.empty()) {
+        _shownNotice.clear();
+        return;
+    }
+    if (_engine->activeSceneName() != "Level") return;
+    if (notice == _shownNotice && _noticeFrame - _noticeShownAt < 60 * 60) return;
+    _shownNotice = notice;
+    _noticeShownAt = _noticeFrame;
+    engine::Log::Info("save notice shown: " + notice);
+    Orrinth::Manager::EventManager::OnMessageSent.Raise(notice, engine::Vec2(0, 300), 4.f);
+}
 
 void GameApp::Pause(bool paused) {
     _engine->Pause(paused);

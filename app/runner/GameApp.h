@@ -50,4 +50,7 @@ private:
     std::unique_ptr<platform::PrefsStore> _store;
     std::unique_ptr<engine::Engine> _engine;
     bool _quit = false;
+    void ShowSaveNotice();
+    long long _noticeFrame = 0, _noticeShownAt = 0;
+    std::string _shownNotice;
 };

@@ -245,6 +245,8 @@ int AutoplayOne(const SimOptions& o, uint64_t seed, SeedRun& run, std::ostream& 
         for (const auto& [k, v] : o.adsOptions) ads.ApplyOption(k, v, error);
     }
     GameApp app(appOptions);
+    std::unique_ptr<SaveJournal> journal;  // the kill test checks the bot's saves too
+    if (!o.saveJournal.empty()) journal = std::make_unique<SaveJournal>(app.store(), o.saveJournal);
     if (o.dataDirGiven) ads.LoadSettings(app.dataDir());
     engine::Engine& eng = app.engine();
     Autoplay bot(eng);

@@ -154,12 +154,32 @@ std::function<void()> g_beforeSave;
 std::function<void(bool)> g_afterSave;
 }  // namespace
 
+namespace {
+int g_actionDepth = 0;
+}  // namespace
+
 bool SaveManager::Save() {
+    if (g_actionDepth > 0) return true;  // committed with the rest of the action at its end
     if (g_beforeSave) g_beforeSave();
     const bool saved = Store().Save();
     if (g_afterSave) g_afterSave(saved);
     return saved;
 }
+void SaveManager::BeginAction() {
+    ++g_actionDepth;
+}
+
+void SaveManager::EndAction() {
+    if (g_actionDepth <= 0) return;
+    // Always committed, even when nothing inside asked for a save: a drop or a merge writes
+    // the desk without saving, and its values belong to this action's commit.
+    if (--g_actionDepth == 0) Save();
+}
+
+bool SaveManager::InAction() {
+    return g_actionDepth > 0;
+}
+
 void SaveManager::SetSaveHooks(std::function<void()> before,
                                std::function<void(bool saved)> after) {
     g_beforeSave = std::move(before);

@@ -46,8 +46,17 @@ public:
     /// Whether the store holds an entry under the key.
     static bool HasKey(const SaveKey& key);
     /// Flushes the store to persistent storage now; false when the write failed (it is kept
-    /// in memory and tried again at the next Save).
+    /// in memory and tried again at the next Save). Inside a player action (SaveTransaction)
+    /// the flush waits for the action's end, so the action lands in one commit; the call then
+    /// returns true (nothing is lost: the values stay in the store and a failed commit at the
+    /// action's end is logged and retried like any other).
     static bool Save();
+    /// SaveTransaction's scope: opens (or joins) one player action.
+    static void BeginAction();
+    /// Ends one scope; the outermost one commits everything written during the action.
+    static void EndAction();
+    /// Whether a player action's scope is open.
+    static bool InAction();
     /// Tools only (e.g. the runner's save journal): `before` runs just before every Save()
     /// commits, `after` once it returned, with its result. Empty functions remove the hooks.
     static void SetSaveHooks(std::function<void()> before, std::function<void(bool saved)> after);

@@ -17,6 +17,7 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/EconomyData.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
@@ -176,6 +177,7 @@ void CurrencyManager::ClaimCurrencyForLevel(bool) {
 }
 
 void CurrencyManager::ResetCurrencyForLevel() {
+    SaveTransaction tx;  // one commit: the flight's three amounts
     currencyForLevel->SetValue(0);
     bonusForLevel->SetValue(0);
     diamondForLevel->SetValue(0);
@@ -197,6 +199,7 @@ void CurrencyManager::OnRocketLandedPlanetHandler(RocketController*, int) {
 }
 
 void CurrencyManager::CreditFlightEarnings() {
+    SaveTransaction tx;  // one commit: the flight's amounts and both balances
     const int firstLoad = SaveManager::GetInt(SaveManager::FirstLoad, 0);
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     const float score = m && m->scoreManager ? static_cast<float>(m->scoreManager->Score()) : 0.f;
@@ -226,6 +229,7 @@ void CurrencyManager::CreditFlightEarnings() {
 }
 
 void CurrencyManager::MultiplyLastEarnings(int multiplier) {
+    SaveTransaction tx;  // one commit: the money and the diamonds of the claim
     const int64_t a = currencyForLevel->Value() + bonusForLevel->Value();
     IncreaseCurrency(multiplier * a - a, false);
     const int64_t d = diamondForLevel->Value();

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
@@ -48,6 +49,7 @@ bool IncomeUpgrade::CheckUpgradeAvailable() {
 }
 
 void IncomeUpgrade::OnClick() {
+    SaveTransaction tx;  // one commit: the diamonds, the level and the next price
     const int cost = Cost();
     if (CanAfford(cost)) {
         GarageLinks::PlaySound("rockets_and_upgrade_buttons");

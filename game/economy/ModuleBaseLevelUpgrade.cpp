@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
@@ -63,6 +64,7 @@ bool ModuleBaseLevelUpgrade::CheckUpgradeAvailable() {
 }
 
 void ModuleBaseLevelUpgrade::OnClick() {
+    SaveTransaction tx;  // one commit: the diamonds, the level and the next price
     const int cost = Cost();
     // The maximum is checked too: the button is off there, but a call must not pass it either.
     if (Level() < _maxUpgradeIndex && CanAfford(cost)) {

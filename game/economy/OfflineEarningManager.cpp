@@ -18,6 +18,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
 #include "game/garage/GarageLinks.h"
@@ -210,6 +211,7 @@ engine::Routine OfflineEarningManager::CountUp(float duration, float share, floa
 }
 
 void OfflineEarningManager::ClickClaim() {
+    SaveTransaction tx;  // one commit: the earnings and the quit time
     ClosePopup(true);
     Pay(giveMoney);
 }
@@ -229,6 +231,7 @@ void OfflineEarningManager::ClickRewarded() {
 }
 
 void OfflineEarningManager::OnRewardedFinished() {
+    SaveTransaction tx;  // one commit: the earnings and the quit time
     ClosePopup(true);
     // In 64 bits: three times a clamped amount would overflow int.
     const int64_t triple = static_cast<int64_t>(giveMoney) * 3;

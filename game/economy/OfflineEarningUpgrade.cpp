@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/GarageLinks.h"
 
@@ -55,6 +56,7 @@ bool OfflineEarningUpgrade::CheckUpgradeAvailable() {
 }
 
 void OfflineEarningUpgrade::OnClick() {
+    SaveTransaction tx;  // one commit: the diamonds, the level and the next price
     const int cost = Cost();
     // The maximum is checked too: the button is off there, but a call must not pass it either.
     if (Level() < maxUpgradeIndex && CanAfford(cost)) {

@@ -8,6 +8,7 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketManager.h"
@@ -143,6 +144,7 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
 }
 
 void RocketButton::OnClickBuy() {
+    SaveTransaction tx;  // one commit: the price and the rocket
     const RocketData* d = Data();
     if (!d) return;
     if (buyButton) engine::DOScale(buyButton->transform(), 0.f, 0.1f);

@@ -11,6 +11,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/RocketButton.h"
 #include "game/economy/RocketGallery.h"
@@ -223,6 +224,7 @@ void RocketUnlockController::ExplainRefusedNextRocket() {
 }
 
 void RocketUnlockController::OnNextAvailableButtonClicked() {
+    SaveTransaction tx;  // one commit: the price and the rocket
     const int c = CurrentRocket();
     if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count()) return;
     const RocketData& next = rocketsData->data[static_cast<size_t>(c + 1)];

@@ -13,6 +13,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
@@ -165,6 +166,7 @@ void UpgradePanelController::FreeDiamond() {
 }
 
 void UpgradePanelController::OnFreeDiamondFinished() {
+    SaveTransaction tx;  // one commit: the diamonds and the offer
     if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
     if (_currencyManager) _currencyManager->IncreaseDiamond(FreeDiamondAmount());
     RefreshFreeDiamonds();

@@ -14,6 +14,7 @@
 #include "game/garage/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/SaveTransaction.h"
 #include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;
@@ -58,6 +59,7 @@ void VipPopupController::SetSelectedVipItemBase(VipItemBase* itemBase) {
 }
 
 void VipPopupController::ClickClaim() {
+    SaveTransaction tx;  // one commit: the reward and the box
     if (!_selectedVipItemBase) {
         if (!warningText) return;
         engine::Text* warning = warningText;
@@ -107,6 +109,7 @@ void VipPopupController::ClickRewarded() {
 }
 
 void VipPopupController::OnRewardedFinished() {
+    SaveTransaction tx;  // one commit: all three rewards and the box
     HideButtons();
     SlotVipLootBox* box = _currentVipLootBox;
     ConsumeBox();

@@ -10,6 +10,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/HighlightController.h"
@@ -170,7 +171,12 @@ void RocketController::OnHitGroundHandler() {
     StopRocket();
     if (_hitGroundCall) _hitGroundCall->Kill();
     _hitGroundCall = engine::Tweens::DelayedCall(
-        0.4f, [] { EventManager::OnGameSucceeded.Raise(); }, /*ignoreTimeScale=*/true);
+        0.4f,
+        [] {
+            SaveTransaction tx;  // the level and the flight's earnings in one commit
+            EventManager::OnGameSucceeded.Raise();
+        },
+        /*ignoreTimeScale=*/true);
     _hitGroundCall->SetLink(this);
 }
 
@@ -374,6 +380,7 @@ engine::Routine RocketController::RocketParachuteFall(float riseTime, float fall
         }
         if (!succeeded && t / fallTime > 0.5f) {
             succeeded = true;
+            SaveTransaction tx;  // the level and the flight's earnings in one commit
             EventManager::OnGameSucceeded.Raise();
         }
         const float dt = Time::deltaTime();

@@ -16,6 +16,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -144,8 +145,17 @@ void CockpitManager::CountPart() {
 // ---- buying ---------------------------------------------------------------------------------
 
 void CockpitManager::AddPart() {
+    SaveTransaction tx;  // one commit: the coins, the new part and the next price
     if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
     const int cost = AddPartCost();
+    // A box landing on the desk can take its last slot after the button was last checked: the
+    // part must not be paid for when there is nowhere to put it.
+    DeskController* desk = Desk();
+    if (desk && !desk->CheckFreeSlot()) {
+        ExplainRefusedBuy();
+        CheckUpgradeAvailable();
+        return;
+    }
     if (CheckIsRocketAvailable() && _currencyManager &&
         _currencyManager->CheckCurrencyIsAvailable(cost)) {
         _currencyManager->DecreaseCurrency(cost);
@@ -208,6 +218,7 @@ void CockpitManager::FreePart() {
 }
 
 void CockpitManager::OnFreePartFinished() {
+    SaveTransaction tx;  // one commit: the free part and the next price
     DeskController* desk = Desk();
     if (desk && desk->CheckFreeSlot()) {
         EventManager::OnAddPartRewarded.Raise(_randomPart);

@@ -210,13 +210,29 @@ TutorialManager* TutorialManager::Current() {
 }
 
 TutorialStates TutorialManager::SavedState() {
+    const bool has = SaveManager::HasKey(SaveManager::TutorialState);
     const int v = SaveManager::GetInt(SaveManager::TutorialState, 0);
-    if (v < 0 || v > static_cast<int>(TutorialStates::Idle)) {
-        engine::Log::Warn(
-            engine::Format("saved TutorialState %d is no tutorial step (0..11); Buy used", v));
-        return TutorialStates::Buy;
-    }
-    return static_cast<TutorialStates>(v);
+    if (has && v >= 0 && v <= static_cast<int>(TutorialStates::Idle))
+        return static_cast<TutorialStates>(v);
+    // A lost or damaged step must not restart the tutorial over real progress: its first step
+    // sets the money back to the start and blocks everything else. A save that has flown,
+    // landed, bought or earned is past the tutorial.
+    auto& money = GameAssets::Instance().Long("totalCurrency");
+    const bool progressed =
+        SaveManager::GetInt(SaveManager::LiftOff, 0) > 0 ||
+        SaveManager::GetInt(SaveManager::currentPlanet, 0) > 0 ||
+        SaveManager::GetInt(SaveManager::lift_off_success, 1) > 1 ||
+        SaveManager::GetInt(SaveManager::add_part_index, 1) > 1 ||
+        SaveManager::GetLong(SaveKey::Parse(money.name), money.defaultValue) > money.defaultValue;
+    if (!has && !progressed) return TutorialStates::Buy;  // a new player
+    const TutorialStates rebuilt = progressed ? TutorialStates::Finished : TutorialStates::Buy;
+    const std::string what = has ? engine::Format("is %d, no tutorial step (0..11)", v)
+                                 : std::string("is missing");
+    engine::Log::Warn(engine::Format(
+        "saved TutorialState %s; the save %s, so the tutorial is taken as %s", what.c_str(),
+        progressed ? "shows progress" : "shows no progress", progressed ? "finished" : "new"));
+    SaveManager::SetInt(SaveManager::TutorialState, static_cast<int>(rebuilt));
+    return rebuilt;
 }
 
 TutorialStates TutorialManager::CurrentState() {

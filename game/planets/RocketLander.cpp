@@ -12,6 +12,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/planets/Planet.h"
+#include "game/core/SaveTransaction.h"
 
 using engine::Quat;
 using engine::Time;
@@ -127,6 +128,8 @@ void RocketLander::Touchdown() {
     _announceCall = engine::Tweens::DelayedCall(
         kAnnounceDelay,
         [rc, planetIndex] {
+            // Every landing reward (planet, level, earnings, merged boosters) in one commit.
+            SaveTransaction tx;
             EventManager::OnRocketLandedPlanet.Raise(rc, planetIndex);
             auto* managers = InstanceManager::Managers::instance;
             if (!managers || !managers->planetManager || !managers->scoreManager) return;

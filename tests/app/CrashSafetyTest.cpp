@@ -1,10 +1,13 @@
 // The save store under a hard kill, a full disk and a read-only data directory: the headless game
-// runs a looping garage-and-flight script with its save journal on (every save that returned
-// success appends a line with the stored entries), is killed with SIGKILL at random moments and
-// restarted on the same data directory. The store must open without a file moved aside, hold at
-// least the last journalled save, and the restarted game must go on from it.
+// runs a looping garage-and-flight script, or the autoplay bot, with its save journal on (every
+// save that returned success appends a line with the stored entries), is killed with SIGKILL at
+// random moments and restarted on the same data directory. The store must open without a file
+// moved aside, hold at least the last journalled save, mean something whole (every commit is
+// whole player actions: coins spent have their part, a sold part its price; see
+// SaveInvariants.h), and the restarted game must go on from it.
 //
-// ORBIT_KILLS sets the number of kills (default 12), ORBIT_KILL_SEED the random seed.
+// ORBIT_KILLS sets the number of kills (default 12 scripted and 8 autoplayed; a number N is
+// shared half and half), ORBIT_KILL_SEED the random seed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "SaveInvariants.h"
 #include "app/runner/SaveJournal.h"
 #include "platform/SqlitePrefsStore.h"
 
@@ -201,6 +205,43 @@ struct CrashSafety : ::testing::Test {
         return true;
     }
 
+    // The meaning of the saves: every journalled commit since the last look, and the store after
+    // a kill, checked against the state before it. Counts and explains each broken invariant.
+    json known = json::object();  // the state the next commit starts from
+    long long knownSeq = 0;
+    int invariantFailures = 0, commitsChecked = 0;
+
+    void Report(const std::vector<std::string>& problems, const std::string& where) {
+        for (const auto& p : problems) {
+            ++invariantFailures;
+            ADD_FAILURE() << where << ": " << p;
+        }
+    }
+    void CheckJournalSince(const std::string& when) {
+        std::ifstream in(journal);
+        for (std::string line; std::getline(in, line);) {
+            auto j = json::parse(line, nullptr, false);
+            if (!j.is_object() || !j.contains("seq")) continue;
+            const long long seq = j["seq"].get<long long>();
+            if (seq <= knownSeq) continue;
+            Report(save_invariants::CheckCommit(known, j["entries"]),
+                   when + ", save " + std::to_string(seq));
+            ++commitsChecked;
+            known = j["entries"];
+            knownSeq = seq;
+        }
+    }
+    void CheckReopened(const json& stored, const std::string& when) {
+        CheckJournalSince(when);
+        const long long seq = stored.value(SaveJournal::kSeqKey, 0LL);
+        if (seq == knownSeq + 1) {  // committed, then killed before its journal line
+            Report(save_invariants::CheckCommit(known, stored), when + ", unjournalled save");
+            known = stored;
+            knownSeq = seq;
+        }
+        Report(save_invariants::CheckState(stored), when + ", reopened store");
+    }
+
     // A short run on the data directory: the game loads the store and keeps its key entries.
     void ExpectGameGoesOnFrom(const json& stored, const std::string& when) {
         SimChild sim({"--data-dir", data.string(), "--save-journal", journal.string(), "--frames",
@@ -222,8 +263,17 @@ struct CrashSafety : ::testing::Test {
 
 }  // namespace
 
+namespace {
+// Kills for each kind of play: ORBIT_KILLS shared half and half, else the suite's few.
+int KillsFor(bool autoplay) {
+    const int n = EnvInt("ORBIT_KILLS", 0);
+    if (n <= 0) return autoplay ? 8 : 12;
+    return autoplay ? n - n / 2 : n / 2;
+}
+}  // namespace
+
 TEST_F(CrashSafety, KilledAtRandomMomentsLosesNoReturnedSave) {
-    const int kills = EnvInt("ORBIT_KILLS", 12);
+    const int kills = KillsFor(false);
     const unsigned seed =
         static_cast<unsigned>(EnvInt("ORBIT_KILL_SEED", static_cast<int>(std::random_device{}())));
     std::mt19937 rng(seed);
@@ -254,17 +304,65 @@ TEST_F(CrashSafety, KilledAtRandomMomentsLosesNoReturnedSave) {
             ADD_FAILURE() << when << ": lost a returned save: " << why;
         }
         newer += isNewer;
+        CheckReopened(stored, when);
         ExpectGameGoesOnFrom(stored, when);
+        CheckJournalSince(when + ", restart");
         ++restarts;
         if (HasFatalFailure()) break;
     }
     savesBefore = LastJournalled().first;
-    std::cout << "crash safety: " << killed << " kills, " << restarts << " restarts, "
-              << savesBefore << " journalled saves, " << newer
-              << " kills between a save and its journal line, " << lost << " lost saves (seed "
-              << seed << ")\n";
+    std::cout << "crash safety (scripted): " << killed << " kills tried, " << restarts
+              << " restarts, " << savesBefore << " journalled saves, " << newer
+              << " kills between a save and its journal line, " << lost << " lost saves, "
+              << commitsChecked << " commits checked, " << invariantFailures
+              << " invariant failures (seed " << seed << ")\n";
     EXPECT_EQ(lost, 0);
+    EXPECT_EQ(invariantFailures, 0);
     EXPECT_GT(savesBefore, 0) << "the runs never saved: the test checked nothing";
+}
+
+TEST_F(CrashSafety, KilledDuringAutoplayKeepsEveryPlayerActionWhole) {
+    // The bot plays a new game by touch: the tutorial, buying, merging, mounting, flights,
+    // landings, claims, upgrades and rockets, and is killed at random moments.
+    const int kills = KillsFor(true);
+    const unsigned seed = static_cast<unsigned>(
+        EnvInt("ORBIT_KILL_SEED", static_cast<int>(std::random_device{}()))) + 1;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(100, 2500);
+    int killed = 0, lost = 0;
+    for (int round = 0; round < kills; ++round) {
+        const int delay = delayMs(rng);
+        SimChild sim({"--data-dir", data.string(), "--save-journal", journal.string(),
+                      "--autoplay", "--flights", "100000", "--dt", "0.05", "--quiet", "--seed",
+                      std::to_string(seed + static_cast<unsigned>(round))},
+                     root / "auto.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ASSERT_TRUE(sim.Kill()) << "round " << round << ": the game ended before the kill\n"
+                                << sim.Output();
+        ++killed;
+        const std::string when = "autoplay round " + std::to_string(round) + " (seed " +
+                                 std::to_string(seed) + ", kill after " + std::to_string(delay) +
+                                 " ms)";
+        ASSERT_TRUE(MovedAside().empty()) << when << ": the store was set aside as damaged";
+        json stored = StoreEntries();
+        std::string why;
+        bool isNewer = false;
+        if (!HoldsLastSave(stored, why, isNewer)) {
+            ++lost;
+            ADD_FAILURE() << when << ": lost a returned save: " << why;
+        }
+        CheckReopened(stored, when);
+        if (HasFatalFailure()) break;
+    }
+    json last = StoreEntries();
+    std::cout << "crash safety (autoplay): " << killed << " kills tried, "
+              << LastJournalled().first << " journalled saves, " << commitsChecked
+              << " commits checked, " << invariantFailures << " invariant failures, " << lost
+              << " lost saves; reached planet " << last.value("currentPlanet", 0) << ", "
+              << last.value("LiftOff", 0) << " lift-offs (seed " << seed << ")\n";
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(invariantFailures, 0);
+    EXPECT_GT(last.value("LiftOff", 0), 0) << "the bot never flew: the test checked little";
 }
 
 namespace {
@@ -350,6 +448,30 @@ TEST_F(CrashSafetyDisk, FullDiskIsLoggedPlayGoesOnAndTheStoreKeepsItsLastSave) {
     ExpectGameGoesOnFrom(stored, "disk freed");
     Play(8);
     ExpectStoreHoldsLastSave("disk freed");
+}
+
+// A disk with only 64 KiB free from the start: the store cannot even be set up, the game plays
+// on from memory and says so, and saves go through once there is room.
+TEST_F(CrashSafetyDisk, TinyDiskPlaysOnAndSavesOnceThereIsRoom) {
+    mountPoint = root / "disk";
+    fs::create_directories(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs (" << std::strerror(errno)
+                     << "); run as root to check a tiny disk";
+    mounted = true;
+    data = mountPoint / "data";
+    journal = root / "journal.jsonl";  // outside the tiny disk
+    std::string out = Play(8, true);
+    EXPECT_NE(out.find("state Ingame"), std::string::npos) << out;
+    EXPECT_NE(out.find("retries at the next save"), std::string::npos) << out;
+    EXPECT_EQ(out.find("moved it aside"), std::string::npos) << "a full disk is no damage\n" << out;
+    const long long before = LastJournalled().first;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT, "size=4m"), 0)
+        << std::strerror(errno);
+    out = Play(8, true);
+    EXPECT_GT(LastJournalled().first, before) << "no save went through with room on the disk\n"
+                                              << out;
+    ExpectStoreHoldsLastSave("room on the disk");
 }
 
 TEST_F(CrashSafetyDisk, ReadOnlyDataDirectoryIsLoggedPlayGoesOnAndNothingIsLost) {

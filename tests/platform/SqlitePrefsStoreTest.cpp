@@ -241,37 +241,39 @@ TEST_F(Prefs, BusyFileSaveFailsKeepsDataAndRetries) {
     EXPECT_EQ(SqlitePrefsStore::Open(dir.Path())->GetInt("coins", 0), 11);
 }
 
-// The file is locked when the game starts: it runs from memory, and the values written meanwhile
-// win over the file's once it can be opened; untouched entries of the file are kept.
-TEST_F(Prefs, LockedAtStartMergesWithFileWhenOpened) {
+// The file is locked when the game starts, so its entries cannot be read: the game runs from
+// memory on a fresh start and none of those fresh values may ever land over the player's file,
+// not even once the lock is gone; the next start reads the save whole.
+TEST_F(Prefs, LockedAtStartNeverWritesAFreshGameOverTheFile) {
     {
         auto store = SqlitePrefsStore::Open(dir.Path());
         store->SetInt("kept", 1);
         store->SetInt("overwritten", 1);
         store->SetInt("deleted", 1);
         ASSERT_TRUE(store->Save());
+        EXPECT_EQ(store->Notice(), "");
     }
     auto other = std::make_unique<RawDb>(File());
     ASSERT_EQ(other->Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
     test::LogCapture log;
     auto store = SqlitePrefsStore::Open(dir.Path());
-    EXPECT_FALSE(store->HasKey("kept"));  // not readable yet
+    EXPECT_FALSE(store->HasKey("kept"));  // not readable
+    EXPECT_NE(store->Notice(), "") << "the player is told that this run is not saved";
     store->SetInt("overwritten", 2);
     store->DeleteKey("deleted");
     EXPECT_FALSE(store->Save());
-    EXPECT_EQ(log.Count(LogLevel::Error, "prefs.db"), 1);
+    EXPECT_EQ(store->GetInt("overwritten", 0), 2) << "play goes on in memory";
     EXPECT_TRUE(DamagedFiles(dir.Path()).empty()) << "a locked file is not a damaged one";
 
     other.reset();
-    EXPECT_TRUE(store->Save());
-    EXPECT_EQ(store->GetInt("kept", 0), 1);
-    EXPECT_EQ(store->GetInt("overwritten", 0), 2);
-    EXPECT_FALSE(store->HasKey("deleted"));
+    EXPECT_FALSE(store->Save()) << "a fresh game's values would replace the player's";
+    EXPECT_GE(log.Count(LogLevel::Error, "prefs.db"), 1);
     store.reset();
     auto reopened = SqlitePrefsStore::Open(dir.Path());
     EXPECT_EQ(reopened->GetInt("kept", 0), 1);
-    EXPECT_EQ(reopened->GetInt("overwritten", 0), 2);
-    EXPECT_FALSE(reopened->HasKey("deleted"));
+    EXPECT_EQ(reopened->GetInt("overwritten", 0), 1);
+    EXPECT_EQ(reopened->GetInt("deleted", 0), 1);
+    EXPECT_EQ(reopened->Notice(), "");
 }
 
 // A data directory that cannot be created (a file is in the way) works even for root.
