@@ -78,6 +78,12 @@ LAST = [
         ("BoosterEleven", 12), ("FuelTank", 17), ("HeatShield", 16)]
 ] + full_desk()
 
+# After the tutorial with the first rocket's own parts: its flight ends in the sky (success
+# about 17.5 s in), short of planet 2.
+MOUNTS = ("Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1", "FuelTank", "HeatShield")
+SHORT = [p for p in AFTER if p.split("=")[0] not in MOUNTS] + [
+    "Center=int:2", "BottomLeft=int:1", "BottomRight=int:1", "FuelTank=int:1", "HeatShield=int:1"]
+
 # A strong first rocket that reaches planet 1 by itself: the discovery popup opens about 37 s in.
 LANDER = [
     "TutorialState=int:10", "Center=int:2", "BottomLeft=int:2", "BottomRight=int:2",
@@ -116,7 +122,7 @@ def runs():
         # Lift off, then hold: the heat alert shows about four seconds into the boost, the planet
         # arrow and the collectables' pointers around the rocket.
         run(AFTER, ["1 " + LIFT_OFF, "2 down 0.5 0.5"], [("collectables", 3.6), ("flight", 6.4)]),
-        run(AFTER, ["1 " + LIFT_OFF, "2 down 0.5 0.5", "4.5 up 0.5 0.5"], [("success", 29)]),
+        run(SHORT, ["1 " + LIFT_OFF, "2 down 0.5 0.5", "4.5 up 0.5 0.5"], [("success", 21.5)]),
         run(AFTER, ["1 " + LIFT_OFF, "3 raise OnGameFailed"], [("fail", 4.5)]),
         run(LANDER, ["1 " + LIFT_OFF], [("planet-popup", 40.5)]),
         run(AFTER, ["1 tap-object " + ingame + "RocketShop/Buttons/RocketsButton"], [("shop", 2.6)]),

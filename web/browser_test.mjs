@@ -163,6 +163,20 @@ try {
   if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
   console.log(`browser test: progress kept across a reload; storage keys ${stored.join(', ')}`);
 
+  // A hidden page pauses the game; shown again, it goes on.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const pausedAt = (await page.evaluate(() => window.ogGame.state())).frame;
+  await sleep(500);
+  const stillPaused = (await page.evaluate(() => window.ogGame.state())).frame;
+  await hide(false);
+  if (stillPaused > pausedAt + 1) fail(`the hidden game kept running (frame ${pausedAt} -> ${stillPaused})`);
+  await waitState((s) => s.frame > stillPaused + 5, 'the game going on when shown again');
+
   // Frame times of the garage in the browser.
   const garageMs = await frameTimes(page, 180);
   const p2 = await picture('garage-after-reload.png');

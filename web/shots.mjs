@@ -1,4 +1,4 @@
-// Screenshots of the web build for tools/shots.py: serve build/web on 127.0.0.1, open each run
+// Screenshots of the web build for tools/shots.py: serve build/web on 127.0.0.1 (serve.mjs), open each run
 // in Debian's Chromium (headless, software GL) at phone size and capture the page at the given
 // seconds of play. Every run gets a fresh browser context (an empty localStorage) and passes its
 // save entries and touch script in the query string (?pref=KEY=TYPE:VALUE&script=TEXT), which
@@ -7,10 +7,10 @@
 //   spec: {"width", "height", "scale", "runs": [{"prefs": [...], "script": "...", "ads": {...},
 //          "captures": [{"name", "at"}]}]}
 import { chromium } from 'playwright-core';
-import { spawn, execSync } from 'node:child_process';
+import { execSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
+import { startServer } from './serve.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web');
 const spec = JSON.parse(readFileSync(process.argv[3], 'utf8'));
@@ -24,17 +24,10 @@ function chromiumPath() {
   console.error('shots: no chromium on PATH (apt-get install chromium)');
   process.exit(1);
 }
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-  });
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const port = await freePort();
-const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
-                     { stdio: 'ignore' });
+const server = await startServer(root, 0);
+const port = server.address().port;
 // The sandbox needs user namespaces a container's root rarely has.
 const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
               '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
@@ -43,7 +36,9 @@ const browser = await chromium.launch({ executablePath: chromiumPath(), headless
 let failed = 0;
 try {
   for (const run of spec.runs) {
-    const query = new URLSearchParams();
+    // A fixed canvas scale (the page's own cap for phones) with the scene at full size, as on a
+    // phone fast enough for it, and no service worker: every run loads this build afresh.
+    const query = new URLSearchParams({ scale: String(spec.canvasScale || 1.5), sw: '0' });
     for (const p of run.prefs) query.append('pref', p);
     query.append('script', run.script);
     for (const [k, v] of Object.entries(run.ads || {})) query.append(k, v);
@@ -55,7 +50,7 @@ try {
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
     for (let wait = 0; ; wait++) {
-      try { await page.goto(`http://127.0.0.1:${port}/index.html?${query}`); break; } catch (e) { if (wait > 20) throw e; await sleep(200); }
+      try { await page.goto(`http://127.0.0.1:${port}/?${query}`); break; } catch (e) { if (wait > 20) throw e; await sleep(200); }
     }
     const state = () => page.evaluate(() => (window.ogGame ? window.ogGame.state() : null));
     for (const cap of run.captures) {
@@ -74,7 +69,10 @@ try {
         console.log(`FAIL ${file}: the game did not reach ${cap.at} s (last state ${JSON.stringify(s)})`);
         continue;
       }
+      // The game holds still while the picture is taken (a DPR 3 screenshot takes a while).
+      await page.evaluate(() => Module._og_pause(1));
       await page.screenshot({ path: file });
+      await page.evaluate(() => Module._og_pause(0));
       console.log(`${s.script.status ? 'FAIL' : 'ok  '} ${file} (at ${s.script.time.toFixed(1)} s, ${s.state})`);
       if (s.script.status) failed++;
     }
@@ -84,6 +82,7 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill();
+  server.closeAllConnections();
+  server.close();
 }
 process.exit(failed ? 1 : 0);

@@ -17,6 +17,7 @@
 #include "game/content/UiLayout.h"
 #include "game/flow/Managers.h"
 #include "game/planets/IndicatorCanvas.h"
+#include "game/planets/LaunchArrowPlacer.h"
 #include "game/planets/PlanetIndicator.h"
 #include "game/planets/SplineIndicator.h"
 
@@ -96,7 +97,7 @@ void BuildPlanetArrow(Transform* canvas) {
 // bends toward the side the boosters will tip the rocket to. It stands far behind the rocket, so
 // the rocket (and every part of the garage) covers it and it never hides the nose, and its whole
 // curve, from the foot to the head, fits into the strip of sky between the nose and the top edge
-// of a phone. Its spline's first two points are the straight foot; the game bends the third
+// of a phone (LaunchArrowPlacer keeps it there as the nose cone grows). Its spline's first two points are the straight foot; the game bends the third
 // and moves the tip (arc points are counted from the object's position, 8.5 to 11.4 above it).
 // Drawn as a ribbon facing the camera: five body segments (the five highlight slots), warm
 // white with a dark rim and a soft edge so it reads on any sky, the fifth ending in the head,
@@ -104,7 +105,7 @@ void BuildPlanetArrow(Transform* canvas) {
 void BuildLaunchArrow() {
     GameObject* pad = Engine::Current().Find("LaunchPad");
     const Vec3 base =
-        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 9.9f, 34.5f);
+        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 1.8f, 34.5f);
     GameObject* go = NewObject("LaunchArrow");
     go->transform()->SetPosition(base);
     auto* spline = go->AddComponent<Spline>();
@@ -167,6 +168,9 @@ void BuildLaunchArrow() {
     pulse.depth = -0.04f;
     mesh->AddChannel(pulse);
 
+    // Placed again whenever the nose or the garage camera moves (this position is the one of the
+    // first rocket's nose).
+    go->AddComponent<LaunchArrowPlacer>();
     auto* arrow = go->AddComponent<SplineIndicator>();
     arrow->mr = renderer;
     arrow->spline = spline;

@@ -64,6 +64,12 @@ int ShownLevel(const Slot* slot) {
     return slot && slot->slotPart ? slot->slotPart->Level() : 0;
 }
 
+// What the held part counts as in the drop table: the state of the slot it came from (its own
+// kind when it has no slot).
+RocketPartType HeldKind(const RocketPart* part) {
+    return part->mySlot ? part->mySlot->slotState : part->rocketPartType;
+}
+
 int MergeCap() {
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     return m && m->inputManager ? m->inputManager->MergeLevel() : 0;
@@ -94,15 +100,16 @@ void HighlightManager::HideAll() {
 void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
     HideAll();
     _isActive = false;
-    if (!rocketPart || !rocketPart->mySlot) return;
+    if (!rocketPart) return;
     const int cap = MergeCap();
     const int grabbed = rocketPart->Level();
-    const RocketPartType from = rocketPart->mySlot->slotState;
+    const RocketPartType from = HeldKind(rocketPart);
     auto useful = [&](ModuleHighlight* glow) {
-        if (!glow) return;
-        const Slot* mount = glow->part ? glow->part->mySlot : nullptr;
-        glow->Show(mount && mount != rocketPart->mySlot &&
-                   DropRules::LightsMount(from, grabbed, mount->slotState, glow->PartLevel(), cap));
+        if (!glow || !glow->part) return;
+        const Slot* mount = glow->part->mySlot;
+        const RocketPartType kind = mount ? mount->slotState : glow->part->rocketPartType;
+        glow->Show((!mount || mount != rocketPart->mySlot) &&
+                   DropRules::LightsMount(from, grabbed, kind, glow->PartLevel(), cap));
     };
     useful(rocketHead.get());
     useful(fuelTank.get());
@@ -160,9 +167,9 @@ SlotHighlight* HighlightManager::LightOf(const Slot* slot) const {
 }
 
 void HighlightManager::Unmark(Slot* target) {
-    if (!target || !_held || !_held->mySlot) return;
+    if (!target || !_held) return;
     const int cap = MergeCap();
-    const RocketPartType from = _held->mySlot->slotState;
+    const RocketPartType from = HeldKind(_held.get());
     if (SlotHighlight* l = LightOf(target)) {
         const bool lit = target->slotState != RocketPartType::Sell &&
                          DropRules::LightsDeskSlot(from, _held->Level(), target->slotState,
@@ -172,8 +179,9 @@ void HighlightManager::Unmark(Slot* target) {
     if (ModuleHighlight* g = GlowOf(target)) {
         if (auto* mr = g->GetComponent<engine::MeshRenderer>(); mr && highlightMaterial)
             mr->SetSharedMaterials({highlightMaterial});
-        g->Show(DropRules::LightsMount(from, _held->Level(), target->slotState, g->PartLevel(),
-                                       cap));
+        g->Show(target != _held->mySlot && DropRules::LightsMount(from, _held->Level(),
+                                                                  target->slotState,
+                                                                  g->PartLevel(), cap));
     }
 }
 
@@ -181,8 +189,8 @@ void HighlightManager::MarkTarget(RocketPart* held, Slot* target) {
     if (target == _marked.get()) return;
     Unmark(_marked.get());
     _marked = target;
-    if (!target || !held->mySlot) return;
-    const bool taken = DropRules::Takes(held->mySlot->slotState, held->Level(), target->slotState,
+    if (!target) return;
+    const bool taken = DropRules::Takes(HeldKind(held), held->Level(), target->slotState,
                                         ShownLevel(target), MergeCap());
     if (SlotHighlight* l = LightOf(target)) {
         l->Show(taken ? SlotHighlight::Look::Target : SlotHighlight::Look::Refused);

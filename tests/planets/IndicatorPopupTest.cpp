@@ -35,12 +35,14 @@
 #include "game/garage/GarageLinks.h"
 #include "game/garage/ModuleDataSO.h"
 #include "game/planets/IndicatorCanvas.h"
+#include "game/planets/LaunchArrowPlacer.h"
 #include "game/planets/PlanetIndicator.h"
 #include "game/planets/PlanetPopupManager.h"
 #include "game/planets/SplineIndicator.h"
 #include "platform/MemoryPrefsStore.h"
 
 using engine::Vec3;
+using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::GameState;
@@ -279,6 +281,10 @@ TEST_F(Pointers, ASecondAngleChangeReshapesTheArrowButStartsNoSecondPulse) {
 // camera, symmetric about its curve, with its head's point on the tip; it stands behind the
 // rocket (so it never covers the nose), starts above the nose and ends inside the screen.
 TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
+  // The first nose cone, and one of a high level that stands much taller.
+  for (int shield : {1, 16}) {
+    SaveManager::SetInt(SaveKey("HeatShield"), shield);
+    SaveManager::SetInt(SaveManager::MergeLevel, 16);
     Load();
     eng->input.SetScreenSize(390, 844);
     SplineIndicator* arrow = LaunchArrow();
@@ -286,7 +292,7 @@ TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     for (int angle : {0, 12, -30, 46}) {
-        SCOPED_TRACE("angle " + std::to_string(angle));
+        SCOPED_TRACE("heat shield " + std::to_string(shield) + ", angle " + std::to_string(angle));
         EventManager::OnRocketAngleChanged.Raise(0, 0, angle);
         StepSeconds(1.5f);  // the reshape and both pulse sweeps are over
         const auto& mesh = *arrow->splineMesh->mesh();
@@ -318,8 +324,16 @@ TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
         }
         const Vec3 nose = cam->WorldToViewportPoint(
             Vec3(noseCone.center.x, noseCone.max().y, noseCone.center.z));
-        EXPECT_GT(lowest, nose.y - 0.02f) << "the foot hides behind the rocket's body";
+        // The foot just above the nose; a nose too tall for the arrow's least height covers it.
+        const auto* placer = arrow->GetComponent<LaunchArrowPlacer>();
+        ASSERT_NE(placer, nullptr);
+        const float foot = std::min(nose.y + placer->footGap, placer->tipViewport - placer->minHeight);
+        EXPECT_GT(lowest, foot - 0.015f);
         EXPECT_LT(tipGap, 0.05f) << "the head's point is not on the tip";
+        if (angle == 0) {
+            EXPECT_NEAR(cam->WorldToViewportPoint(tip).y, placer->tipViewport, 0.01f) << "the tip under the top edge";
+            EXPECT_GT(nose.y, 0.7f) << "the nose is in the upper part of the screen";
+        }
         // The ribbon's width stands square to the line of sight (it shows its whole width, never
         // an edge) and is centred on the curve: along the shaft as wide to the left as to the right.
         std::vector<float> ts;
@@ -346,6 +360,7 @@ TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
         EXPECT_GT(right, 0.3f);
         EXPECT_NEAR(-left, right, 0.03f);
     }
+  }
 }
 
 // ---- discovery popup ------------------------------------------------------------------------
