@@ -104,6 +104,7 @@ bool WebPrefsStore::Load() {
         engine::Log::Error("save store: the browser's storage cannot be read now; playing in memory, nothing "
                            "is written until it can be read (reload the page to retry at once)");
         Notify("存档暂时无法读取，本次进度不会保存，请稍后刷新页面");
+        _noticeMs = emscripten_get_now();
         return false;
     }
     _unreadable = false;
@@ -147,6 +148,11 @@ bool WebPrefsStore::Save() {
             engine::Log::Info("save store: the browser's storage answers again and holds no save; saving resumes");
             _unreadable = false;
             return Save();
+        }
+        if (!readable && emscripten_get_now() - _noticeMs > 60000) {
+            // Still unreadable: remind the player now and then that nothing is being saved.
+            _noticeMs = emscripten_get_now();
+            Notify("存档暂时无法读取，本次进度不会保存，请稍后刷新页面");
         }
         if (readable && !_warnedReadable) {
             _warnedReadable = true;

@@ -143,7 +143,14 @@ try {
   await new Promise((r) => setTimeout(r, 200));
   await page.mouse.up();
   const mounted = await waitState((s) => s.prefs.TutorialState === 2, 'the part on the rocket (tutorial step Go)');
-  await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
+  // The Go step takes the tap once its prompt is up: tap again while no lift-off follows.
+  for (let tries = 0, launched = false; tries < 5 && !launched; tries++) {
+    await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
+    for (let i = 0; i < 12 && !launched; i++) {
+      await new Promise((r) => setTimeout(r, 250));
+      launched = (await page.evaluate(() => window.ogGame.state())).prefs.LiftOff >= 1;
+    }
+  }
   const flying = await waitState((s) => s.prefs.LiftOff >= 1, 'the lift-off');
   await new Promise((r) => setTimeout(r, 1000));
   const flightMs = await frameTimes(page, 90);

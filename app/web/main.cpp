@@ -19,6 +19,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Log.h"
 #include "game/content/GameAssets.h"
+#include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/flow/Managers.h"
 #include "game/garage/InputManager.h"
@@ -133,6 +134,19 @@ struct WebGame {
 WebGame* g_game = nullptr;
 
 
+// Notices of the save store (storage unreadable, backup refused) wait here until the garage is
+// on screen, then show through the game's own message label (the page's toast shows them at once).
+std::vector<std::string> g_storageNotices;
+
+void DeliverStorageNotices(engine::Engine& eng) {
+    if (g_storageNotices.empty() || eng.time.frameCount < 90 ||
+        GameAssets::Instance().gameState.state != Orrinth::Manager::GameState::Ingame)
+        return;
+    for (const std::string& text : g_storageNotices)
+        Orrinth::Manager::EventManager::OnMessageSent.Raise(text, engine::Vec2(0, 500), 4.f);
+    g_storageNotices.clear();
+}
+
 void Frame() {
     WebGame& g = *g_game;
     int w = 1, h = 1;
@@ -148,6 +162,7 @@ void Frame() {
     g.runTime += dt;
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
+    DeliverStorageNotices(eng);
 }
 
 int HapticMs(engine::HapticKind kind) {
@@ -344,6 +359,7 @@ int main() {
 
     platform::WebPrefsStore::SetWarningCallback([](const std::string& text) {
         EM_ASM({ if (window.ogToast) window.ogToast(UTF8ToString($0)); }, text.c_str());
+        g_storageNotices.push_back(text);
     });
     engine::Haptics::SetHandler([](engine::HapticKind kind) {
         og_vibrate(HapticMs(kind));

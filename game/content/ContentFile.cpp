@@ -137,8 +137,9 @@ bool Check(const Node& n, const json& doc, const std::string& path, std::string&
             if (n.nonEmpty && doc.get_ref<const std::string&>().empty()) return fail("a text that is not empty");
             return true;
         case Node::Number: {
-            if (!doc.is_number()) return fail(n.whole ? "a whole number" : "a number");
-            if (n.whole && !(doc.is_number_integer() || doc.is_number_unsigned())) return fail("a whole number");
+            // A shipped 6 may be tuned to 6.5 (many shipped numbers only happen to be whole); a
+            // fraction in a count is cut to its whole part by the loaders, never a fault.
+            if (!doc.is_number()) return fail("a number");
             const double v = doc.get<double>();
             if (!std::isfinite(v)) return fail("a finite number");
             if (!n.vector && n.least > 0 && !(v > 0)) return fail("a number above 0");

@@ -2,12 +2,12 @@
 // One content file (game/content/data/<name>.json or a tuned copy under --content DIR), checked
 // before any loader reads it. The shipped copy of every file is compiled into the game and is
 // the file's schema: a file must be a JSON object holding every key the shipped copy holds, with
-// the same kind of value (object, array, number, whole number, text, true/false); arrays of
+// the same kind of value (object, array, number, text, true/false); arrays of
 // objects need at least one entry and every entry the keys all shipped entries share; short
 // numeric arrays (vectors, colours) keep their length; a number whose shipped value is positive
-// (or zero) stays positive (or zero or more) and within a thousand times the shipped size; whole
-// numbers fit in 32 bits. A file that breaks any of that is logged (file, key, what was expected)
-// and replaced by its shipped copy, so the game always plays.
+// (or zero) stays positive (or zero or more) and within a thousand times the shipped size, and
+// within 32 bits where the shipped number is whole. A file that breaks any of that is logged
+// (file, key, what was expected) and replaced by its shipped copy, so the game always plays.
 #include <filesystem>
 #include <string>
 

@@ -79,6 +79,8 @@ ParticleSystem* Flame(const std::string& name, Transform* parent, int tier, bool
 engine::Text* LevelLabel(RocketSlot* slot, Transform* mount) {
     GameObject* canvasGo = RocketTemplateChild("LevelCanvas", mount, Layers::Rocket);
     canvasGo->transform()->SetLocalPosition(Vec3(0, 0, 0.8f));
+    // Twice the label's units: "等级" reads at phone size from the garage camera.
+    canvasGo->transform()->SetLocalScale(Vec3(2.f));
     auto* canvas = canvasGo->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     slot->levelCanvas = canvas;

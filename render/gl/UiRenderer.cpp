@@ -208,6 +208,15 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
     if (depthTested) glDisable(GL_DEPTH_TEST);
 }
 
+namespace {
+
+// A world canvas whose own size on screen is below this share of the readable size is not
+// drawn; it fades in up to the second share.
+constexpr float kWorldHiddenRatio = 0.3f;
+constexpr float kWorldShownRatio = 0.45f;
+
+}  // namespace
+
 float UiRenderer::MinWorldEmPixels(int width, int height) {
     // A phone held upright is about 390 CSS pixels wide; its labels want 15 of them.
     return 15.f * static_cast<float>(std::max(1, std::min(width, height))) / 390.f;
@@ -254,7 +263,7 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             engine::Canvas* canvas;
             engine::Mat4 toCanvas;
             Vec2 anchor;
-            float pixels, z, depth;
+            float pixels, z, depth, alpha;
         };
         std::vector<Entry> entries;
         for (engine::Canvas* c : _worldRoots) {
@@ -271,8 +280,18 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             const float smallest = SmallestRun(c->transform(), unit);
             if (smallest <= 0) continue;  // nothing to read
             // Pixels per canvas unit at the canvas's depth, raised until the smallest run reads.
+            // A canvas seen from much farther than it was made for (the shop's wide shot, the
+            // flight's pull-back) fades out instead of crowding the little scene with big text.
             float pixels = unit * proj[1][1] * 0.5f * static_cast<float>(height) / clip.w;
+            const float ratio = pixels * smallest / minEm;
+            if (!(ratio > kWorldHiddenRatio)) continue;
+            const float alpha = std::clamp(
+                (ratio - kWorldHiddenRatio) / (kWorldShownRatio - kWorldHiddenRatio), 0.f, 1.f);
             pixels = std::max(pixels, minEm / smallest);
+            // Sizes in steps of about 6 %: a camera that moves rasterises a few glyph sizes,
+            // not a new one every frame.
+            const float steps = std::ceil(std::log2(pixels * smallest) * 12.f - 1e-3f);
+            pixels = std::exp2(steps / 12.f) / smallest;
             // The depth a little towards the camera, so a label on a face is not hidden by it.
             const Vec3 toEye = eye - origin;
             const float dist = glm::length(toEye);
@@ -282,7 +301,7 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             entries.push_back({c, glm::inverse(toWorld),
                                Vec2((ndc.x + 1) * 0.5f * static_cast<float>(width),
                                     (ndc.y + 1) * 0.5f * static_cast<float>(height)),
-                               pixels, z, clip.w});
+                               pixels, z, clip.w, alpha});
         }
         // Far to near: a nearer label blends over a farther one.
         std::stable_sort(entries.begin(), entries.end(),
@@ -294,10 +313,12 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             _canvasPixels = e.pixels;
             _z = e.z;
             _depth = e.depth;
+            _worldAlpha = e.alpha;
             Walk(e.canvas->transform());
         }
         _world = false;
         _z = 0;
+        _worldAlpha = 1;
     }
     _lastWorldGlyphs = _glyphsThisFrame;
     _lastWorldFallbacks = _fallbacksThisFrame;
@@ -352,7 +373,8 @@ void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], con
 void UiRenderer::DrawImage(engine::Image& image) {
     engine::RectTransform* rt = image.rectTransform();
     if (!rt) return;
-    const Color color = image.drawColor();
+    Color color = image.drawColor();
+    color.a *= _worldAlpha;
     if (color.a <= 0.002f) return;
     engine::Rect r = rt->rect();
     float w = r.width, h = r.height;
@@ -474,7 +496,8 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
 void UiRenderer::DrawText(engine::Text& text) {
     engine::RectTransform* rt = text.rectTransform();
     if (text.text.empty() || (!rt && !_world)) return;
-    const float groupAlpha = engine::CanvasGroup::EffectiveAlpha(text.gameObject());
+    const float groupAlpha =
+        engine::CanvasGroup::EffectiveAlpha(text.gameObject()) * _worldAlpha;
     if (groupAlpha * text.tint.a <= 0.002f) return;
     engine::Rect r = rt ? rt->rect() : engine::Rect{0, 0, 0, 0};
     const float w = std::max(r.width, 1e-3f), h = std::max(r.height, 1e-3f);

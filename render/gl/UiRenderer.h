@@ -8,7 +8,8 @@
 // World-space canvases (labels on desk parts and rocket mounts, the signboard, the best-flight
 // marker) are drawn into the 3D scene by DrawWorld, before the overlay: each canvas stands
 // upright facing the camera at its origin's depth, so the meshes in front of it hide it, and its
-// size follows the perspective but never drops below a size a phone can read. Their labels sit
+// size follows the perspective but never drops below a size a phone can read (one seen from far
+// farther than it was made for fades out instead of crowding the view). Their labels sit
 // on a dark rounded plate so they read over any background. All of them share one draw call;
 // canvases behind the camera or off the screen are not laid out.
 #include <functional>
@@ -115,7 +116,7 @@ private:
     bool _world = false;
     engine::Mat4 _toCanvas{1};
     engine::Vec2 _anchor{0};
-    float _canvasPixels = 1, _z = 0, _depth = 0;
+    float _canvasPixels = 1, _z = 0, _depth = 0, _worldAlpha = 1;
     std::vector<WorldLabel> _worldLabels;
     std::vector<engine::Canvas*> _overlayRoots, _worldRoots;
     bool _rootsFresh = false;  // the roots were found this frame by DrawWorld

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Collects every character the game can show, for the font subset.
 
-Reads the string literals with non-ASCII characters in the game's C++ sources (game/, and
+Reads the string literals with non-ASCII characters in the game's C++ sources (game/, platform/
+for the save store's notices, and
 app/ for the front-ends' own labels such as the renderer demo) and every
 string (keys and values) in the content JSON files, adds printable ASCII and common
 full-width punctuation, and writes them as one UTF-8 text file. The file is rewritten only
@@ -61,7 +62,7 @@ def main():
     root, output = sys.argv[1], sys.argv[2]
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars.update(EXTRA)
-    for folder, _, files in [w for top in ('game', 'app') for w in os.walk(os.path.join(root, top))]:
+    for folder, _, files in [w for top in ('game', 'app', 'platform') for w in os.walk(os.path.join(root, top))]:
         for name in files:
             path = os.path.join(folder, name)
             if name.endswith(('.cpp', '.h')):

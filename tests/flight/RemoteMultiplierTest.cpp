@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cstdlib>
 #include <string>
 
 #include "game/content/GameAssets.h"
@@ -56,8 +56,11 @@ TEST(RemoteMultiplier, AFlightUnderAHugeRemoteMultiplierScoresHighNotNegative) {
     const SimOutcome r = Sim("--autoplay --flights 2 --dt 0.05 --remote-config " + file.string());
     std::filesystem::remove(file);
     ASSERT_EQ(r.code, 0) << r.out;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("flight +1 +planet +\\d+ +score +(-?\\d+)"))) << r.out;
-    EXPECT_GT(std::stoll(m[1]), 0) << r.out;
+    // "flight    1  planet  0  score   16600  money ..."
+    const size_t line = r.out.find("flight    1 ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    const size_t at = r.out.find("score", line);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(std::atoll(r.out.c_str() + at + 5), 0) << r.out;
     EXPECT_NE(r.out.find("remote config: \"score_multiplier\""), std::string::npos) << r.out;
 }

@@ -46,7 +46,9 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     NewObject("Main Camera")->AddComponent<Camera>();  // at the origin, looking along +Z
 
     Text* near = WorldLabel("Near", Vec3(0, 0, 4), "<size=0.12>等级</color></size>\n<color=white>5</color>");
-    Text* far = WorldLabel("Far", Vec3(1, 0, 60), "等级 . 3");
+    // Natural size 0.2 * 422 * cot(30°) / 12 ≈ 12 px, under the readable size but not by far.
+    Text* far = WorldLabel("Far", Vec3(1, 0, 12), "等级 . 3");
+    Text* tooFar = WorldLabel("TooFar", Vec3(0, 0, 60), "远处");
     Text* behind = WorldLabel("Behind", Vec3(0, 0, -4), "后面");
     Text* aside = WorldLabel("Aside", Vec3(40, 0, 4), "旁边");
     Text* off = WorldLabel("Disabled", Vec3(0, 1, 4), "关掉");
@@ -60,7 +62,7 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     UiRenderer ui;
     const auto& labels = ui.CollectWorld(eng, kW, kH);
     ASSERT_EQ(labels.size(), 2u);
-    for (const Text* hidden : {behind, aside, off, gone, overlay})
+    for (const Text* hidden : {behind, aside, off, gone, overlay, tooFar})
         EXPECT_EQ(Find(labels, hidden), nullptr) << hidden->gameObject()->Path();
 
     // Far first, so the nearer label blends over it.
@@ -79,12 +81,13 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     EXPECT_NEAR(n->depth, 4, 1e-3f);
     EXPECT_GE(n->minEmPixels, floor - 0.01f);
 
-    // Far away the label keeps the smallest readable size instead of shrinking to a speck,
-    // and still sits right of the middle where its canvas is.
+    // Farther away the label keeps the smallest readable size instead of shrinking, and still
+    // sits right of the middle where its canvas is; from five times farther it is not drawn.
     const auto* f = Find(labels, far);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->plain, "等级 . 3");
-    EXPECT_NEAR(f->minEmPixels, floor, 0.05f);
+    EXPECT_GE(f->minEmPixels, floor - 0.01f);
+    EXPECT_LT(f->minEmPixels, floor * 1.07f);
     EXPECT_GT(f->centre.x, kW / 2.f);
     EXPECT_NEAR(f->centre.y, kH / 2.f, 15);
     EXPECT_GT(ui.lastGlyphCount(), 0u);
