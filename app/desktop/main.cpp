@@ -33,7 +33,7 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/runner/GameApp.h"
-#include "app/runner/OptionValue.h"
+#include "app/runner/GameOptions.h"
 #include "app/runner/ProgramVersion.h"
 #include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
@@ -54,122 +54,38 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
-const char* kUsage =
-    "usage: orbit-garage [options]\n"
-    "  --size WxH             window size (default 540x960)\n"
-    "  --frames N             exit after N frames\n"
-    "  --seconds S            exit after S seconds of play (scripts and screenshots)\n"
-    "  --screenshot FILE      write the last frame as PNG\n"
-    "  --script FILE          replay a touch and event script (as ./x sim --script)\n"
-    "  --seed N               random seed (default 1)\n"
-    "  --data-dir DIR         save store and logs (default: the player's data directory)\n"
-    "  --remote-config FILE   remote configuration JSON\n"
-    "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
-    "  --demo                 show the renderer's demo scene instead of the game\n"
-    "  --no-vsync             present frames as soon as they are drawn (measurements)\n"
-    "  --ads-key KEY          ad-mediation application key (else settings.json \"ads\".appKey; none: no ads)\n"
-    "  --ads-fill SHARE       share of ad loads that fill, 0..1 (default 1)\n"
-    "  --ads-load-delay S     seconds until an ad is ready, again after each show (default 2)\n"
-    "  --ads-duration S       countdown of the placeholder ad (default 5)\n"
-    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n"
-    "  --print-paths          print where the content, the font and the icon are read from, then exit\n"
-    "  --version              print the version, then exit\n"
-    "keys: F11 full screen on or off, Esc opens or closes the settings\n";
-
 struct Options {
     int width = 540, height = 960;
-    long long frames = -1;
-    double seconds = -1;
-    std::string screenshot, script;
+    std::string screenshot;
     bool demo = false;
     bool vsync = true;
-    bool printPaths = false;
-    GameAppOptions app;
+    GameOptions shared{-1};
 };
 
-// 0 parsed, 1 help shown, 2 bad options (message printed).
+// -1 parsed, 0 help or version shown, 2 bad options (message printed).
 int ParseOptions(int argc, char** argv, Options& o) {
-    auto bad = [](const std::string& why) {
-        std::cerr << "orbit-garage: " << why << "\n" << kUsage;
-        return 2;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 1;
-        } else if (a == "--version") {
-            std::cout << ProgramVersion::Line("orbit-garage") << "\n";
-            return 1;
-        } else if (a == "--print-paths") {
-            o.printPaths = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--no-vsync") {
-            o.vsync = false;
-        } else if (a == "--size") {
-            if (!value(v)) return bad("--size needs WxH");
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 ||
-                h < 16 || w > 8192 || h > 8192)
-                return bad("--size wants WxH between 16 and 8192, got '" + v + "'");
-            o.width = w, o.height = h;
-        } else if (a == "--frames" || a == "--seed") {
-            if (!value(v)) return bad(a + " needs a number");
-            long long n = 0;
-            std::string error;
-            if (!OptionValue::Whole(a, v, 0, a == "--frames" ? 1000000000LL : INT64_MAX, n, error)) return bad(error);
-            if (a == "--frames")
-                o.frames = n;
-            else
-                o.app.seed = static_cast<uint64_t>(n);
-        } else if (a == "--seconds") {
-            if (!value(v)) return bad("--seconds needs a number");
-            std::string error;
-            if (!OptionValue::Real(a, v, 0, 1e7, o.seconds, error)) return bad(error);
-        } else if (a == "--screenshot") {
-            std::string error;
-            if (!value(v)) return bad("--screenshot needs a file");
-            if (!OptionValue::Path(a, v, o.screenshot, error)) return bad(error);
-        } else if (a == "--script") {
-            std::string error;
-            if (!value(v)) return bad("--script needs a file");
-            if (!OptionValue::Path(a, v, o.script, error)) return bad(error);
-        } else if (a == "--data-dir") {
-            std::string error;
-            if (!value(v)) return bad("--data-dir needs a directory");
-            if (!OptionValue::Path(a, v, v, error)) return bad(error);
-            o.app.dataDir = v;
-        } else if (a == "--remote-config") {
-            std::string error;
-            if (!value(v)) return bad("--remote-config needs a file");
-            if (!OptionValue::Path(a, v, v, error)) return bad(error);
-            o.app.remoteConfig = v;
-        } else if (a == "--pref") {
-            if (!value(v)) return bad("--pref needs KEY=int:V, KEY=float:V or KEY=string:V");
-            const auto eq = v.find('=');
-            std::string error;
-            platform::MemoryPrefsStore probe;
-            if (eq == std::string::npos || eq == 0)
-                return bad("--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + v + "'");
-            if (!GameApp::WritePref(probe, v.substr(0, eq), v.substr(eq + 1), error)) return bad(error);
-            o.app.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (platform::AdMediation::IsOption(a)) {
-            std::string error;
-            if (!value(v)) return bad(a + " needs a value");
-            if (!platform::AdMediation::Instance().ApplyOption(a, v, error)) return bad(error);
-        } else {
-            return bad("unknown option '" + a + "'");
-        }
-    }
-    return 0;
+    CLI::App cli("Orbit Garage in a portrait window; the mouse is the player's finger.", "orbit-garage");
+    o.shared.AddTo(cli, ProgramVersion::Line("orbit-garage"));
+    cli.footer("keys: F11 full screen on or off, Esc opens or closes the settings");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& v) {
+               int w = 0, h = 0;
+               char x = 0, extra = 0;
+               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 ||
+                   w > 8192 || h > 8192)
+                   throw CLI::ValidationError("--size", "wants WxH between 16 and 8192, got '" + v + "'");
+               o.width = w, o.height = h;
+           },
+           "window size (default 540x960)")
+        ->type_name("WxH");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG")
+        ->type_name("FILE")
+        ->check(GameOptions::Path());
+    cli.add_flag("--demo", o.demo, "show the renderer's demo scene instead of the game");
+    cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; },
+                          "present frames as soon as they are drawn (measurements)");
+    return GameOptions::Parse(cli, argc, argv, std::cout, std::cerr);
 }
 
 double Ms(Clock::duration d) {
@@ -283,23 +199,23 @@ bool WritePng(const std::string& path, int w, int h, std::vector<uint8_t> rgba) 
 
 int main(int argc, char** argv) {
     Options o;
-    if (int r = ParseOptions(argc, argv, o); r != 0) return r == 1 ? 0 : 2;
-    if (o.printPaths) {
+    if (int r = ParseOptions(argc, argv, o); r >= 0) return r;
+    if (o.shared.printPaths) {
         PrintPaths();
         return 0;
     }
 
     std::vector<ScriptCommand> script;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script);
+    if (!o.shared.script.empty()) {
+        std::ifstream in(o.shared.script);
         std::stringstream ss;
         ss << in.rdbuf();
         std::string error;
         if (!in) {
-            std::cerr << "orbit-garage: cannot read script " << o.script << "\n";
+            std::cerr << "orbit-garage: cannot read script " << o.shared.script << "\n";
             return 2;
         }
-        if (!ParseScript(ss.str(), o.script, script, error)) {
+        if (!ParseScript(ss.str(), o.shared.script, script, error)) {
             std::cerr << "orbit-garage: " << error << "\n";
             return 2;
         }
@@ -343,7 +259,7 @@ int main(int argc, char** argv) {
         win.engine = demo.get();
         BuildDemoScene(*demo);
     } else {
-        app = std::make_unique<GameApp>(o.app);
+        app = std::make_unique<GameApp>(o.shared.app);
         platform::AdMediation::Instance().LoadSettings(app->dataDir());
         win.app = app.get();
         win.engine = &app->engine();
@@ -358,8 +274,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[debug] vibration: %s\n", k >= 0 && k < 5 ? kNames[k] : "Single");
     });
     std::optional<ScriptPlayer> player;
-    if (!o.script.empty())
-        player.emplace(eng, std::move(script), o.script, "orbit-garage", std::cerr);
+    if (!o.shared.script.empty())
+        player.emplace(eng, std::move(script), o.shared.script, "orbit-garage", std::cerr);
 
     std::vector<double> frameMs;
     double drawMs = 0, swapMs = 0;
@@ -368,8 +284,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> lastPixels;
     int fbw = 0, fbh = 0;
     for (long long frame = 0;
-         !glfwWindowShouldClose(win.handle) && (o.frames < 0 || frame < o.frames) &&
-         (o.seconds < 0 || runTime < o.seconds);
+         !glfwWindowShouldClose(win.handle) && (o.shared.frames < 0 || frame < o.shared.frames) &&
+         (o.shared.seconds < 0 || runTime < o.shared.seconds);
          ++frame) {
         glfwPollEvents();
         glfwGetFramebufferSize(win.handle, &fbw, &fbh);
@@ -412,7 +328,7 @@ int main(int argc, char** argv) {
         else
             eng.Frame(dt, draw);
         audio.Sync(eng);
-        const bool lastFrame = o.frames >= 0 && frame + 1 == o.frames;
+        const bool lastFrame = o.shared.frames >= 0 && frame + 1 == o.shared.frames;
         if (!o.screenshot.empty() && lastFrame) lastPixels = renderer->ReadPixels();
         const Clock::time_point swap0 = Clock::now();
         glfwSwapBuffers(win.handle);
@@ -444,7 +360,7 @@ int main(int argc, char** argv) {
         eng.Quit();
     if (player && player->remaining() > 0)
         std::cerr << "orbit-garage: the run ended before " << player->remaining()
-                  << " script line(s) (first at " << o.script << ":" << player->nextLine() << ")\n";
+                  << " script line(s) (first at " << o.shared.script << ":" << player->nextLine() << ")\n";
 
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());

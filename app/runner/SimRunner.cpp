@@ -23,7 +23,7 @@
 #include "app/runner/GameApp.h"
 #include "game/garage/TutorialManager.h"
 #include "app/runner/ObjectPoint.h"
-#include "app/runner/OptionValue.h"
+#include "app/runner/GameOptions.h"
 #include "app/runner/ProgramVersion.h"
 #include "app/runner/SaveJournal.h"
 #include "app/runner/Script.h"
@@ -37,160 +37,75 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: orbit-sim [options]\n"
-    "  --frames N             run N frames (default 600)\n"
-    "  --seconds S            run S seconds of game time instead\n"
-    "  --dt SECONDS           frame time (default 1/60)\n"
-    "  --seed N               random seed (default 1)\n"
-    "  --data-dir DIR         save store and logs (default: the sim's own data directory)\n"
-    "  --remote-config FILE   remote configuration JSON\n"
-    "  --content DIR          read the content JSON files from DIR (a tuned copy of game/content/data)\n"
-    "  --trace-events         print every raised event: frame, name, arguments\n"
-    "  --script FILE          run a touch and event script\n"
-    "  --pref KEY=TYPE:VALUE  write a save entry before boot (int, float, string; repeatable)\n"
-    "  --dump-prefs           print every save entry as JSON at exit\n"
-    "  --dump-scene           print the scene tree at exit (active flag, world position, components)\n"
-    "  --save-journal FILE    after each save that succeeded, append its number and the stored entries (fsynced)\n"
-    "  --ads-key KEY          ad-mediation application key (else settings.json \"ads\".appKey; none: no ads)\n"
-    "  --ads-fill SHARE       share of ad loads that fill, 0..1 (default 1)\n"
-    "  --ads-load-delay S     seconds until an ad is ready, again after each show (default 2)\n"
-    "  --ads-duration S       countdown of the placeholder ad (default 5)\n"
-    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n"
-    "  --autoplay             let the bot play (touches only) until --flights flights are done; without\n"
-    "                         --data-dir it starts from a fresh in-memory save, without ads options it\n"
-    "                         uses a local ads key with --ads-auto finish\n"
-    "  --flights N            flights to play with --autoplay (default 10)\n"
-    "  --balance SEEDS        autoplay SEEDS fresh games (seeds --seed, --seed+1, ...) and print the\n"
-    "                         balance table (planet by flight 10/50/100, first flight on planets 1-3)\n"
-    "  --report FILE          with --autoplay/--balance: write FILE.csv and FILE.html (plots)\n"
-    "  --quiet                with --autoplay/--balance: no line per flight, only the summary\n"
-    "  --print-paths          print where the shipped content is read from, then exit\n"
-    "  --version              print the version, then exit\n";
-
 struct SimOptions {
-    long long frames = 600;
-    double seconds = -1;
+    GameOptions shared{600};
     double dt = 1.0 / 60;
-    GameAppOptions app;
     bool trace = false;
     bool dumpPrefs = false;
     bool dumpScene = false;
-    std::string scriptPath;
     bool autoplay = false;
-    bool adsGiven = false;
-    std::vector<std::pair<std::string, std::string>> adsOptions;  // replayed for every autoplayed game
-    bool dataDirGiven = false;
     bool quiet = false;
     long long flights = 10;
     long long balanceSeeds = 0;
     std::string report;
     std::string saveJournal;
-    bool version = false;
-    bool printPaths = false;
 };
 
-bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
-    auto value = [&](int& i, std::string& v) {
-        if (i + 1 >= argc) return error = std::string(argv[i]) + " needs a value", false;
-        v = argv[++i];
-        return true;
+// -1 parsed, 0 help or version shown, 2 bad options (message printed on `err`).
+int ParseOptions(int argc, char** argv, SimOptions& o, std::ostream& out, std::ostream& err) {
+    CLI::App cli("The headless runner: the real game without a window, stepped with a fixed frame time.",
+                 "orbit-sim");
+    o.shared.AddTo(cli, ProgramVersion::Line("orbit-sim"));
+    cli.get_option("--frames")->description("run N frames (default 600)");
+    cli.get_option("--seconds")->description("run S seconds of game time instead");
+    cli.get_option("--data-dir")->description("save store and logs (default: the sim's own data directory)");
+    cli.get_option("--print-paths")->description("print where the shipped content is read from, then exit");
+    cli.add_option("--dt", o.dt, "frame time (default 1/60)")->type_name("SECONDS")->check(GameOptions::Real(1e-4, 1.0));
+    cli.add_option_function<std::string>(
+           "--content", [&o](const std::string& dir) { o.shared.app.contentDir = dir; },
+           "read the content JSON files from DIR (a tuned copy of game/content/data)")
+        ->type_name("DIR")
+        ->check((GameOptions::Path() & CLI::ExistingDirectory).description(""));
+    cli.add_flag("--trace-events", o.trace, "print every raised event: frame, name, arguments");
+    cli.add_flag("--dump-prefs", o.dumpPrefs, "print every save entry as JSON at exit");
+    cli.add_flag("--dump-scene", o.dumpScene, "print the scene tree at exit (active flag, world position, components)");
+    cli.add_option("--save-journal", o.saveJournal,
+                   "after each save that succeeded, append its number and the stored entries (fsynced)")
+        ->type_name("FILE")
+        ->check(GameOptions::Path());
+    cli.add_flag("--autoplay", o.autoplay,
+                 "let the bot play (touches only) until --flights flights are done; without\n"
+                 "--data-dir it starts from a fresh in-memory save, without ads options it\n"
+                 "uses a local ads key with --ads-auto finish");
+    cli.add_option("--flights", o.flights, "flights to play with --autoplay (default 10)")
+        ->type_name("N")
+        ->transform(GameOptions::Whole(1, 1000000));
+    cli.add_option("--balance", o.balanceSeeds,
+                   "autoplay SEEDS fresh games (seeds --seed, --seed+1, ...) and print the\n"
+                   "balance table (planet by flight 10/50/100, first flight on planets 1-3)")
+        ->type_name("SEEDS")
+        ->transform(GameOptions::Whole(1, 100000));
+    cli.add_option("--report", o.report, "with --autoplay/--balance: write FILE.csv and FILE.html (plots)")
+        ->type_name("FILE")
+        ->check(GameOptions::Path());
+    cli.add_flag("--quiet", o.quiet, "with --autoplay/--balance: no line per flight, only the summary");
+    if (int r = GameOptions::Parse(cli, argc, argv, out, err); r >= 0) return r;
+
+    auto bad = [&err](const std::string& why) {
+        err << "orbit-sim: " << why << "\nrun orbit-sim --help for the options\n";
+        return 2;
     };
-    auto whole = [&](int& i, long long& v, long long min, long long max) {
-        std::string s;
-        return value(i, s) && OptionValue::Whole(argv[i - 1], s, min, max, v, error);
-    };
-    auto real = [&](int& i, double& v, double min, double max) {
-        std::string s;
-        return value(i, s) && OptionValue::Real(argv[i - 1], s, min, max, v, error);
-    };
-    auto path = [&](int& i, std::string& v) {
-        std::string s;
-        return value(i, s) && OptionValue::Path(argv[i - 1], s, v, error);
-    };
-    auto text = value;
-    constexpr long long kMaxFrames = 1000000000LL;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], s;
-        long long n = 0;
-        if (a == "--frames") {
-            if (!whole(i, o.frames, 0, kMaxFrames)) return false;
-        } else if (a == "--seconds") {
-            if (!real(i, o.seconds, 0, 1e7)) return false;
-        } else if (a == "--dt") {
-            if (!real(i, o.dt, 1e-4, 1.0)) return false;
-        } else if (a == "--seed") {
-            if (!whole(i, n, 0, INT64_MAX)) return false;
-            o.app.seed = static_cast<uint64_t>(n);
-        } else if (a == "--data-dir") {
-            if (!path(i, s)) return false;
-            o.app.dataDir = s;
-            o.dataDirGiven = true;
-        } else if (a == "--remote-config") {
-            if (!path(i, s)) return false;
-            o.app.remoteConfig = s;
-        } else if (a == "--content") {
-            if (!path(i, s)) return false;
-            if (!std::filesystem::is_directory(s))
-                return error = "--content: '" + s + "' is not a directory", false;
-            o.app.contentDir = s;
-        } else if (a == "--save-journal") {
-            if (!path(i, o.saveJournal)) return false;
-        } else if (a == "--script") {
-            if (!path(i, o.scriptPath)) return false;
-        } else if (a == "--pref") {
-            if (!text(i, s)) return false;
-            auto eq = s.find('=');
-            if (eq == std::string::npos || eq == 0)
-                return error =
-                           "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + s + "'",
-                       false;
-            platform::MemoryPrefsStore probe;
-            if (!GameApp::WritePref(probe, s.substr(0, eq), s.substr(eq + 1), error)) return false;
-            o.app.prefs.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-        } else if (a == "--trace-events") {
-            o.trace = true;
-        } else if (a == "--dump-prefs") {
-            o.dumpPrefs = true;
-        } else if (a == "--dump-scene") {
-            o.dumpScene = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else if (a == "--flights") {
-            if (!whole(i, o.flights, 1, 1000000)) return false;
-        } else if (a == "--balance") {
-            if (!whole(i, o.balanceSeeds, 1, 100000)) return false;
-            o.autoplay = true;
-        } else if (a == "--report") {
-            if (!path(i, o.report)) return false;
-        } else if (platform::AdMediation::IsOption(a)) {
-            o.adsGiven = true;
-            if (i + 1 < argc) o.adsOptions.emplace_back(a, argv[i + 1]);
-            if (!text(i, s) || !platform::AdMediation::Instance().ApplyOption(a, s, error)) return false;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--print-paths") {
-            o.printPaths = true;
-        } else if (a == "--help" || a == "-h") {
-            error.clear();
-            return false;
-        } else {
-            return error = "unknown option '" + a + "'", false;
-        }
+    if (o.balanceSeeds > 0) o.autoplay = true;
+    if (!o.report.empty() && !o.autoplay) return bad("--report needs --autoplay or --balance");
+    if (o.autoplay && !o.shared.script.empty()) return bad("--autoplay and --script do not go together");
+    if (o.shared.seconds >= 0) {
+        const double frames = std::ceil(o.shared.seconds / o.dt - 1e-9);
+        if (frames > static_cast<double>(GameOptions::kMaxFrames))
+            return bad("--seconds " + std::to_string(o.shared.seconds) + " at --dt " + std::to_string(o.dt) +
+                       " is more than " + std::to_string(GameOptions::kMaxFrames) + " frames; use a larger --dt");
+        o.shared.frames = static_cast<long long>(frames);
     }
-    if (!o.report.empty() && !o.autoplay) return error = "--report needs --autoplay or --balance", false;
-    if (o.autoplay && !o.scriptPath.empty()) return error = "--autoplay and --script do not go together", false;
-    if (o.seconds >= 0) {
-        const double frames = std::ceil(o.seconds / o.dt - 1e-9);
-        if (frames > static_cast<double>(kMaxFrames))
-            return error = "--seconds " + std::to_string(o.seconds) + " at --dt " + std::to_string(o.dt) +
-                           " is more than " + std::to_string(kMaxFrames) + " frames; use a larger --dt",
-                   false;
-        o.frames = static_cast<long long>(frames);
-    }
-    return true;
+    return -1;
 }
 
 void DumpTree(engine::GameObject* go, int depth, std::ostream& out) {
@@ -240,23 +155,23 @@ std::string FlightLine(const FlightRecord& f) {
 // One autoplayed game from a fresh start; 0 when all flights were played, 1 when the bot got stuck.
 int AutoplayOne(const SimOptions& o, uint64_t seed, SeedRun& run, std::ostream& out, std::ostream& err, bool terminal,
                 long long seedIndex, long long seedCount) {
-    GameAppOptions appOptions = o.app;
+    GameAppOptions appOptions = o.shared.app;
     appOptions.seed = seed;
-    if (!o.dataDirGiven) appOptions.memoryStore = true;
+    if (!o.shared.dataDirGiven) appOptions.memoryStore = true;
     auto& ads = platform::AdMediation::Instance();
     ads.Reset();
     std::string error;
-    if (!o.adsGiven) {
+    if (!o.shared.adsGiven) {
         // A sensible player watches the rewarded videos: a local key, and each ad plays to its end.
         ads.ApplyOption("--ads-key", "autoplay-local", error);
         ads.ApplyOption("--ads-auto", "finish", error);
     } else {
-        for (const auto& [k, v] : o.adsOptions) ads.ApplyOption(k, v, error);
+        for (const auto& [k, v] : o.shared.adsOptions) ads.ApplyOption(k, v, error);
     }
     GameApp app(appOptions);
     std::unique_ptr<SaveJournal> journal;  // the kill test checks the bot's saves too
     if (!o.saveJournal.empty()) journal = std::make_unique<SaveJournal>(app.store(), o.saveJournal);
-    if (o.dataDirGiven) ads.LoadSettings(app.dataDir());
+    if (o.shared.dataDirGiven) ads.LoadSettings(app.dataDir());
     engine::Engine& eng = app.engine();
     Autoplay bot(eng);
     run.seed = seed;
@@ -314,7 +229,7 @@ int RunAutoplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
     double gameSeconds = 0, wall = 0;
     for (long long k = 0; k < seeds; ++k) {
         SeedRun run;
-        status |= AutoplayOne(o, o.app.seed + static_cast<uint64_t>(k), run, out, err, terminal, k, seeds);
+        status |= AutoplayOne(o, o.shared.app.seed + static_cast<uint64_t>(k), run, out, err, terminal, k, seeds);
         if (!run.flights.empty()) gameSeconds += run.flights.back().gameTime;
         wall += run.wallSeconds;
         runs.push_back(std::move(run));
@@ -350,42 +265,32 @@ int RunAutoplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
 int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
     SimOptions o;
     platform::AdMediation::Instance().Reset();  // each run starts with a fresh client
-    if (o.app.dataDir.empty()) o.app.dataDir = DefaultSimDataDir();
-    std::string error;
-    if (!ParseOptions(argc, argv, o, error)) {
-        if (error.empty()) {
-            out << kUsage;
-            return 0;
-        }
-        err << "orbit-sim: " << error << "\n" << kUsage;
-        return 2;
-    }
-    if (o.version) {
-        out << ProgramVersion::Line("orbit-sim") << "\n";
-        return 0;
-    }
-    if (o.printPaths) {
-        out << "content: " << (o.app.contentDir.empty() ? GameApp::ShippedContentDir() : o.app.contentDir).string()
+    o.shared.app.dataDir = DefaultSimDataDir();
+    if (int r = ParseOptions(argc, argv, o, out, err); r >= 0) return r;
+    if (o.shared.printPaths) {
+        const GameAppOptions& app = o.shared.app;
+        out << "content: " << (app.contentDir.empty() ? GameApp::ShippedContentDir() : app.contentDir).string()
             << "\n";
         return 0;
     }
     if (o.autoplay) return RunAutoplay(o, out, err);
+    std::string error;
     std::vector<ScriptCommand> script;
-    if (!o.scriptPath.empty()) {
-        std::ifstream in(o.scriptPath);
+    if (!o.shared.script.empty()) {
+        std::ifstream in(o.shared.script);
         if (!in) {
-            err << "orbit-sim: cannot read script " << o.scriptPath << "\n";
+            err << "orbit-sim: cannot read script " << o.shared.script << "\n";
             return 2;
         }
         std::stringstream ss;
         ss << in.rdbuf();
-        if (!ParseScript(ss.str(), o.scriptPath, script, error)) {
+        if (!ParseScript(ss.str(), o.shared.script, script, error)) {
             err << "orbit-sim: " << error << "\n";
             return 2;
         }
     }
 
-    GameApp app(o.app);
+    GameApp app(o.shared.app);
     std::unique_ptr<SaveJournal> journal;
     if (!o.saveJournal.empty()) journal = std::make_unique<SaveJournal>(app.store(), o.saveJournal);
     platform::AdMediation::Instance().LoadSettings(app.dataDir());
@@ -401,8 +306,8 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return ResolveObject(eng, type, path);
     });
 
-    ScriptPlayer player(eng, std::move(script), o.scriptPath, "orbit-sim", err);
-    for (long long frame = 0; frame < o.frames; ++frame) {
+    ScriptPlayer player(eng, std::move(script), o.shared.script, "orbit-sim", err);
+    for (long long frame = 0; frame < o.shared.frames; ++frame) {
         player.BeforeFrame(frame * o.dt, o.dt);
         app.Frame(static_cast<float>(o.dt));
     }
@@ -412,10 +317,10 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
     Orrinth::Manager::SetPointerResolver({});
     if (player.remaining() > 0)
         err << "orbit-sim: the run ended before " << player.remaining()
-            << " script line(s) (first at " << o.scriptPath << ":" << player.nextLine() << ")\n";
+            << " script line(s) (first at " << o.shared.script << ":" << player.nextLine() << ")\n";
     if (o.dumpPrefs) out << app.DumpPrefs() << "\n";
     if (o.dumpScene) DumpScene(app.engine(), out);
-    out << "sim: " << o.frames << " frames, " << eng.time.time << " s game time, state "
+    out << "sim: " << o.shared.frames << " frames, " << eng.time.time << " s game time, state "
         << ToString(GameAssets::Instance().gameState.state) << ", scene " << eng.activeScene()
         << " (" << eng.activeSceneName() << "), data " << app.dataDir().string() << "\n";
     return player.status();
