@@ -49,8 +49,9 @@ const char* const kCreateSums =
     "CREATE TABLE IF NOT EXISTS sums(key TEXT PRIMARY KEY, sum INTEGER, ptype INTEGER,"
     " pivalue INTEGER, pfvalue REAL, psvalue TEXT, psum INTEGER)";
 
-// Keeps the WAL small: merged into the file every 64 pages and cut back after each merge.
-const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 131072";
+// Keeps the WAL small: merged into the file every 128 pages (half a megabyte) and cut back
+// after each merge.
+const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 128; PRAGMA journal_size_limit = 131072";
 
 // Texts the game shows while saves are not kept.
 const char* const kNoticeOtherGame = "游戏已在别处打开，本局不存档";
