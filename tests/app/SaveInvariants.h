@@ -190,6 +190,12 @@ inline std::vector<std::string> CheckCommit(const json& before, const json& afte
     if (bought == 1) expected += dMoney < 0 ? unit : 2 * unit;  // a bought or a free part
     const long long dWeight = p1.weight - p0.weight;
     if (dWeight == expected) return bad;
+    // A box collected in flight, placed and opened in the garage and a new one collected on the
+    // next flight, all before one commit: the count shows no change, the desk a part more.
+    const long long flights = Int(after, "LiftOff", 0) - Int(before, "LiftOff", 0);
+    if (flights > 0 && dWeight > expected && (dWeight - expected) % unit == 0 &&
+        (dWeight - expected) / unit <= 3 * flights)
+        return bad;
     // A sale: one part fewer and its price paid in the same commit.
     const long long sold = expected - dWeight;
     if (sold > 0 && (sold & (sold - 1)) == 0 && !flew) {
