@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
@@ -71,6 +72,49 @@ void SplineMesh::LateUpdate() {
     Rebuild();
 }
 
+namespace {
+
+// One rail of a cross section: an offset from the centre line (in units of the half width plus
+// fixed world units) and its colour. A seam rail starts a new colour at the same offset as the
+// rail before it, so no strip is drawn between the two.
+struct RibbonRail {
+    float widthSign;  // -1, 0 or +1 times the half width
+    float extra;      // world units beyond it
+    Color color;
+    bool seam;
+};
+
+std::vector<RibbonRail> RibbonRails(const SplineMesh::Channel& c) {
+    const float rim = std::max(c.rim, 0.f), feather = std::max(c.feather, 0.f);
+    const Color body = Color::White();
+    const Color edge = rim > 0 ? c.rimColor : body;
+    const Color faded{edge.r, edge.g, edge.b, 0};
+    std::vector<RibbonRail> rails;
+    if (feather > 0) rails.push_back({-1, -(rim + feather), faded, false});
+    if (rim > 0) {
+        rails.push_back({-1, -rim, c.rimColor, false});
+        rails.push_back({-1, 0, c.rimColor, false});
+    }
+    rails.push_back({-1, 0, body, rim > 0});
+    rails.push_back({1, 0, body, false});
+    if (rim > 0) {
+        rails.push_back({1, 0, c.rimColor, true});
+        rails.push_back({1, rim, c.rimColor, false});
+    }
+    if (feather > 0) rails.push_back({1, rim + feather, faded, false});
+    return rails;
+}
+
+}  // namespace
+
+bool SplineMesh::ViewChanged() const {
+    if (!faceCamera || !spline) return false;
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Vec3 local = spline->transform()->InverseTransformPoint(cam->transform()->position());
+    return !_hasView || glm::length(local - _view) > 1e-3f;
+}
+
 void SplineMesh::BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector<uint32_t>>& subs,
                               std::vector<int>& tris) {
     tris.push_back(0);
@@ -79,11 +123,14 @@ void SplineMesh::BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector
     const float a = c.clipStart, b = c.clipEnd;
     const float length = spline->Length() * span * (b - a);
     const int steps = std::clamp(static_cast<int>(std::ceil(length * samplesPerUnit)), 2, 256);
-    const Vec3 forward(0, 0, 1);
     // Arrow head: the width grows to headWidth at its base and narrows to a point.
     auto width = [&c](float u) {
         if (c.head > 0 && u >= 1 - c.head) return c.headWidth * (1 - u) / c.head;
         return c.widthStart + (c.widthEnd - c.widthStart) * u;
+    };
+    // The rim and the soft edge narrow with the head, so its point stays sharp.
+    auto edgeScale = [&c](float u) {
+        return c.head > 0 && u >= 1 - c.head ? (1 - u) / c.head : 1.f;
     };
     std::vector<float> cuts;
     for (int i = 0; i <= steps; ++i) cuts.push_back(a + (b - a) * static_cast<float>(i) / steps);
@@ -96,29 +143,41 @@ void SplineMesh::BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector
         }
         std::sort(cuts.begin(), cuts.end());
     }
+    const std::vector<RibbonRail> rails = RibbonRails(c);
+    const uint32_t across = static_cast<uint32_t>(rails.size());
     const uint32_t first = static_cast<uint32_t>(m.vertices.size());
     for (float u : cuts) {
         const float t = c.from + span * u;
-        const Vec3 p = spline->Evaluate(t, Space::Local) + Vec3(0, 0, c.depth);
-        Vec3 tangent = spline->EvaluateTangent(t, Space::Local);
+        Vec3 p = spline->Evaluate(t, Space::Local);
+        const Vec3 tangent = spline->EvaluateTangent(t, Space::Local);
+        // Seen from the camera (faceCamera) or along the object's +z.
+        Vec3 forward(0, 0, 1);
+        if (_hasView) {
+            const Vec3 toPoint = p - _view;
+            const float d = glm::length(toPoint);
+            if (d > 1e-5f) forward = toPoint / d;
+        }
+        p += forward * c.depth;
         Vec3 side = glm::cross(forward, tangent);
         const float len = glm::length(side);
         side = len > 1e-5f ? side / len : Vec3(1, 0, 0);
-        const float w = width(u) * 0.5f;
-        m.vertices.push_back(p - side * w);
-        m.vertices.push_back(p + side * w);
-        m.normals.push_back(-forward);
-        m.normals.push_back(-forward);
-        m.colors.push_back(Color::White());
-        m.colors.push_back(Color::White());
+        const float w = width(u) * 0.5f, e = edgeScale(u);
+        for (const RibbonRail& r : rails) {
+            m.vertices.push_back(p + side * (r.widthSign * w + r.extra * e));
+            m.normals.push_back(-forward);
+            m.colors.push_back(r.color);
+        }
     }
     std::vector<uint32_t>& idx = subs[static_cast<size_t>(std::max(c.subMesh, 0))];
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const uint32_t v = first + static_cast<uint32_t>(i * 2);
-        // Both windings: the ribbon is seen from either side.
-        idx.insert(idx.end(), {v, v + 2, v + 1, v + 1, v + 2, v + 3});
-        idx.insert(idx.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
-        tris.back() += 4;
+        const uint32_t v = first + static_cast<uint32_t>(i) * across;
+        for (uint32_t k = 0; k + 1 < across; ++k) {
+            if (rails[k + 1].seam) continue;
+            // One winding: ribbons are drawn without face culling.
+            const uint32_t l0 = v + k, r0 = v + k + 1, l1 = l0 + across, r1 = r0 + across;
+            idx.insert(idx.end(), {l0, l1, r0, r0, l1, r1});
+            tris.back() += 2;
+        }
     }
 }
 
@@ -128,9 +187,15 @@ void SplineMesh::Rebuild(bool force) {
         _dirty = false;
         return;
     }
-    if (!force && !_dirty && _builtVersion == spline->version()) return;
+    if (!force && !_dirty && _builtVersion == spline->version() && !ViewChanged()) return;
     _dirty = false;
     _builtVersion = spline->version();
+    _hasView = false;
+    if (faceCamera)
+        if (const Camera* cam = Camera::main()) {
+            _view = spline->transform()->InverseTransformPoint(cam->transform()->position());
+            _hasView = true;
+        }
     auto m = std::make_shared<Mesh>();
     m->name = name() + " (spline)";
     int subCount = 1;

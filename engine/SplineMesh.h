@@ -2,9 +2,12 @@
 // A flat ribbon mesh built along the Spline of the same object and drawn by its MeshRenderer.
 // The ribbon is made of channels: each covers a stretch of the spline, has its own width (an
 // optional arrow head at its end) and sub-mesh (so its own material slot), and shows only the
-// part inside its clip range (0..1 of its stretch; an empty range draws nothing). The mesh is
-// rebuilt on the CPU after the spline or a clip range changed, as a fresh Mesh so the renderer
-// uploads it anew.
+// part inside its clip range (0..1 of its stretch; an empty range draws nothing). A channel may
+// have a dark rim and a soft edge that fades to nothing, carried in the vertex colours (so the
+// material's colour still tints the whole ribbon). The ribbon lies in the object's XY plane, or,
+// with faceCamera, turns each cross section toward the main camera so it is never seen edge-on.
+// The mesh is rebuilt on the CPU after the spline, a clip range or the camera's place changed,
+// as a fresh Mesh so the renderer uploads it anew.
 #include <memory>
 #include <vector>
 
@@ -29,8 +32,14 @@ public:
         /// Fraction of the stretch at its end drawn as an arrow head of `headWidth` (0: none).
         float head = 0;
         float headWidth = 1;
-        /// Offset along the object's z, so overlapping channels do not fight for depth.
+        /// Offset along the object's z (toward the camera when facing it: negative is nearer),
+        /// so overlapping channels do not fight for depth.
         float depth = 0;
+        /// A rim of `rimColor` this wide (world units) on each side of the width, 0: none.
+        float rim = 0;
+        Color rimColor{0, 0, 0, 0.5f};
+        /// A fade to full transparency this wide outside the width and rim, 0: a hard edge.
+        float feather = 0;
         /// The visible part of the stretch.
         float clipStart = 0, clipEnd = 1;
     };
@@ -39,6 +48,8 @@ public:
     MeshRenderer* meshRenderer = nullptr;
     /// Cross sections per world unit of ribbon.
     float samplesPerUnit = 6;
+    /// Turn the ribbon toward Camera::main() instead of laying it in the object's XY plane.
+    bool faceCamera = false;
 
     /// Adds a channel (replacing one with the same id).
     void AddChannel(const Channel& channel);
@@ -64,12 +75,15 @@ private:
     Channel* Find(int id);
     void BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector<uint32_t>>& subs,
                       std::vector<int>& tris);
+    bool ViewChanged() const;
 
     std::vector<Channel> _channels;
     std::vector<int> _triangles;
     std::shared_ptr<Mesh> _mesh;
     uint64_t _builtVersion = 0;
     bool _dirty = true;
+    bool _hasView = false;
+    Vec3 _view{0, 0, 0};  // the camera's place in local space at the last build (faceCamera)
 };
 
 }  // namespace engine

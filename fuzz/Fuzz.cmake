@@ -23,7 +23,8 @@ set(ORBIT_FUZZ_TABLE
   "prefsblob|og_core||platform/PrefsBlob.cpp platform/PrefsStore.cpp engine/Log.cpp"
   "admediation|og_core||platform/AdMediation.cpp engine/Log.cpp"
   "script|og_runner||"
-  "desk|og_runner||")
+  "desk|og_runner||"
+  "content|og_game||")
 set(ORBIT_FUZZ_TARGETS "")
 foreach(row ${ORBIT_FUZZ_TABLE})
   string(REPLACE "|" ";" row "${row}")

@@ -1,8 +1,13 @@
 // Saved values of the garage (desk slots' kinds and levels, the rocket's mounts, spawn and merge
 // levels, counters of collected boxes, planets, upgrade indices, money text, quit time, …) as a
-// damaged or edited store may hold them: the real level scene loads from them and runs a few
-// frames, the balances take an earning, and the desk and the rocket end up holding only parts of
-// levels 1..23.
+// damaged or edited store may hold them: the desk, the rocket's mounts and the live values load
+// from them and a frame runs, the balances take an earning, and the desk and the rocket end up
+// holding only parts of levels 1..23.
+//
+// Building the level scene costs far more than loading a save into it, so the scene is built
+// once and every input is loaded into it the way the scene's own start loads a save (the live
+// values, then the desk and every mount). An input whose first line is "!scene" builds the whole
+// scene from the values instead (slow: the path a real start takes, every component's own read).
 //
 // Input: lines "KEY=int:V", "KEY=float:V" or "KEY=string:V" (the runner's --pref form, so its
 // parser is fuzzed too); a KEY of "#N" names the N-th save key the scene uses (the fuzzer finds
@@ -36,6 +41,10 @@ using GameData::Scripts::Managers::SaveManager;
 namespace {
 
 std::vector<std::string> g_keys;
+// The scene every input is loaded into, with the store it was built on (both live until the
+// process ends: nothing tears them down after the statics they use are gone).
+platform::MemoryPrefsStore* g_sceneStore = nullptr;
+engine::Engine* g_scene = nullptr;
 
 std::unique_ptr<engine::Engine> LoadLevel(platform::MemoryPrefsStore& store) {
     SaveManager::Bind(&store);
@@ -134,6 +143,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             keys.insert(prefix + std::to_string(i));
     }
     g_keys.assign(keys.begin(), keys.end());
+    g_sceneStore = new platform::MemoryPrefsStore;
+    g_sceneStore->SetInt("TutorialState", 10);
+    g_scene = LoadLevel(*g_sceneStore).release();
     return 0;
 }
 
@@ -156,7 +168,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string why;
         GameApp::WritePref(store, key, line.substr(eq + 1), why);
     }
-    auto eng = LoadLevel(store);
+    const bool wholeScene = text.rfind("!scene", 0) == 0;
+    std::unique_ptr<engine::Engine> own;
+    engine::Engine* eng = g_scene;
+    if (wholeScene) {
+        delete g_scene;  // one scene at a time: the managers and live values are the process's
+        own = LoadLevel(store);
+        eng = own.get();
+    } else {
+        // The persisted live values (money, diamonds, …), then the desk and every mount.
+        SaveManager::Bind(&store);
+        GameAssets::Instance().EnableAll();
+        if (auto* m = InstanceManager::Managers::instance; m && m->deskController) m->deskController->LoadFromPrefs();
+        for (RocketSlot* r : eng->FindObjectsOfType<RocketSlot>()) r->LoadFromPrefs();
+        eng->Frame(1.f / 60);
+    }
     if (auto* m = InstanceManager::Managers::instance; m && m->deskController) {
         for (const DeskSlot* s : m->deskController->deskSlots) {
             if (!s || !Holds(s)) continue;
@@ -177,7 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(level >= 1 && level <= RocketPart::kMaxLevel,
                     "mounted part level out of 1..23");
     }
-    eng.reset();
-    SaveManager::Bind(nullptr);
+    if (wholeScene) {
+        own.reset();
+        g_scene = LoadLevel(*g_sceneStore).release();
+    }  // the shared scene again, on its own store
+    SaveManager::Bind(g_sceneStore);
     return 0;
 }

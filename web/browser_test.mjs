@@ -102,8 +102,8 @@ try {
   const capped = Math.min(dpr, 1.5);
   const scaleQuery = Number(new URLSearchParams(extraQuery).get('scale')) || 0;
   const expectScale = scaleQuery || capped;
-  if (Math.abs(render.cap - expectScale) > 1e-6 || p1.width > Math.round(360 * render.cap) || p1.width < 360)
-    fail(`canvas is ${p1.width}x${p1.height} at scale ${render.scale} (cap ${render.cap}), expected at most ${360 * expectScale} wide`);
+  if (Math.abs(render.cap - expectScale) > 1e-6 || p1.width !== Math.round(360 * expectScale) || p1.height !== Math.round(640 * expectScale))
+    fail(`canvas is ${p1.width}x${p1.height} at scale ${render.scale} (cap ${render.cap}), expected ${360 * expectScale} wide`);
   if (p1.variance < 20) fail(`the garage picture is blank (variance ${p1.variance.toFixed(1)})`);
   console.log(`browser test: garage at frame ${garage.frame}, picture ${p1.width}x${p1.height}, variance ${p1.variance.toFixed(1)}`);
 
@@ -147,7 +147,8 @@ try {
   const flying = await waitState((s) => s.prefs.LiftOff >= 1, 'the lift-off');
   await new Promise((r) => setTimeout(r, 1000));
   const flightMs = await frameTimes(page, 90);
-  console.log(`browser test: flight frame time mean ${flightMs.mean.toFixed(1)} ms, p99 ${flightMs.p99.toFixed(1)} ms at DPR ${dpr}, scale ${(await page.evaluate(() => window.ogRender().scale)).toFixed(2)}`);
+  const r1 = await page.evaluate(() => window.ogRender());
+  console.log(`browser test: flight frame time mean ${flightMs.mean.toFixed(1)} ms, p99 ${flightMs.p99.toFixed(1)} ms at DPR ${dpr}, canvas ${r1.width}x${r1.height}, scene at ${(r1.scene * 100).toFixed(0)}%`);
   const p3 = await picture('flight.png');
   if (await page.isVisible('#install')) fail('the install offer showed during the tutorial');
   if (p3.variance < 20) fail(`the flight picture is blank (variance ${p3.variance.toFixed(1)})`);
@@ -162,12 +163,33 @@ try {
   if (!stored.some((k) => k.startsWith('orbit-garage'))) fail('nothing was saved in localStorage');
   console.log(`browser test: progress kept across a reload; storage keys ${stored.join(', ')}`);
 
+  // A hidden page pauses the game; shown again, it goes on.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const pausedAt = (await page.evaluate(() => window.ogGame.state())).frame;
+  await sleep(500);
+  const stillPaused = (await page.evaluate(() => window.ogGame.state())).frame;
+  await hide(false);
+  if (stillPaused > pausedAt + 1) fail(`the hidden game kept running (frame ${pausedAt} -> ${stillPaused})`);
+  await waitState((s) => s.frame > stillPaused + 5, 'the game going on when shown again');
+
   // Frame times of the garage in the browser.
   const garageMs = await frameTimes(page, 180);
   const p2 = await picture('garage-after-reload.png');
   if (p2.variance < 20) fail(`the picture after the reload is blank (variance ${p2.variance.toFixed(1)})`);
   const r2 = await page.evaluate(() => window.ogRender());
-  console.log(`browser test: garage frame time mean ${garageMs.mean.toFixed(1)} ms, p99 ${garageMs.p99.toFixed(1)} ms over ${garageMs.n} frames at DPR ${dpr}, scale ${r2.scale.toFixed(2)} (${r2.width}x${r2.height})`);
+  console.log(`browser test: garage frame time mean ${garageMs.mean.toFixed(1)} ms, p99 ${garageMs.p99.toFixed(1)} ms over ${garageMs.n} frames at DPR ${dpr}, canvas ${r2.width}x${r2.height}, scene at ${(r2.scene * 100).toFixed(0)}%`);
+
+  // The scene drawn at half the canvas's resolution and stretched up still shows the garage.
+  await page.evaluate(() => Module._og_render_scale(0.5));
+  await sleep(300);
+  const half = await picture('garage-scene-half.png');
+  if (half.variance < 20) fail(`the garage drawn at half scale is blank (variance ${half.variance.toFixed(1)})`);
+  await page.evaluate(() => Module._og_render_scale(window.ogRender().scene));
 
   // The service worker has the build: with the server gone, a reload still reaches the garage
   // with the save.
@@ -221,7 +243,9 @@ try {
   if (!exported.startsWith('OGSAVE 1 ')) fail(`the exported save is not a save blob: ${exported.slice(0, 40)}`);
   const damaged = await page.evaluate((c) => window.ogGame.importSave(c), code.replace('4321', '9999'));
   if (damaged.ok || !/损坏/.test(damaged.message)) fail(`a damaged save code was not refused: ${JSON.stringify(damaged)}`);
-  if (await page.evaluate(() => window.ogGame.exportSave()) !== exported) fail('a refused import changed the save');
+  const afterRefusal = await waitState((s) => s.frame > updated.frame, 'the game going on after a refused import');
+  for (const key of ['add_part_index', 'LiftOff', 'TutorialState'])
+    if (afterRefusal.prefs[key] !== updated.prefs[key]) fail(`a refused import changed ${key}: ${JSON.stringify(afterRefusal.prefs)}`);
   const good = await page.evaluate((c) => window.ogGame.importSave(c), code);
   if (!good.ok) fail(`the save code of an earlier version was refused: ${JSON.stringify(good)}`);
   await page.reload();

@@ -9,10 +9,12 @@ const CACHE = 'orbit-garage-' + BUILD;
 const PRECACHE = "%OG_PRECACHE%";
 
 self.addEventListener('install', (event) => {
-  // Fresh copies from the server (not the HTTP cache), all or nothing: a failed file fails the
-  // install and the build already in use stays.
+  // All or nothing: a failed file fails the install and the build already in use stays. Files
+  // named by their hash may come from the HTTP cache (the page has just loaded them); the rest
+  // are fetched fresh from the server.
+  const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(PRECACHE.map((url) => new Request(url, { cache: 'reload' })))));
+    cache.addAll(PRECACHE.map((url) => new Request(url, { cache: hashed.test(url) ? 'default' : 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {

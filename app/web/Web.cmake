@@ -13,6 +13,6 @@ if(DEFINED ORBIT_FONT_SUBSET_FILE)
 endif()
 target_link_options(orbit-web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
-  -sEXPORTED_FUNCTIONS=[_main,_og_pointer,_og_pause,_og_audio_unlock,_og_save_export,_og_save_import,_og_settings_json,_og_state_json,_og_point_json,_malloc,_free]
+  -sEXPORTED_FUNCTIONS=[_main,_og_pointer,_og_pause,_og_audio_unlock,_og_save_export,_og_save_import,_og_settings_json,_og_render_scale,_og_state_json,_og_point_json,_malloc,_free]
   -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,stringToUTF8,lengthBytesUTF8]
   ${web_embed})

@@ -3,12 +3,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/runner/GameApp.h"
 #include "app/runner/ObjectPoint.h"
+#include "app/runner/Script.h"
+#include "app/runner/ScriptPlayer.h"
 #include "engine/Canvas.h"
 #include "engine/Haptics.h"
 #include "engine/RectTransform.h"
@@ -19,6 +24,7 @@
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
 #include "platform/AdMediation.h"
+#include "platform/MemoryPrefsStore.h"
 #include "platform/PrefsBlob.h"
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
@@ -63,10 +69,62 @@ void ApplyAdsQuery() {
     ads.LoadSettings("/orbit-garage");
 }
 
+// Test presets from the query string, honoured only when the page is served from this machine
+// (127.0.0.1, localhost), so a link from elsewhere can never rewrite a player's save:
+//   ?pref=KEY=TYPE:VALUE (repeatable, written before boot, as the desktop's --pref)
+//   ?script=TEXT (a touch script as the desktop's --script, URL-encoded; its lines are parsed as
+//   script commands, nothing in it is run as code). Bad values are logged and left out.
+bool ServedLocally() {
+    const std::string host = emscripten_run_script_string("location.hostname || ''");
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+std::vector<std::string> QueryAll(const char* name) {
+    const std::string script = std::string("JSON.stringify((new URLSearchParams(location.search)).getAll('") + name +
+                               "'))";
+    const nlohmann::json list = nlohmann::json::parse(emscripten_run_script_string(script.c_str()), nullptr, false);
+    std::vector<std::string> out;
+    if (list.is_array())
+        for (const auto& v : list)
+            if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+void ApplyPresetQuery(GameAppOptions& options, std::vector<ScriptCommand>& script, bool& hasScript) {
+    const std::vector<std::string> prefs = QueryAll("pref");
+    const std::vector<std::string> scripts = QueryAll("script");
+    if (prefs.empty() && scripts.empty()) return;
+    if (!ServedLocally()) {
+        engine::Log::Warn("the page's pref and script options work only when it is served from 127.0.0.1 or "
+                          "localhost; they are ignored");
+        return;
+    }
+    for (const std::string& p : prefs) {
+        const auto eq = p.find('=');
+        std::string error = "pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + p + "'; it is ignored";
+        platform::MemoryPrefsStore probe;
+        if (eq == std::string::npos || eq == 0 || !GameApp::WritePref(probe, p.substr(0, eq), p.substr(eq + 1), error)) {
+            engine::Log::Warn(error);
+            continue;
+        }
+        options.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+    }
+    if (scripts.size() > 1) engine::Log::Warn("the page takes one script; only the first is played");
+    if (!scripts.empty()) {
+        std::string error;
+        if (ParseScript(scripts.front(), "?script", script, error))
+            hasScript = true;
+        else
+            engine::Log::Warn(error + "; no script is played");
+    }
+}
+
 struct WebGame {
     std::unique_ptr<GameApp> app;
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<render::AudioBackend> audio;
+    std::optional<ScriptPlayer> player;  // a ?script= run: it alone touches the screen
+    double runTime = 0;                  // seconds of play, the script's clock
     double lastMs = 0;
     bool paused = false;
     bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
@@ -86,6 +144,8 @@ void Frame() {
     float dt = g.lastMs > 0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60;
     g.lastMs = now;
     if (g.paused || g.frozen) return;
+    if (g.player) g.player->BeforeFrame(g.runTime, dt);
+    g.runTime += dt;
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
 }
@@ -106,7 +166,13 @@ extern "C" {
 
 /// The page's one touch: pressed or not, canvas pixels with the origin at the bottom left.
 EMSCRIPTEN_KEEPALIVE void og_pointer(int pressed, float x, float y) {
-    if (g_game) g_game->app->engine().input.Feed(pressed != 0, {x, y});
+    if (g_game && !g_game->player) g_game->app->engine().input.Feed(pressed != 0, {x, y});
+}
+
+/// The share of the canvas's resolution the 3D scene draws at (0.5..1; the UI stays at full):
+/// the page lowers it while frames run long and raises it back when there is room.
+EMSCRIPTEN_KEEPALIVE void og_render_scale(float scale) {
+    if (g_game && g_game->renderer) g_game->renderer->SetSceneScale(scale);
 }
 
 /// The page was hidden (1) or shown again (0): pause the game and flush the save.
@@ -184,7 +250,8 @@ EMSCRIPTEN_KEEPALIVE const char* og_save_import(const char* blob) {
     return text.c_str();
 }
 
-/// A read-only look at the game for the browser test: state, money and a few save keys.
+/// A read-only look at the game for the browser test: state, money, a few save keys and, while a
+/// ?script= plays, its clock and the commands left.
 EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     static std::string text;
     using GameData::Scripts::Managers::SaveManager;
@@ -206,6 +273,11 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     }
     for (const char* key : {"totalCurrency", "totalDiamond"})
         s["prefs"][key] = SaveManager::Store().GetString(key, "");
+    if (g_game && g_game->player) {
+        s["script"]["time"] = g_game->runTime;
+        s["script"]["left"] = g_game->player->remaining();
+        s["script"]["status"] = g_game->player->status();
+    }
     text = s.dump();
     return text.c_str();
 }
@@ -284,8 +356,12 @@ int main() {
     options.seed = static_cast<uint64_t>(emscripten_get_now());
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
+    std::vector<ScriptCommand> script;
+    bool hasScript = false;
+    ApplyPresetQuery(options, script, hasScript);
     game.app = std::make_unique<GameApp>(options);
     ApplyAdsQuery();
+    if (hasScript) game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage", std::cerr);
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.

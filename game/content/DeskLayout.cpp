@@ -95,5 +95,19 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
     DeskLayoutReadVec3(doc, "slotSize", d.slotSize, source);
     DeskLayoutReadVec3(doc, "sellSlot", d.sellSlot, source);
     DeskLayoutReadVec3(doc, "rayDetectOffset", d.rayDetectOffset, source);
+    if (auto h = doc.find("highlight"); h != doc.end()) {
+        if (h->is_object()) {
+            DeskLayoutReadVec3(*h, "lit", d.litColor, source);
+            DeskLayoutReadVec3(*h, "target", d.targetColor, source);
+            DeskLayoutReadVec3(*h, "refused", d.refusedColor, source);
+            ReadNumber(*h, "plateGlow", d.plateGlow, 0.f, 1.f, source);
+            ReadNumber(*h, "partGlow", d.partGlow, 0.f, 1.f, source);
+            ReadNumber(*h, "markAlpha", d.markAlpha, 0.f, 1.f, source);
+        } else {
+            Log::Warn(Format("%s: \"highlight\" should be an object of colours; the built-in "
+                             "colours are used",
+                             source.c_str()));
+        }
+    }
     return d;
 }

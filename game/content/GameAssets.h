@@ -40,8 +40,10 @@ public:
     bool isAnalyticsSDKActivated = true;
     std::filesystem::path contentDir;
 
-private:
+    /// Reads asset definitions from text (`source` names it in log lines); never throws.
     void LoadText(const std::string& text, const std::string& source);
+
+private:
     void LoadTextUnchecked(const std::string& text, const std::string& source);
     std::map<std::string, std::unique_ptr<IntValue>> _ints;
     std::map<std::string, std::unique_ptr<LongValue>> _longs;

@@ -5,6 +5,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Text.h"
 #include "game/content/DeskLayout.h"
@@ -20,6 +21,7 @@
 #include "game/garage/ModuleDataSO.h"
 #include "game/garage/RocketPartDetector.h"
 #include "game/garage/SellSlot.h"
+#include "game/garage/SlotHighlight.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
@@ -56,7 +58,8 @@ Part* AddDeskPart(GameObject* slot, const char* name, const char* meshId, Text* 
     part->meshFilter = part->meshRenderer = AddRenderer(go, std::string(meshId) + "/1");
     part->levelTxt = label;
     part->levelBasedTransforms = ModuleDataSO::Shared().DeskPlacements(part->rocketPartType);
-    // The finger grabs the lower body of the part, where the parts of every level overlap.
+    // The touch box wraps the part's whole body; it is fitted to each level's mesh when the part
+    // takes its place on the slot.
     AddBox(go, Vec3(0, 0.45f, 0), Vec3(0.75f, 0.9f, 0.75f));
     go->SetActive(false);
     return part;
@@ -76,13 +79,60 @@ Box* AddDeskBox(GameObject* slot, const char* name, const char* meshId, DeskSlot
     return box;
 }
 
-DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const DeskLayout& d) {
+// The slot lights' materials, shared by every slot of the desk.
+struct SlotLooks {
+    std::shared_ptr<Material> lit, target, refused, glowTarget, glowRefused;
+
+    Color partTarget, partRefused;
+
+    explicit SlotLooks(const DeskLayout& d) {
+        auto plate = [&d](const char* name, const Vec3& c) {
+            auto m = std::make_shared<Material>("Lit", name);
+            m->SetColor(Color{c.x, c.y, c.z, 1});
+            const Vec3 g = c * d.plateGlow;
+            m->SetColor(Material::kEmissionColor, Color{g.x, g.y, g.z, 1});
+            return m;
+        };
+        auto mark = [&d](const char* name, const Vec3& c) {
+            auto m = std::make_shared<Material>("Unlit", name);
+            m->SetColor(Color{c.x, c.y, c.z, d.markAlpha});
+            return m;
+        };
+        auto glow = [&d](const Vec3& c) {
+            const Vec3 g = c * d.partGlow;
+            return Color{g.x, g.y, g.z, 1};
+        };
+        lit = plate("slot_lit", d.litColor);
+        target = plate("slot_target", d.targetColor);
+        refused = plate("slot_refused", d.refusedColor);
+        glowTarget = mark("mount_target", d.targetColor);
+        glowRefused = mark("mount_refused", d.refusedColor);
+        partTarget = glow(d.targetColor);
+        partRefused = glow(d.refusedColor);
+    }
+
+    void AddTo(GameObject* go) const {
+        auto* h = go->AddComponent<SlotHighlight>();
+        h->plate = go->GetComponent<MeshRenderer>();
+        h->litMaterial = lit;
+        h->targetMaterial = target;
+        h->refusedMaterial = refused;
+        h->glowTargetMaterial = glowTarget;
+        h->glowRefusedMaterial = glowRefused;
+        h->partTargetGlow = partTarget;
+        h->partRefusedGlow = partRefused;
+    }
+};
+
+DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const DeskLayout& d,
+                        const SlotLooks& looks) {
     GameObject* go = NewObject("Slot" + std::to_string(index), desk);
     go->layer = Layers::Desk;
     go->transform()->SetPosition(position);
     AddRenderer(go, "deskslot");
     AddBox(go, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
     auto* slot = go->AddComponent<DeskSlot>();
+    looks.AddTo(go);
 
     GameObject* canvasGo = NewObject("LevelCanvas", go->transform());
     // At the top of the part's front, where the row in front does not hide it.
@@ -122,9 +172,10 @@ void BuildGarage(InstanceManager::Managers& managers) {
     deskGo->transform()->SetPosition(d.deskPosition);
     auto* desk = deskGo->AddComponent<DeskController>();
     const auto positions = d.SlotPositions();
+    const SlotLooks looks(d);
     for (int i = 0; i < static_cast<int>(positions.size()); ++i)
         desk->deskSlots.push_back(
-            BuildDeskSlot(deskGo->transform(), i, positions[static_cast<size_t>(i)], d));
+            BuildDeskSlot(deskGo->transform(), i, positions[static_cast<size_t>(i)], d, looks));
 
     GameObject* sellGo = NewObject("Sell", deskGo->transform());
     sellGo->layer = Layers::Sell;
@@ -132,12 +183,14 @@ void BuildGarage(InstanceManager::Managers& managers) {
     AddRenderer(sellGo, "sellslot");
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
     sellGo->AddComponent<SellSlot>();
+    looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");
     auto* input = inputGo->AddComponent<InputManager>();
     auto* detector = inputGo->AddComponent<RocketPartDetector>();
     detector->rayDetectOffset = d.rayDetectOffset;
-    // Parts share their slot's layer: a part under the finger stands for its slot as a target.
+    // Parts share their slot's layer: the nearest part under the held one (its body, wherever it
+    // shows) stands for its slot as a drop target, in front of any slot plate or mount behind it.
     detector->rocketPartLayer = Layers::Mask(Layers::Desk) | Layers::Mask(Layers::Rocket);
     detector->deskSlotLayer = Layers::Mask(Layers::Desk) | Layers::Mask(Layers::Sell);
     detector->rocketSlotLayer = Layers::Mask(Layers::Rocket);

@@ -17,6 +17,7 @@
 #include "game/content/UiLayout.h"
 #include "game/flow/Managers.h"
 #include "game/planets/IndicatorCanvas.h"
+#include "game/planets/LaunchArrowPlacer.h"
 #include "game/planets/PlanetIndicator.h"
 #include "game/planets/SplineIndicator.h"
 
@@ -26,8 +27,9 @@ namespace {
 
 using ui::Widget;
 
-const Color kArrowBody{0.55f, 0.85f, 1, 0.78f};
-const Color kPulseGlow{1, 0.95f, 0.7f, 0.55f};
+const Color kArrowBody{1, 0.97f, 0.9f, 0.92f};
+const Color kArrowRim{0.1f, 0.16f, 0.34f, 0.6f};
+const Color kPulseGlow{1, 0.82f, 0.3f, 0.75f};
 const Color kPulseCore{1, 1, 1, 0.95f};
 const Color kShadow{0.02f, 0.03f, 0.08f, 0.55f};
 
@@ -91,17 +93,23 @@ void BuildPlanetArrow(Transform* canvas) {
     indicator->nextPlanetText = banner;
 }
 
-// The curved launch arrow stands on the pad just in front of the rocket, see-through: five body
-// segments (the five highlight slots), the last with the head, and the two pulse channels drawn
-// over them.
+// The launch arrow, seen from the garage camera, rises from just above the rocket's nose and
+// bends toward the side the boosters will tip the rocket to. It stands far behind the rocket, so
+// the rocket (and every part of the garage) covers it and it never hides the nose, and its whole
+// curve, from the foot to the head, fits into the strip of sky between the nose and the top edge
+// of a phone (LaunchArrowPlacer keeps it there as the nose cone grows). Its spline's first two points are the straight foot; the game bends the third
+// and moves the tip (arc points are counted from the object's position, 8.5 to 11.4 above it).
+// Drawn as a ribbon facing the camera: five body segments (the five highlight slots), warm
+// white with a dark rim and a soft edge so it reads on any sky, the fifth ending in the head,
+// then the two pulse channels over them (a wide warm glow and a thin bright core).
 void BuildLaunchArrow() {
     GameObject* pad = Engine::Current().Find("LaunchPad");
     const Vec3 base =
-        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 0.4f, -1.6f);
+        (pad ? pad->transform()->position() : Vec3(0, -0.2f, 0)) + Vec3(0, 1.8f, 34.5f);
     GameObject* go = NewObject("LaunchArrow");
     go->transform()->SetPosition(base);
     auto* spline = go->AddComponent<Spline>();
-    spline->SetPoints({Vec3(0, 0, 0), Vec3(0, 3.6f, 0), Vec3(0, 7.2f, 0), Vec3(0, 11.4f, 0)});
+    spline->SetPoints({Vec3(0, 5.6f, 0), Vec3(0, 7.0f, 0), Vec3(0, 8.6f, 0), Vec3(0, 11.4f, 0)});
     auto* renderer = go->AddComponent<MeshRenderer>();
     std::vector<std::shared_ptr<Material>> mats;
     for (int i = 0; i < 5; ++i) {
@@ -120,19 +128,24 @@ void BuildLaunchArrow() {
     auto* mesh = go->AddComponent<SplineMesh>();
     mesh->spline = spline;
     mesh->meshRenderer = renderer;
-    // Body: the first stretch starts inside the rocket, the fifth carries the head.
-    const float cuts[] = {0.f, 0.3f, 0.47f, 0.62f, 0.76f, 1.f};
+    mesh->faceCamera = true;
+    mesh->samplesPerUnit = 4;
+    // Body: thin at the foot, thicker toward the head; the fifth stretch is mostly head.
+    const float cuts[] = {0.f, 0.16f, 0.32f, 0.48f, 0.64f, 1.f};
     for (int i = 0; i < 5; ++i) {
         SplineMesh::Channel c;
         c.id = i;
         c.subMesh = i;
-        c.from = cuts[i] + (i > 0 ? 0.008f : 0.f);
-        c.to = cuts[i + 1] - 0.008f;
-        c.widthStart = 0.3f + 0.06f * static_cast<float>(i);
-        c.widthEnd = c.widthStart + 0.06f;
+        c.from = cuts[i] + (i > 0 ? 0.015f : 0.f);
+        c.to = cuts[i + 1] - (i < 4 ? 0.015f : 0.f);
+        c.widthStart = 0.55f + 0.1f * static_cast<float>(i);
+        c.widthEnd = c.widthStart + 0.1f;
+        c.rim = 0.22f;
+        c.rimColor = kArrowRim;
+        c.feather = 0.2f;
         if (i == 4) {
-            c.head = 0.55f;
-            c.headWidth = 1.5f;
+            c.head = 0.8f;
+            c.headWidth = 2.1f;
         }
         mesh->AddChannel(c);
     }
@@ -140,17 +153,24 @@ void BuildLaunchArrow() {
     pulse.id = SplineIndicator::kPulseChannelA;
     pulse.subMesh = 5;
     pulse.from = 0;
-    pulse.to = 0.88f;
-    pulse.widthStart = pulse.widthEnd = 0.8f;
+    pulse.to = 0.8f;
+    pulse.widthStart = 0.7f;
+    pulse.widthEnd = 1.1f;
+    pulse.feather = 0.45f;
     pulse.depth = -0.02f;
     pulse.clipStart = pulse.clipEnd = 0;
     mesh->AddChannel(pulse);
     pulse.id = SplineIndicator::kPulseChannelB;
     pulse.subMesh = 6;
-    pulse.widthStart = pulse.widthEnd = 0.3f;
+    pulse.widthStart = 0.25f;
+    pulse.widthEnd = 0.4f;
+    pulse.feather = 0.12f;
     pulse.depth = -0.04f;
     mesh->AddChannel(pulse);
 
+    // Placed again whenever the nose or the garage camera moves (this position is the one of the
+    // first rocket's nose).
+    go->AddComponent<LaunchArrowPlacer>();
     auto* arrow = go->AddComponent<SplineIndicator>();
     arrow->mr = renderer;
     arrow->spline = spline;

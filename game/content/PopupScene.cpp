@@ -26,7 +26,7 @@ void BuildPopups(InstanceManager::Managers&, engine::Transform* uiRoot) {
     // The toast: one line on a dark plate across the middle of the screen, so it reads over
     // the sky and the desk alike; hidden until a message comes.
     engine::RectTransform* label =
-        ui::Widget("Message", root->transform(), Vec2(0.5f, 0.5f), Vec2(0, 250), Vec2(980, 170));
+        ui::Widget("Message", root->transform(), Vec2(0.5f, 0.5f), Vec2(0, 250), Vec2(920, 170));
     ui::AddImage(label, "rounded", Color{0.06f, 0.08f, 0.18f, 0.82f}, false);
     engine::RectTransform* line = ui::Stretch("Text", label->transform());
     auto* text = line->gameObject()->AddComponent<engine::Text>();

@@ -214,10 +214,13 @@ void BuildHighScoreLine() {
     bar->transform()->SetLocalScale(Vec3(14, 0.06f, 0.06f));
     bar->AddComponent<MeshRenderer>()->mesh = render::MeshLibrary::Get("cube");
     GameObject* canvasGo = NewObject("Canvas", line->transform());
-    canvasGo->transform()->SetLocalPosition(Vec3(0, 0.45f, 0));
+    // Under the line, right of the middle and a little towards the camera: once beaten the line
+    // rides at the top of the view just below the altitude panel, and the rocket's nose passes
+    // behind the label instead of covering it.
+    canvasGo->transform()->SetLocalPosition(Vec3(1.3f, -0.5f, -1.f));
     canvasGo->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     controller->highScoreTxt =
-        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.6f, kProgressGold);
+        Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.5f, kProgressGold);
     GameObject* confettiGo = NewObject("Confetti", line->transform());
     auto* ps = confettiGo->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;

@@ -194,8 +194,9 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     tutorial->tutorialText = label;
 
     const Vec2 swerve = ReadVec2(handSpec, "swervePositon", Vec2(0, -150));
-    RectTransform* arrows =
-        TutorialWidget("SwerveArrow", handT, swerve + Vec2(0, 140), Vec2(520, 90));
+    RectTransform* arrows = TutorialWidget(
+        "SwerveArrow", handT, swerve + ReadVec2(handSpec, "swerveArrowOffset", Vec2(0, 140)),
+        Vec2(520, 90));
     for (int side : {-1, 1}) {
         RectTransform* a = TutorialWidget(side < 0 ? "Left" : "Right", arrows->transform(),
                                           Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));

@@ -1,6 +1,8 @@
 #pragma once
-// Lights the rocket mounts that the part being dragged could improve, and pulses their shared
-// glow material while any glow shows.
+// While a part is held: lights the desk slots it can move or merge onto and the rocket mounts it
+// could improve, pulses the mounts' shared glow material, and marks the slot or mount the held
+// part is over (taken or refused). Everything goes dark on release, or when the hold ends any
+// other way.
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,8 @@ class Material;
 class ModuleHighlight;
 class RocketController;
 class RocketPart;
+class Slot;
+class SlotHighlight;
 
 class HighlightManager : public engine::Component {
 public:
@@ -32,11 +36,15 @@ public:
                                         {1, engine::Color{1, 1, 1, 1}}};
     float highlightSpeed = 4;
     bool _isActive = false;
+    /// The desk's slot lights (desk slots and the sell slot), found at each grab.
+    std::vector<engine::Ref<SlotHighlight>> slotLights;
 
     /// The gradient's colour at `t` (0..1), blended between neighbouring keys.
     engine::Color EvaluateGradient(float t) const;
-    /// Hides every glow.
+    /// Hides every glow and slot light and forgets the marked target.
     void HideAll();
+    /// The slot or mount currently marked as the held part's target (null: none).
+    Slot* MarkedTarget() const { return _marked.get(); }
 
     void OnRocketPartGrabbedHandler(RocketPart* rocketPart);
     void OnReleasedHandler();
@@ -44,6 +52,20 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+
+private:
+    // Marks `target` for the held part (or unmarks the previous one when it changes).
+    void MarkTarget(RocketPart* held, Slot* target);
+    // Puts a slot or mount back to the look it had at the grab.
+    void Unmark(Slot* target);
+    // The glow of the mount a slot is, or null.
+    ModuleHighlight* GlowOf(const Slot* mount) const;
+    // The light of a desk slot or the sell slot, or null.
+    SlotHighlight* LightOf(const Slot* slot) const;
+
+    engine::Ref<Slot> _marked;
+    engine::Ref<RocketPart> _held;
 };

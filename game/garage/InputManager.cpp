@@ -16,6 +16,7 @@
 #include "game/core/SaveTransaction.h"
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
+#include "game/garage/DropRules.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
@@ -159,24 +160,29 @@ void InputManager::Drop() {
         ReturnSlot();
         return;
     }
-    const int oLevel = PartLevel(o);
-    if (o->slotState == RocketPartType::Sell) {
-        SellPart();
-    } else if (o->slotState == RocketPartType::Empty) {
-        SwapToEmpty();
-        TutorialStep();
-    } else if (o->slotState == m->slotState && oLevel == g->Level()) {
-        if (CheckMergeLevelAvailable(g->Level())) {
-            Merge();
+    switch (DropRules::Drop(m->slotState, g->Level(), o->slotState, PartLevel(o))) {
+        case DropRules::Outcome::Sell:
+            SellPart();
+            break;
+        case DropRules::Outcome::Move:
+            SwapToEmpty();
             TutorialStep();
-        } else {
+            break;
+        case DropRules::Outcome::Merge:
+            if (CheckMergeLevelAvailable(g->Level())) {
+                Merge();
+                TutorialStep();
+            } else {
+                ReturnSlot();
+            }
+            break;
+        case DropRules::Outcome::Swap:
+            Swap();
+            TutorialStep();
+            break;
+        case DropRules::Outcome::Return:
             ReturnSlot();
-        }
-    } else if (o->slotState == m->slotState && oLevel < g->Level()) {
-        Swap();
-        TutorialStep();
-    } else {
-        ReturnSlot();
+            break;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "game/garage/RocketPart.h"
 
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/Log.h"
 #include "game/garage/RocketSlot.h"
 #include "game/garage/Slot.h"
@@ -64,4 +66,13 @@ void RocketPart::ReturnSlot() {
     t->SetLocalEulerAngles(p.localEuler);
     t->SetLocalPosition(p.localPosition);
     t->SetLocalScale(p.localScale);
+    FitBodyCollider();
+}
+
+void RocketPart::FitBodyCollider() {
+    auto* box = GetComponent<engine::BoxCollider>();
+    if (!box || !meshFilter || !meshFilter->mesh) return;
+    const engine::Bounds& b = meshFilter->mesh->bounds();
+    box->center = b.center;
+    box->size = b.size();
 }

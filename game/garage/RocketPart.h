@@ -40,6 +40,9 @@ public:
     void LevelTextCanvasHandle();
     /// Puts the part back to where it rests in its slot.
     void ReturnSlot();
+    /// Makes the part's touch box wrap the mesh it shows, so every visible point of the part
+    /// takes a touch or a drop (desk parts; a mount's box stands for a rocket part).
+    void FitBodyCollider();
     /// The label text of a level: its digits below 23, "满" from 23 on.
     static std::string LevelText(int level);
 

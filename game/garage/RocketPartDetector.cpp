@@ -38,17 +38,17 @@ engine::Camera* RocketPartDetector::Camera() const {
 }
 
 bool RocketPartDetector::Cast(const Vec3& screenOffset, int mask, RaycastHit& hit,
-                              bool throughParts) const {
+                              const RocketPart* ignore) const {
     engine::Camera* c = Camera();
     if (!c) return false;
     const Vec3 screen = Vec3(engine::Input::mousePosition(), 0) + screenOffset;
     const engine::Ray ray = c->ScreenPointToRay(screen);
-    if (!throughParts) return engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity, mask);
-    // Parts share their slot's layer, but a drop aims at slots: the ray passes through every
-    // part (the held one lies right along it), so a part standing in front of a slot never
-    // hides that slot.
+    if (!ignore) return engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity, mask);
+    // Parts share their slot's layer, so the nearest thing drawn under the held part decides:
+    // a part's body stands for its slot, exactly as the player sees it.
     for (const RaycastHit& h : engine::Physics::RaycastAll(ray, engine::Physics::kInfinity, mask)) {
-        if (h.transform && h.transform->gameObject()->GetComponentInParent<RocketPart>()) continue;
+        if (!h.transform) continue;
+        if (h.transform->gameObject()->GetComponentInParent<RocketPart>() == ignore) continue;
         hit = h;
         return true;
     }
@@ -57,7 +57,7 @@ bool RocketPartDetector::Cast(const Vec3& screenOffset, int mask, RaycastHit& hi
 
 RocketPart* RocketPartDetector::GrabRocketPart() {
     RaycastHit hit;
-    if (!Cast(Vec3(0), rocketPartLayer, hit, false)) return nullptr;
+    if (!Cast(Vec3(0), rocketPartLayer, hit, nullptr)) return nullptr;
     if (auto* desk = SlotOf<DeskSlot>(hit)) {
         if (desk->slotState == RocketPartType::VipLootBox && desk->vipLootBox)
             desk->vipLootBox->ShowSlotPart();
@@ -81,7 +81,7 @@ RocketPart* RocketPartDetector::GrabRocketPart() {
 Vec3 RocketPartDetector::DetectOtherDeskSlot() {
     RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
     RaycastHit hit;
-    if (!grab || !Cast(rayDetectOffset, deskSlotLayer, hit, true)) return Vec3(0);
+    if (!grab || !Cast(rayDetectOffset, deskSlotLayer, hit, grab)) return Vec3(0);
     if (auto* desk = SlotOf<DeskSlot>(hit); desk && desk != grab->mySlot)
         grab->otherSlot = desk;
     else if (auto* sell = SlotOf<SellSlot>(hit))
@@ -95,7 +95,7 @@ Vec3 RocketPartDetector::DetectOtherDeskSlot() {
 Vec3 RocketPartDetector::DetectRocketSlot() {
     RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
     RaycastHit hit;
-    if (!grab || !Cast(rayDetectOffset, rocketSlotLayer, hit, true)) return Vec3(0);
+    if (!grab || !Cast(rayDetectOffset, rocketSlotLayer, hit, grab)) return Vec3(0);
     auto* mount = SlotOf<RocketSlot>(hit);
     grab->otherSlot = mount && mount != grab->mySlot ? mount : nullptr;
     grab->transform()->SetPosition(hit.point + Vec3(0, 0.5f, 0));

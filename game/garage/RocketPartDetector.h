@@ -34,9 +34,9 @@ public:
     void Awake() override;
 
 private:
-    // The nearest hit through the pointer plus `screenOffset`; with `throughParts` the ray
-    // passes through part objects and finds only slots and boxes.
+    // The nearest hit through the pointer plus `screenOffset`, passing through `ignore` (the
+    // held part, which hovers along the ray) and everything under it.
     bool Cast(const engine::Vec3& screenOffset, int mask, engine::RaycastHit& hit,
-              bool throughParts) const;
+              const RocketPart* ignore) const;
     engine::Camera* Camera() const;
 };

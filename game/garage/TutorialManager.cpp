@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/MeshRenderer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -17,6 +19,8 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneLookup.h"
@@ -72,30 +76,124 @@ Blockers BlockersOf(S s) {
 
 // Room kept between the bubble (with its tail) and what it points at, in reference pixels, and
 // the reach of a target that is no overlay control (a part on the desk, a mount on the rocket).
-constexpr float kPromptGap = 30;
+constexpr float kPromptGap = 16;
 constexpr float kPromptTail = 48;
 constexpr float kWorldTargetReach = 120;
+// The ripple a pressing hand draws around its fingertip.
+constexpr float kTapRipple = 120;
+// The boost ring that follows a holding finger: its reach around its centre, which stands this
+// share of the screen height above the fingertip.
+constexpr float kBoostRingReach = 140;
+constexpr float kBoostRingLift = 0.035f;
 // The notch and the home bar: the bubble keeps this share of the screen height free.
 constexpr float kPromptSafeTop = 0.04f;
 constexpr float kPromptSafeBottom = 0.03f;
+// How long (real seconds) a new step's bubble keeps finding its place while popups grow in.
+// In flight the camera takes a few seconds to frame the climbing rocket.
+constexpr float kPromptSettle = 0.8f;
+constexpr float kPromptSettleInFlight = 4.f;
 
-// The smallest shown button under a screen point, as a rectangle in `space`'s local units.
-bool ControlUnder(engine::Vec2 screen, engine::RectTransform* space, engine::Rect& out) {
-    float best = INFINITY;
-    for (engine::Button* b : engine::Engine::Current().FindObjectsOfType<engine::Button>()) {
-        auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
-        if (!rt || !b->enabled()) continue;
-        engine::Canvas* canvas = rt->canvas();
-        if (canvas && canvas->rootCanvas() && !canvas->rootCanvas()->enabled()) continue;
-        const engine::Rect r = rt->ScreenRect();
-        if (!r.Contains(screen) || r.width * r.height >= best) continue;
-        engine::Vec2 lo, hi;
-        if (!space->ScreenPointToLocalPoint(r.min(), lo) || !space->ScreenPointToLocalPoint(r.max(), hi))
-            continue;
-        best = r.width * r.height;
-        out = engine::Rect::MinMax(lo, hi);
+using engine::Rect;
+using engine::Vec2;
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+Rect Around(Vec2 centre, Vec2 size) { return Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
+
+// Screen pixels to the hand canvas's units: reference pixels from the screen's centre.
+struct CanvasSpace {
+    Vec2 centre;
+    float scale = 1;
+    bool operator()(const Rect& screen, Rect& out) const {
+        if (!(scale > 0)) return false;
+        out = Rect::MinMax((screen.min() - centre) / scale, (screen.max() - centre) / scale);
+        return true;
     }
-    return best < INFINITY;
+};
+
+// What the overlay draws now, outside `skip` (the tutorial itself), in the renderer's order: the
+// top-level widget of each picture or label (below the screen-wide holders), as screen boxes.
+// Under a modal popup (a screen-wide dim that takes touches) only what lies above it counts.
+struct Drawn {
+    Rect box;
+    engine::Transform* group;
+};
+
+void CollectDrawn(engine::Transform* t, engine::Transform* root, engine::Transform* skip, const Rect& screen,
+                  std::vector<Drawn>& out) {
+    engine::GameObject* go = t->gameObject();
+    if (t == skip || !go->activeSelf()) return;
+    if (auto* nested = go->GetComponent<engine::Canvas>(); nested && !nested->enabled()) return;
+    auto full = [&](const Rect& r) { return r.width >= 0.9f * screen.width && r.height >= 0.9f * screen.height; };
+    if (auto* rt = go->GetComponent<engine::RectTransform>()) {
+        for (const auto& c : go->components()) {
+            auto* g = engine::ComponentCast<engine::Graphic>(c.get());
+            if (!g || !g->enabled() || g->drawColor().a <= 0.02f) continue;
+            if (auto* text = engine::ComponentCast<engine::Text>(c.get()); text && text->text.empty()) continue;
+            const Rect r = rt->ScreenRect();
+            if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
+            if (full(r)) {
+                if (g->raycastTarget && g->drawColor().a >= 0.3f) out.clear();  // a modal dim
+                continue;
+            }
+            engine::Transform* group = t;
+            for (engine::Transform* p = t; p && p != root; p = p->parent()) {
+                auto* prt = p->gameObject()->GetComponent<engine::RectTransform>();
+                if (!prt) break;
+                if (!full(prt->ScreenRect())) group = p;
+            }
+            out.push_back({r, group});
+        }
+    }
+    for (engine::Transform* child : t->children()) CollectDrawn(child, root, skip, screen, out);
+}
+
+std::vector<Drawn> DrawnWidgets(engine::Transform* skip, const Rect& screen) {
+    std::vector<engine::Canvas*> canvases;
+    for (engine::Canvas* c : engine::Engine::Current().FindObjectsOfType<engine::Canvas>())
+        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
+            canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Drawn> out;
+    auto under = [skip](engine::Transform* t) {
+        for (; t; t = t->parent())
+            if (t == skip) return true;
+        return false;
+    };
+    for (engine::Canvas* c : canvases) {
+        if (under(c->transform())) continue;
+        c->Place();  // lay the tree out now: a step may start before the frame's layout
+        engine::RectTransform::LayoutTree(c->transform());
+        CollectDrawn(c->transform(), c->transform(), skip, screen, out);
+    }
+    return out;
+}
+
+// The rocket's meshes through the main camera, as a screen box.
+bool RocketOnScreen(Rect& out) {
+    auto* m = InstanceManager::Managers::instance;
+    RocketController* rocket = m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!rocket || !camera) return false;
+    Vec2 lo(INFINITY), hi(-INFINITY);
+    for (auto* mr : rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!mr->enabled() || !mr->mesh) continue;
+        const engine::Bounds b = mr->bounds();
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 corner =
+                b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            const engine::Vec3 p = camera->WorldToScreenPoint(corner);
+            if (p.z <= 0) continue;
+            lo = glm::min(lo, Vec2(p));
+            hi = glm::max(hi, Vec2(p));
+        }
+    }
+    if (!(lo.x <= hi.x)) return false;
+    out = Rect::MinMax(lo, hi);
+    return true;
 }
 
 GameState CurrentGameState() {
@@ -237,6 +335,8 @@ void TutorialManager::ShowState(TutorialStates s) {
         }
     }
     PlacePrompt(s);
+    const bool inFlight = s == S::HoldForSpeed || s == S::Release || s == S::Swerve;
+    _placeFor = inFlight ? kPromptSettleInFlight : kPromptSettle;
     const Blockers b = BlockersOf(s);
     SceneLookup::SetActive(incomePrevent, b.income);
     SceneLookup::SetActive(liftOffPrevent, b.liftOff);
@@ -270,56 +370,151 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     if (!tutorialText || !clickHand || !clickHand->rectTransform || i >= prompts.size()) return;
     engine::Transform* bubbleT = tutorialText->transform()->parent();
     auto* bubble = bubbleT ? bubbleT->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-    engine::Transform* spaceT = bubbleT ? bubbleT->parent() : nullptr;
-    auto* space = spaceT ? spaceT->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     engine::Canvas* canvas = bubble ? bubble->canvas() : nullptr;
     if (!bubble || !canvas) return;
+    const float scale = canvas->scaleFactor();
+    const Rect area = canvas->rect();  // the screen in reference pixels, centred
+    const Rect screen{0, 0, area.width * scale, area.height * scale};
+    const CanvasSpace ToLocal{screen.center(), scale};
+    const bool flight = s == S::HoldForSpeed || s == S::Release || s == S::Swerve;
 
-    // The points the hand visits in this step, in the hand canvas's units (centre origin).
+    // The points the hand visits in this step, in the hand canvas's units (centre origin), and
+    // how far around each the target reaches when no overlay control lies under it.
     engine::RectTransform* hand = clickHand->rectTransform;
-    std::vector<engine::Vec2> points{hand->anchoredPosition()};
-    if (s == S::DragDrop || s == S::Merge) points.push_back(clickHand->rocketBosterPosition);
-    if (s == S::Swerve) {
-        points = {clickHand->swervePositon - engine::Vec2(200, 0),
-                  clickHand->swervePositon + engine::Vec2(200, 0)};
-    }
-    // What must stay clear: the hand's picture at each point and the control under each tip.
-    const engine::Rect handRect = hand->rect();
-    engine::Vec2 lo(INFINITY), hi(-INFINITY);
-    for (size_t k = 0; k < points.size(); ++k) {
-        const engine::Vec2 p = points[k];
-        // A drag ends on a mount of the rocket, which stands taller than a part on the desk.
-        const float reach = k > 0 && (s == S::DragDrop || s == S::Merge) ? 2 * kWorldTargetReach
-                                                                          : kWorldTargetReach;
-        lo = glm::min(lo, p + handRect.min());
-        hi = glm::max(hi, p + handRect.max());
-        engine::Rect control{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
-        if (space) {
-            const engine::Vec2 screen = hand->LocalPointToScreenPoint(engine::Vec2(0, 0)) +
-                                        (p - hand->anchoredPosition()) * canvas->scaleFactor();
-            engine::Rect found;
-            if (ControlUnder(screen, space, found)) control = found;
-        }
-        lo = glm::min(lo, control.min());
-        hi = glm::max(hi, control.max());
-    }
+    struct Point {
+        Vec2 at;
+        float reach;
+    };
+    std::vector<Point> points{{hand->anchoredPosition(), kWorldTargetReach}};
+    if (s == S::DragDrop || s == S::Merge)  // the drag ends on a mount, taller than a desk part
+        points.push_back({clickHand->rocketBosterPosition, 2 * kWorldTargetReach});
+    if (s == S::Swerve)
+        points = {{clickHand->swervePositon - Vec2(200, 0), 0}, {clickHand->swervePositon + Vec2(200, 0), 0}};
+    if (s == S::HoldForSpeed || s == S::Release)  // the finger holds here; its boost ring shows
+        points.push_back({clickHand->holdForSpeedPositon + Vec2(0, kBoostRingLift * area.height),
+                          kBoostRingReach});
 
-    const engine::Rect area = canvas->rect();  // the screen in reference pixels, centred
+    // What the bubble must leave clear: the hand at each point, the target under each tip (a
+    // control with its whole panel or window), and the steering arrows.
+    const std::vector<Drawn> drawn = DrawnWidgets(transform(), screen);
+    const Rect handRect = hand->rect();
+    Vec2 lo(INFINITY), hi(-INFINITY);
+    auto grow = [&](const Rect& r) {
+        lo = glm::min(lo, r.min());
+        hi = glm::max(hi, r.max());
+    };
+    std::vector<engine::Transform*> targets;
+    for (const Point& p : points) {
+        grow(Rect{p.at.x + handRect.xMin(), p.at.y + handRect.yMin(), handRect.width, handRect.height});
+        grow(Around(p.at, Vec2(kTapRipple)));  // the ring a tap draws around the fingertip
+        const Vec2 tip = screen.center() + p.at * scale;
+        engine::Transform* group = nullptr;
+        for (const Drawn& d : drawn)
+            if (d.box.Contains(tip)) group = d.group;  // the topmost one under the tip
+        if (group) {
+            targets.push_back(group);
+            for (const Drawn& d : drawn) {
+                Rect local;
+                if (d.group == group && ToLocal(d.box, local)) grow(local);
+            }
+        } else if (p.reach > 0) {
+            grow(Around(p.at, Vec2(2 * p.reach)));
+        }
+    }
+    if (clickHand->swerveArrow && clickHand->swerveArrow->activeInHierarchy())
+        if (auto* arrows = clickHand->swerveArrow->GetComponent<engine::RectTransform>()) {
+            Rect local;
+            if (ToLocal(arrows->ScreenRect(), local)) grow(local);
+        }
+    const Rect target = Rect::MinMax(lo, hi);
+
+    // Everything else drawn, and in flight the rocket, is to be left clear too where possible;
+    // covering the rocket costs the most.
+    struct Keep {
+        Rect box;
+        float weight;
+    };
+    std::vector<Keep> others;
+    for (const Drawn& d : drawn) {
+        Rect local;
+        if (std::find(targets.begin(), targets.end(), d.group) == targets.end() && ToLocal(d.box, local))
+            others.push_back({local, 1});
+    }
+    Rect rocket;
+    if (flight && RocketOnScreen(rocket) && ToLocal(rocket, rocket)) others.push_back({rocket, 20});
+
+    const Vec2 size = bubble->sizeDelta();
     const float top = area.yMax() - area.height * kPromptSafeTop;
     const float bottom = area.yMin() + area.height * kPromptSafeBottom;
-    const float h = bubble->sizeDelta().y;
-    const float above = hi.y + kPromptGap + kPromptTail + h / 2;
-    const float below = lo.y - kPromptGap - kPromptTail - h / 2;
-    // Turned over (180) the tail points down, so the bubble stands above its target.
+    auto fits = [&](const Rect& r) {
+        return r.xMin() >= area.xMin() && r.xMax() <= area.xMax() && r.yMin() >= bottom && r.yMax() <= top;
+    };
+    auto covered = [&](const Rect& r) {
+        float sum = 0;
+        for (const Keep& o : others) {
+            const float w = std::min(r.xMax(), o.box.xMax()) - std::max(r.xMin(), o.box.xMin());
+            const float h = std::min(r.yMax(), o.box.yMax()) - std::max(r.yMin(), o.box.yMin());
+            if (w > 0 && h > 0) sum += w * h * o.weight;
+        }
+        return sum;
+    };
+    // Turned over (180) the tail points down, so the bubble stands above its target; upright it
+    // stands below. The other side, then beside the target, are the fallbacks.
     const bool wantAbove = std::fabs(std::remainder(prompts[i].rotation, 360.f)) > 90.f;
-    const bool roomAbove = above + h / 2 <= top;
-    const bool roomBelow = below - h / 2 >= bottom;
-    const float y = wantAbove ? (roomAbove || !roomBelow ? above : below)
-                              : (roomBelow || !roomAbove ? below : above);
-    const float halfW = bubble->sizeDelta().x / 2;
-    const float centre = (lo.x + hi.x) / 2;
-    const float x = std::clamp(centre, area.xMin() + halfW, std::max(area.xMin() + halfW, area.xMax() - halfW));
-    bubble->SetAnchoredPosition(engine::Vec2(x, std::clamp(y, bottom + h / 2, top - h / 2)));
+    const float aboveY = target.yMax() + kPromptGap + kPromptTail + size.y / 2;
+    const float belowY = target.yMin() - kPromptGap - kPromptTail - size.y / 2;
+    const float cx = std::clamp(target.center().x, area.xMin() + size.x / 2,
+                                std::max(area.xMin() + size.x / 2, area.xMax() - size.x / 2));
+    struct Candidate {
+        Vec2 at;
+        bool tail;  // the tail points at the target
+    };
+    std::vector<Candidate> candidates;
+    for (float y : {wantAbove ? aboveY : belowY, wantAbove ? belowY : aboveY}) {
+        const bool tailSide = y == (wantAbove ? aboveY : belowY);
+        for (int k = 0; k <= 8; ++k) {
+            const float shift = static_cast<float>((k + 1) / 2) * size.x / 4 * (k % 2 ? -1.f : 1.f);
+            // The tail shows while it still points at the target from over it.
+            candidates.push_back({Vec2(cx + shift, y), tailSide && k <= 2});
+        }
+    }
+    for (float x : {target.xMin() - kPromptGap - size.x / 2, target.xMax() + kPromptGap + size.x / 2})
+        for (int k = 0; k <= 8; ++k) {
+            const float shift = static_cast<float>((k + 1) / 2) * size.y / 2 * (k % 2 ? -1.f : 1.f);
+            candidates.push_back({Vec2(x, target.center().y + shift), false});
+        }
+    // The bubble with its tail, which stands out under a turned-over bubble and over an upright one.
+    auto footprint = [&](const Candidate& c) {
+        Rect r = Around(c.at, size);
+        if (c.tail) {
+            r.height += kPromptTail;
+            if (wantAbove) r.y -= kPromptTail;
+        }
+        return r;
+    };
+    // The first free place in that order; on a crowded screen the one that covers least.
+    const Candidate* pick = nullptr;
+    float least = INFINITY;
+    for (const Candidate& c : candidates) {
+        const Rect r = footprint(c);
+        if (!fits(r) || Overlaps(r, target)) continue;
+        const float cost = covered(r);
+        if (cost < least) {
+            least = cost;
+            pick = &c;
+        }
+        if (cost <= 0) break;
+    }
+    Vec2 at = pick ? pick->at : Vec2(cx, wantAbove ? aboveY : belowY);
+    at.y = std::clamp(at.y, bottom + size.y / 2, std::max(bottom + size.y / 2, top - size.y / 2));
+    bubble->SetAnchoredPosition(at);
+    if (engine::Transform* tail = bubbleT->Find("Tail")) tail->gameObject()->SetActive(!pick || pick->tail);
+}
+
+void TutorialManager::LateUpdate() {
+    if (_placeFor <= 0) return;
+    _placeFor -= engine::Time::unscaledDeltaTime();
+    PlacePrompt(tutorialState);
 }
 
 void TutorialManager::SetClosePrevent(bool on) {
@@ -351,6 +546,7 @@ void TutorialManager::Finish() {
 }
 
 void TutorialManager::HideTutorial() {
+    _placeFor = 0;
     if (clickHand) {
         clickHand->CanvasEnable(false);
         clickHand->StopAllRoutines();

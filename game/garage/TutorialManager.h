@@ -81,13 +81,17 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Keeps the bubble clear of its target while the step's screen settles (popups growing in).
+    void LateUpdate() override;
 
 private:
     void ShowState(TutorialStates state);
     void SetPrompt(TutorialStates state);
-    // Stands the bubble clear of what the step's hand points at: on the side its tail points
-    // to (turned over: above the target; upright: below it), or on the other side when the
-    // screen has no room there.
+    // Stands the bubble clear of what the step's hand points at and of the other controls: on
+    // the side its tail points to (turned over: above the target; upright: below it), else on
+    // the other side or beside it, wherever the screen has room.
     void PlacePrompt(TutorialStates state);
     void SetClosePrevent(bool on);
+    // Seconds (real time) the bubble is still placed again each frame after a step starts.
+    float _placeFor = 0;
 };

@@ -73,11 +73,14 @@ void SplineIndicator::OnRocketAngleChangedHandler(int, int, int angle) {
 }
 
 engine::Routine SplineIndicator::LerpPoint(int index, Vec3 end, float speed) {
-    const Vec3 start = spline->GetPointPosition(index, Space::World);
+    // Run in the arrow's own space (the same as the world's while the arrow stands still), so an
+    // arrow moved mid-way carries its whole curve along.
+    const Vec3 start = spline->GetPointPosition(index, Space::Local);
+    const Vec3 target = transform()->InverseTransformPoint(end);
     float progress = 0;
     while (progress < 1) {
         progress = std::min(1.f, progress + engine::Time::deltaTime() * speed);
-        spline->SetPointPosition(index, start + (end - start) * progress, Space::World);
+        spline->SetPointPosition(index, start + (target - start) * progress, Space::Local);
         co_await engine::NextFrame{};
     }
 }

@@ -1,12 +1,123 @@
 #include "render/gl/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace render {
 
+namespace {
+
+// One triangle that covers the screen, sampling the scaled scene.
+const char* kBlitVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kBlitFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+}  // namespace
+
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    ReleaseSceneTarget();
+    if (_quad) glDeleteVertexArrays(1, &_quad);
+}
+
+void Renderer::SetSceneScale(float scale) {
+    _sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.f) : 1.f;
+}
+
+void Renderer::ReleaseSceneTarget() {
+    if (_msFbo) glDeleteFramebuffers(1, &_msFbo);
+    if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+    if (_msColor) glDeleteRenderbuffers(1, &_msColor);
+    if (_msDepth) glDeleteRenderbuffers(1, &_msDepth);
+    if (_texture) glDeleteTextures(1, &_texture);
+    _msFbo = _resolveFbo = _msColor = _msDepth = _texture = 0;
+    _targetWidth = _targetHeight = 0;
+}
+
+bool Renderer::PrepareSceneTarget(int width, int height) {
+    if (_targetFailed) return false;
+    if (!_blitReady) {
+        if (!_blit.Build("scene-blit", kBlitVertex, kBlitFragment)) {
+            _targetFailed = true;
+            return false;
+        }
+        glGenVertexArrays(1, &_quad);
+        _blitReady = true;
+    }
+    if (width == _targetWidth && height == _targetHeight && _msFbo) return true;
+    ReleaseSceneTarget();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::clamp(maxSamples, 0, 4);
+    glGenRenderbuffers(1, &_msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &_msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &_resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        engine::Log::Warn("renderer: no offscreen target for the scaled scene; it is drawn at full size");
+        ReleaseSceneTarget();
+        _targetFailed = true;
+        return false;
+    }
+    _targetWidth = width;
+    _targetHeight = height;
+    return true;
+}
+
+void Renderer::DrawSceneTarget() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, 0, 0, _targetWidth, _targetHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    _blit.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glUniform1i(_blit.Uniform("uScene"), 0);
+    glBindVertexArray(_quad);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
 
 bool Renderer::Init() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -40,9 +151,19 @@ void Renderer::Draw(engine::Engine& engine) {
         return;
     }
     _ui.SyncSprites();
-    _scene.Draw(engine, _width, _height);
-    // World-space labels go into the scene's depth before the overlay covers it.
-    _ui.DrawWorld(engine, _width, _height);
+    const int sw = std::max(1, static_cast<int>(std::lround(_width * _sceneScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(_height * _sceneScale)));
+    if (_sceneScale < 0.999f && PrepareSceneTarget(sw, sh)) {
+        // The world-space labels need the scene's depth, so they share its resolution.
+        glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
+        _scene.Draw(engine, sw, sh);
+        _ui.DrawWorld(engine, sw, sh);
+        DrawSceneTarget();
+    } else {
+        _scene.Draw(engine, _width, _height);
+        // World-space labels go into the scene's depth before the overlay covers it.
+        _ui.DrawWorld(engine, _width, _height);
+    }
     _ui.Draw(engine, _width, _height);
 }
 

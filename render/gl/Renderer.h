@@ -10,6 +10,7 @@
 
 #include "render/gl/IconPainter.h"
 #include "render/gl/SceneRenderer.h"
+#include "render/gl/ShaderProgram.h"
 #include "render/gl/UiRenderer.h"
 
 namespace engine {
@@ -28,6 +29,11 @@ public:
     void Resize(int width, int height);
     /// Draws one frame of the engine's scene and UI.
     void Draw(engine::Engine& engine);
+    /// Draws the 3D scene at `scale` (0.5..1) of the framebuffer's size and stretches it up,
+    /// while the UI stays at full resolution: a slow GPU fills fewer pixels and the text stays
+    /// sharp. 1 (the default) draws the scene straight into the framebuffer.
+    void SetSceneScale(float scale);
+    float sceneScale() const { return _sceneScale; }
     /// Reads the framebuffer as RGBA rows, top row first (screenshots).
     std::vector<uint8_t> ReadPixels() const;
 
@@ -43,11 +49,22 @@ public:
     int lastMeshDraws() const { return _scene.lastMeshDraws(); }
 
 private:
+    bool PrepareSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
+    void DrawSceneTarget();
+
     SceneRenderer _scene;
     UiRenderer _ui;
     IconPainter _icons;
     int _width = 1, _height = 1;
     bool _ready = false;
+    // The scaled scene: drawn multisampled into _msFbo, resolved into _texture, stretched over
+    // the framebuffer by _blit.
+    float _sceneScale = 1.f;
+    int _targetWidth = 0, _targetHeight = 0;
+    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0, _resolveFbo = 0, _texture = 0, _quad = 0;
+    ShaderProgram _blit;
+    bool _blitReady = false, _targetFailed = false;
 };
 
 }  // namespace render

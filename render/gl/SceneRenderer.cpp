@@ -473,9 +473,11 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
             items.push_back({r, s, glm::length(r->transform()->position() - scene.camPos)});
         }
     }
-    // Transparent back to front for blending; opaque front to back so hidden pixels are skipped.
+    // Transparent back to front for blending (the sub-meshes of one renderer in their order, so
+    // a ribbon's glow lies over its body); opaque front to back so hidden pixels are skipped.
     if (transparent)
-        std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.depth > b.depth; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](auto& a, auto& b) { return a.depth > b.depth; });
     else
         std::stable_sort(items.begin(), items.end(),
                          [](auto& a, auto& b) { return a.depth < b.depth; });

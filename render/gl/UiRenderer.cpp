@@ -135,11 +135,11 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     _z = 0;
     _glyphsThisFrame = 0;
     _fallbacksThisFrame = 0;
+    // DrawWorld found this frame's canvases just before; otherwise look now.
+    if (!_rootsFresh) FindRootCanvases(engine);
+    _rootsFresh = false;
     std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>())
-        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay &&
-            c->isRootCanvas())
-            canvases.push_back(c);
+    canvases.swap(_overlayRoots);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (engine::Canvas* c : canvases) Walk(c->transform());
@@ -147,6 +147,16 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     _lastFallbacks = _fallbacksThisFrame;
     if (_verts.empty()) return;
     Submit(width, height, false);
+}
+
+void UiRenderer::FindRootCanvases(engine::Engine& engine) {
+    _overlayRoots.clear();
+    _worldRoots.clear();
+    for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>()) {
+        if (!c->enabled() || !c->isRootCanvas()) continue;
+        (c->renderMode == engine::RenderMode::WorldSpace ? _worldRoots : _overlayRoots)
+            .push_back(c);
+    }
 }
 
 void UiRenderer::SyncGlyphs() {
@@ -233,6 +243,7 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
     _worldLabels.clear();
     _glyphsThisFrame = 0;
     _fallbacksThisFrame = 0;
+    FindRootCanvases(engine);
     engine::Camera* camera = engine::Camera::main();
     if (camera && width > 0 && height > 0) {
         const engine::Mat4 proj = camera->projectionMatrix();
@@ -246,10 +257,7 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             float pixels, z, depth;
         };
         std::vector<Entry> entries;
-        for (engine::Canvas* c : engine.FindObjectsOfType<engine::Canvas>()) {
-            if (!c->enabled() || c->renderMode != engine::RenderMode::WorldSpace ||
-                !c->isRootCanvas())
-                continue;
+        for (engine::Canvas* c : _worldRoots) {
             const engine::Mat4& toWorld = c->transform()->localToWorldMatrix();
             const float unit = glm::length(Vec3(toWorld[0]));
             if (!(unit > 1e-6f) || !std::isfinite(unit)) continue;  // scaled away
@@ -298,6 +306,7 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
 
 void UiRenderer::DrawWorld(engine::Engine& engine, int width, int height) {
     CollectWorld(engine, width, height);
+    _rootsFresh = true;  // the overlay pass that follows uses the same canvases
     if (_verts.empty()) return;
     Submit(width, height, true);
 }
@@ -507,6 +516,7 @@ void UiRenderer::DrawText(engine::Text& text) {
         label.text = &text;
         label.plain = text.PlainText();
         label.centre = f.Map((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+        label.size = {glm::length(f.ax) * (x1 - x0), glm::length(f.ay) * (y1 - y0)};
         float smallest = 0;
         for (const engine::TextRun& run : runs)
             if (run.text.find_first_not_of(' ') != std::string::npos &&

@@ -23,6 +23,7 @@
 #include "render/text/GlyphAtlas.h"
 
 namespace engine {
+class Canvas;
 class Engine;
 class Image;
 class Text;
@@ -62,6 +63,7 @@ public:
         engine::Text* text = nullptr;
         std::string plain;        // the characters shown, lines joined by '\n'
         engine::Vec2 centre{0};   // the middle of its glyphs, screen pixels from the bottom left
+        engine::Vec2 size{0};     // the extent of its glyphs, screen pixels
         float minEmPixels = 0;    // on-screen size of its smallest run
         float depth = 0;          // distance in front of the camera, world units
         size_t glyphs = 0;
@@ -92,6 +94,8 @@ private:
     void Plate(const Frame& f, float x0, float y0, float x1, float y1, const engine::Color& c);
     /// Where a world point lands on screen in the world canvas being walked.
     engine::Vec2 ToScreen(const engine::Vec3& world) const;
+    /// The enabled root canvases of both kinds, in one look over the objects.
+    void FindRootCanvases(engine::Engine& engine);
     void SyncGlyphs();
     void Submit(int width, int height, bool depthTested);
     void Triangle(const Frame& f, const engine::Vec2 p[3], const engine::Vec2 uv[3],
@@ -113,6 +117,8 @@ private:
     engine::Vec2 _anchor{0};
     float _canvasPixels = 1, _z = 0, _depth = 0;
     std::vector<WorldLabel> _worldLabels;
+    std::vector<engine::Canvas*> _overlayRoots, _worldRoots;
+    bool _rootsFresh = false;  // the roots were found this frame by DrawWorld
 };
 
 }  // namespace render

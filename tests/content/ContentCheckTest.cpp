@@ -88,8 +88,10 @@ TEST(ContentFile, EveryDamagedFileStillBootsAndFinishesAFlight) {
         const SimOutcome r = Sim("--autoplay --flights 1 --dt 0.05 --quiet --content " + dir.string());
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("ended on planet"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("content: " + (dir / name).string() + ": /: expected an object"), std::string::npos)
-            << r.out;
+        // A log line names the damaged file (the placement file checks itself, entry by entry).
+        const std::string named = name == "layout.json" ? (dir / name).string() + " should be an object"
+                                                        : "content: " + (dir / name).string() + ": /: expected an object";
+        EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
     }
     fs::remove_all(dir);
 }

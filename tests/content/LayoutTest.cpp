@@ -40,6 +40,7 @@
 #include "game/flight/RocketManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
+#include "game/garage/ClickHandCustom.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/ModuleDataSO.h"
 #include "platform/Clock.h"
@@ -74,14 +75,6 @@ struct Open {
 };
 const Open kOpen[] = {
     {"", "Indicators/CollectableIndicator", "the pointers ride a ring around the rocket's centre"},
-    {"tutorial: hold", "", "before the first boost the flight camera frames the rocket screen-high"},
-    {"tutorial: swerve", "", "before the first boost the flight camera frames the rocket screen-high"},
-    {"rocket shop", "RocketShop/Popup", "the shop's card is wider than a tall phone's canvas"},
-    {"tutorial: income upgrade", "HandCanvas/Prompt", "the bubble stands on the upgrade window"},
-    {"tutorial: release", "HandCanvas/Prompt", "the boost ring follows the finger under the bubble"},
-    {"tutorial: release", "BoostSlider/Panel", "the boost ring follows the finger onto the hand"},
-    {"tutorial: loot box", "PlanetIndicator/DistanceBack", "the bubble meets the planet pointer"},
-    {"tutorial: loot box", "FreePartButton", "the hand's picture reaches the free-part button"},
 };
 
 const Open* OpenFault(const std::string& row, const std::string& message) {
@@ -218,6 +211,16 @@ struct Layout : ::testing::Test {
         ASSERT_NE(hand, nullptr);
         eng->input.Feed(true, hand->screenPosition());
     }
+    // Holds where the tutorial teaches to hold (its hand's hold point).
+    void HoldWhereTaught() {
+        engine::GameObject* go = Find(kHand);
+        auto* hand = go ? go->GetComponent<ClickHandCustom>() : nullptr;
+        engine::GameObject* canvasGo = Find("UI/Tutorial/HandCanvas");
+        auto* canvas = canvasGo ? canvasGo->GetComponent<engine::Canvas>() : nullptr;
+        ASSERT_TRUE(hand && canvas);
+        const Vec2 centre(static_cast<float>(size.w) / 2, static_cast<float>(size.h) / 2);
+        eng->input.Feed(true, centre + hand->holdForSpeedPositon * canvas->scaleFactor());
+    }
     RocketController* Rocket() const {
         auto* m = InstanceManager::Managers::instance;
         return m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
@@ -348,6 +351,7 @@ struct Row {
 
 void Finished(Layout& t, int planet) {
     t.store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
+    t.store.SetInt("is_rocket_unlocked_1", 1);  // the next rocket's card shows in the garage
     t.store.SetInt("currentPlanet", planet);
     t.store.SetInt("targetPlanet", planet + 1);
     t.store.SetInt("FirstLoad", 2);
@@ -394,7 +398,7 @@ const std::vector<Row>& Rows() {
          },
          [](Layout& t) {
              LiftOff(t);
-             t.Hold(Vec2(0.5f, 0.25f));
+             t.HoldWhereTaught();
              t.Step(4.f);
          },
          {true, {kIngame + "FlightOverlay/Altitude/Panel", kIngame + "FlightOverlay/HeatAlert/Badge"}, {}}},
@@ -478,7 +482,11 @@ const std::vector<Row>& Rows() {
              t.HoldOnHand();
              t.Step(5.f);
          },
-         {true, {kPrompt, kHand, kIngame + "FlightOverlay/HeatAlert/Badge"}, {}}},
+         // The hand shows letting go of the hold that the boost ring stands for.
+         {true,
+          {kPrompt, kHand, kIngame + "FlightOverlay/HeatAlert/Badge"},
+          {},
+          {{kHand, kIngame + "FlightOverlay/BoostSlider/Panel"}}}},
         {"tutorial: swerve",
          [](Layout& t) {
              Tutorial(t, TutorialStates::Go);

@@ -144,9 +144,26 @@ struct LevelScene : ::testing::Test {
     Vec2 Pixel(const Vec3& world) const {
         return Vec2(engine::Camera::main()->WorldToScreenPoint(world));
     }
-    // Where the finger touches a slot's part: the middle of its grab box.
+    // Where the finger touches a slot's part: high on its body, above the parts in front of it.
     Vec2 PartPixel(const Slot* s) const {
-        return Pixel(s->slotPart->transform()->TransformPoint(Vec3(0, 0.45f, 0)));
+        const engine::Bounds b = s->slotPart->meshRenderer->bounds();
+        return Pixel(b.center + Vec3(0, 0.6f * b.extents.y, 0));
+    }
+    // A point of a slot's plate that no part stands in front of (the slot's own part aside).
+    Vec3 PlatePoint(const Slot* s) const {
+        const float e = 0.38f;
+        for (Vec3 local : {Vec3(0, 0.06f, 0), Vec3(-e, 0.06f, -e), Vec3(e, 0.06f, -e),
+                           Vec3(-e, 0.06f, e), Vec3(e, 0.06f, e)}) {
+            const Vec3 p = s->transform()->TransformPoint(local);
+            const engine::Ray ray = engine::Camera::main()->ScreenPointToRay(Vec3(Pixel(p), 0));
+            for (const engine::RaycastHit& h : engine::Physics::RaycastAll(ray)) {
+                const auto* part = h.transform->gameObject()->GetComponentInParent<RocketPart>();
+                if (part && part == s->slotPart) continue;
+                if (h.transform->gameObject()->GetComponentInParent<Slot>() == s) return p;
+                break;
+            }
+        }
+        return s->transform()->position();
     }
     // Where the finger goes so that the held part shows over `target` (the detector looks a
     // little above the finger).
@@ -197,10 +214,10 @@ TEST_F(LevelScene, DeskSlotsAreOnScreenAndEachTouchFindsItsOwnSlot) {
         eng->input.Feed(true, PartPixel(slot(i)));
         Step();
         EXPECT_EQ(input()->Grab(), slot(i)->slotPart) << "slot " << i;
-        eng->input.Feed(true, DropPixel(slot(i)->transform()->position()));
+        eng->input.Feed(true, DropPixel(PlatePoint(slot(i))));
         Step();
         EXPECT_EQ(slot(i)->slotPart->otherSlot, nullptr) << "its own slot is no target";
-        eng->input.Feed(false, DropPixel(slot(i)->transform()->position()));
+        eng->input.Feed(false, DropPixel(PlatePoint(slot(i))));
         Step();
         EXPECT_EQ(input()->Grab(), nullptr);
         EXPECT_EQ(cell(i).level, 1) << "a drop on its own slot returns the part";

@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include "app/runner/GameApp.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "render/gl/UiRenderer.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -129,6 +135,62 @@ TEST_F(Screenshot, GarageFrameIsDrawn) {
     // The cockpit's labels (balances, prices, 购买零件, 发射) are drawn, every character in the font.
     EXPECT_GT(DrawnGlyphs(), 8);
     EXPECT_EQ(MissingGlyphs(), 0);
+}
+
+TEST_F(Screenshot, GarageDrawsTheLevelLabelsThatStandInTheScene) {
+    // Past the tutorial, a level 4 booster on the front row's second slot.
+    const std::vector<std::pair<std::string, std::string>> prefs = {
+        {"TutorialState", "int:10"},
+        {"is_tutorial_finished", "int:1"},
+        {"SlotType1", "int:3"},
+        {"SlotLevel1", "int:4"}};
+    // Where the labels land: the same garage laid out in this process.
+    GameAppOptions o;
+    o.memoryStore = true;
+    o.prefs = prefs;
+    auto app = std::make_unique<GameApp>(o);
+    app->engine().input.SetScreenSize(540, 960);
+    for (int i = 0; i < 60; ++i) app->Frame(1.f / 60);
+    render::UiRenderer ui;
+    struct Spot {
+        engine::Vec2 centre{-1}, size{0};
+    } tank, desk;
+    for (const auto& l : ui.CollectWorld(app->engine(), 540, 960)) {
+        const std::string path = l.text->gameObject()->Path();
+        if (path.rfind("Rocket/FuelTank/", 0) == 0) tank = {l.centre, l.size};
+        if (path.rfind("Desk/Slot1/", 0) == 0) desk = {l.centre, l.size};
+    }
+    app.reset();
+    ASSERT_GT(tank.size.x, 0) << "the fuel tank's level label is not laid out";
+    ASSERT_GT(desk.size.x, 0) << "the desk part's level label is not laid out";
+
+    std::string args = "--frames 120";
+    for (const auto& [key, value] : prefs) args += " --pref " + key + "=" + value;
+    Png png;
+    ASSERT_EQ(Run(args, png), 0);
+    ASSERT_EQ(png.w, 540);
+    // Dark (plate) and light (glyph) pixels over a label's glyphs.
+    auto count = [&](const Spot& s, int& dark, int& light) {
+        dark = light = 0;
+        const int cx = static_cast<int>(s.centre.x), cy = png.h - static_cast<int>(s.centre.y);
+        const int hw = static_cast<int>(s.size.x * 0.5f), hh = static_cast<int>(s.size.y * 0.5f);
+        for (int y = std::max(0, cy - hh); y < std::min(png.h, cy + hh); ++y)
+            for (int x = std::max(0, cx - hw); x < std::min(png.w, cx + hw); ++x) {
+                const float l = png.Luma(x, y);
+                dark += l < 110;
+                light += l > 200;
+            }
+        return hw * hh * 4;
+    };
+    // The tank's label stands on the light body of the rocket, where nothing else is dark.
+    int dark = 0, light = 0;
+    int area = count(tank, dark, light);
+    EXPECT_GT(dark, area / 3) << "no plate under the fuel tank's label";
+    EXPECT_GT(light, area / 20) << "no glyphs on the fuel tank's label";
+    // The desk part's label is in front of its part, not hidden by it.
+    area = count(desk, dark, light);
+    EXPECT_GT(dark, area / 3) << "no plate under the desk part's label";
+    EXPECT_GT(light, area / 20) << "no glyphs on the desk part's label";
 }
 
 TEST_F(Screenshot, ScriptedFlightRunsOnScreen) {
