@@ -233,14 +233,29 @@ std::vector<engine::Rect> Indicator::KeepOutBoxes() const {
     if (!cam) return out;
     const engine::Vec2 screen(static_cast<float>(cam->pixelWidth()),
                               static_cast<float>(cam->pixelHeight()));
-    std::vector<engine::GameObject*> skip;
-    for (const std::string& path : keepOutSkip)
-        if (engine::GameObject* go = eng.Find(path)) skip.push_back(go);
-    for (const std::string& path : keepOut)
-        if (engine::GameObject* go = eng.Find(path); go && go->activeInHierarchy())
-            DrawnBoxes(go->transform(), out, screen, skip, nullptr, false);
-    // The pointers before this one beside it (each keeps clear of those before it).
+    // The HUD is walked once a frame for all the pointers.
+    struct HudCache {
+        const engine::Engine* engine = nullptr;
+        long long frame = -1;
+        const void* holder = nullptr;
+        std::vector<engine::Rect> boxes;
+    };
+    static HudCache cache;
     engine::Transform* holder = transform()->parent();
+    if (cache.engine != &eng || cache.frame != eng.time.frameCount || cache.holder != holder) {
+        cache.boxes.clear();
+        std::vector<engine::GameObject*> skip;
+        for (const std::string& path : keepOutSkip)
+            if (engine::GameObject* go = eng.Find(path)) skip.push_back(go);
+        for (const std::string& path : keepOut)
+            if (engine::GameObject* go = eng.Find(path); go && go->activeInHierarchy())
+                DrawnBoxes(go->transform(), cache.boxes, screen, skip, nullptr, false);
+        cache.engine = &eng;
+        cache.frame = eng.time.frameCount;
+        cache.holder = holder;
+    }
+    out = cache.boxes;
+    // The pointers before this one beside it (each keeps clear of those before it).
     if (!holder) return out;
     for (engine::Transform* sibling : holder->children()) {
         Indicator* other = sibling->gameObject()->GetComponent<Indicator>();
