@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -38,6 +39,11 @@ struct CollectableTuning {
     float itemScale = 3;
     float ringRadius = 4;
     float pointerSize = 150;
+    float pointerMargin = 10;
+    float pointerMinRadius = 0;
+    float safeTop = 0.03f, safeBottom = 0.02f;
+    std::vector<std::string> pointerKeepOut = {"UI/Screens/Ingame", "UI/Tutorial/HandCanvas"};
+    std::vector<std::string> pointerKeepOutSkip = {"UI/Screens/Ingame/FlightOverlay/Collected"};
 };
 
 // Reads data/collectables.json; a missing or damaged file (or a bad value) is logged and the
@@ -73,6 +79,48 @@ CollectableTuning LoadTuning() {
     positiveFloat("itemScale", t.itemScale);
     positiveFloat("ringRadius", t.ringRadius);
     positiveFloat("pointerSize", t.pointerSize);
+    auto fraction = [&](const char* key, float& out) {
+        if (!j.contains(key)) return;
+        if (j[key].is_number() && j[key].get<float>() >= 0 && j[key].get<float>() < 0.5f)
+            out = j[key].get<float>();
+        else
+            engine::Log::Warn(engine::Format(
+                "collectables.json: %s must be a number from 0 to below 0.5; %g used", key,
+                static_cast<double>(out)));
+    };
+    auto nonNegative = [&](const char* key, float& out) {
+        if (!j.contains(key)) return;
+        if (j[key].is_number() && j[key].get<float>() >= 0)
+            out = j[key].get<float>();
+        else
+            engine::Log::Warn(engine::Format(
+                "collectables.json: %s must be zero or a positive number; %g used", key,
+                static_cast<double>(out)));
+    };
+    auto paths = [&](const char* key, std::vector<std::string>& out) {
+        if (!j.contains(key)) return;
+        std::vector<std::string> read;
+        bool ok = j[key].is_array();
+        if (ok)
+            for (const auto& p : j[key]) {
+                if (!p.is_string()) {
+                    ok = false;
+                    break;
+                }
+                read.push_back(p.get<std::string>());
+            }
+        if (ok)
+            out = std::move(read);
+        else
+            engine::Log::Warn(engine::Format(
+                "collectables.json: %s must be a list of scene paths; built-in list used", key));
+    };
+    nonNegative("pointerMargin", t.pointerMargin);
+    nonNegative("pointerMinRadius", t.pointerMinRadius);
+    fraction("safeTop", t.safeTop);
+    fraction("safeBottom", t.safeBottom);
+    paths("pointerKeepOut", t.pointerKeepOut);
+    paths("pointerKeepOutSkip", t.pointerKeepOutSkip);
     return t;
 }
 
@@ -127,12 +175,18 @@ engine::Image* CollectablePicture(engine::RectTransform* rt, const std::string& 
 engine::Prefab PointerTemplate(const CollectableTuning& tuning) {
     const float size = tuning.pointerSize;
     const float ring = tuning.ringRadius;
-    return [size, ring](Transform* parent) {
+    return [size, ring, tuning](Transform* parent) {
         engine::RectTransform* root = ui::Widget("CollectableIndicator", parent, Vec2(0.5f, 0.5f),
                                                  Vec2(0, 0), Vec2(size, size));
         GameObject* go = root->gameObject();
         auto* pointer = go->AddComponent<Indicator>();
         pointer->yOffset = ring;
+        pointer->ringMargin = tuning.pointerMargin;
+        pointer->ringMinRadius = tuning.pointerMinRadius;
+        pointer->safeTop = tuning.safeTop;
+        pointer->safeBottom = tuning.safeBottom;
+        pointer->keepOut = tuning.pointerKeepOut;
+        pointer->keepOutSkip = tuning.pointerKeepOutSkip;
         pointer->popupCanvasGroup = go->AddComponent<engine::CanvasGroup>();
         pointer->popupCanvasGroup->blocksRaycasts = false;
 

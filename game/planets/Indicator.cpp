@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -19,6 +20,52 @@
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::GameState;
+
+namespace {
+
+constexpr float kHalfTurn = 3.14159265f;
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+engine::Rect BoxAt(engine::Vec2 centre, engine::Vec2 half) {
+    return engine::Rect{centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2};
+}
+
+// The drawn boxes under a scene object that the player sees now, leaving out full-screen
+// pictures (dims, vignettes), the pointers themselves and the objects in `skip`. With `ink` a
+// label counts by the width of its characters rather than its box.
+void DrawnBoxes(engine::Transform* t, std::vector<engine::Rect>& out, engine::Vec2 screen,
+                const std::vector<engine::GameObject*>& skip, const Indicator* self, bool ink) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (std::find(skip.begin(), skip.end(), go) != skip.end()) return;
+    if (auto* other = go->GetComponent<Indicator>(); other && other != self) return;
+    if (auto* c = go->GetComponent<engine::Canvas>(); c && !c->enabled()) return;
+    if (auto* rt = go->GetComponent<engine::RectTransform>()) {
+        engine::Rect r = rt->ScreenRect();
+        bool drawn = false;
+        if (auto* img = go->GetComponent<engine::Image>())
+            drawn = img->enabled() && img->drawColor().a > 0.02f;
+        if (auto* txt = go->GetComponent<engine::Text>();
+            txt && !drawn && txt->enabled() && txt->drawColor().a > 0.02f && !txt->text.empty()) {
+            drawn = true;
+            if (ink && rt->rect().width > 0) {
+                const float s = r.width / rt->rect().width;
+                const float w = std::min(
+                    r.width, static_cast<float>(txt->PlainText().size()) * 0.6f * txt->fontSize * s);
+                r = engine::Rect{r.center().x - w / 2, r.y, w, r.height};
+            }
+        }
+        const bool full = r.width >= 0.9f * screen.x && r.height >= 0.9f * screen.y;
+        if (drawn && !full && r.width > 0.5f && r.height > 0.5f) out.push_back(r);
+    }
+    for (engine::Transform* child : t->children())
+        DrawnBoxes(child, out, screen, skip, self, ink);
+}
+
+}  // namespace
 
 int Indicator::PlayerLevel() {
     return UserLevel::GetLevel() + 1;
@@ -53,7 +100,8 @@ void Indicator::SetTargetAndRocket(Collectable* target, RocketController* rocket
     if (_collectable && _rocket) {
         const engine::Vec3 r = _rocket->transform()->position();
         const engine::Vec3 c = _collectable->transform()->position();
-        position = RingPosition(std::atan2(c.y - r.y, c.x - r.x) * engine::kRad2Deg);
+        if (glm::length(c - r) > 1e-6f) up = glm::normalize(c - r);
+        screenDir = engine::Vec2(0);  // the first placement takes the item's direction at once
         Place();
     }
 }
@@ -105,22 +153,120 @@ engine::Routine Indicator::CanvasAlpha(bool visible) {
         StopGlow();
 }
 
-engine::Vec3 Indicator::RingPosition(float angleDegrees) {
-    if (!_rocket) return position;
-    const engine::Vec3 rocket = _rocket->transform()->position();
-    float noseTop = rocket.y;
-    if (HeatShieldController* shield = _rocket->heatShield) {
-        noseTop = shield->transform()->position().y;
-        if (shield->meshRenderer && shield->meshRenderer->mesh)
-            noseTop += shield->meshRenderer->bounds().extents.y;
+bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen, engine::Vec2 dir,
+                          engine::Vec2 half, float margin, float minRadius,
+                          const std::vector<engine::Rect>& avoid, engine::Vec2& out, float floor) {
+    const engine::Vec2 c = rocket.center();
+    const float ra = std::max(rocket.width * 0.5f + half.x + margin, minRadius);
+    const float rb = std::max(rocket.height * 0.5f + half.y + margin, minRadius);
+    const float lo_x = screen.xMin() + half.x, hi_x = screen.xMax() - half.x;
+    const float lo_y = screen.yMin() + half.y, hi_y = screen.yMax() - half.y;
+    const float base = glm::length(dir) > 1e-6f ? std::atan2(dir.y, dir.x) : kHalfTurn * 0.5f;
+    auto spot = [&](float angle) {
+        const engine::Vec2 d(std::cos(angle), std::sin(angle));
+        const float t = std::min(std::abs(d.x) > 1e-6f ? ra / std::abs(d.x) : INFINITY,
+                                 std::abs(d.y) > 1e-6f ? rb / std::abs(d.y) : INFINITY);
+        engine::Vec2 p = c + d * t;
+        // A screen narrower than the box keeps it centred rather than flipping the clamp.
+        p.x = lo_x <= hi_x ? std::clamp(p.x, lo_x, hi_x) : screen.center().x;
+        p.y = lo_y <= hi_y ? std::clamp(p.y, lo_y, hi_y) : screen.center().y;
+        return p;
+    };
+    auto free = [&](engine::Vec2 p) {
+        if (lo_x > hi_x || lo_y > hi_y) return false;
+        const engine::Rect box = BoxAt(p, half);
+        if (Overlaps(box, rocket)) return false;
+        for (const engine::Rect& r : avoid)
+            if (Overlaps(box, r)) return false;
+        return true;
+    };
+    // Around the ring from the item's direction, both ways at once, in small steps; spots with
+    // the box's foot below `floor` only when nothing above it is free.
+    constexpr int kSteps = 90;
+    for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float turn = kHalfTurn * static_cast<float>(i) / kSteps;
+            for (float sign : {1.f, -1.f}) {
+                const engine::Vec2 p = spot(base + sign * turn);
+                if ((pass == 1 || p.y - half.y >= floor) && free(p)) {
+                    out = p;
+                    return true;
+                }
+                if (i == 0 || i == kSteps) break;
+            }
+        }
+    out = spot(base);
+    return false;
+}
+
+bool Indicator::RocketScreenBox(engine::Rect& out) const {
+    engine::Camera* cam = engine::Camera::main();
+    if (!_rocket || !cam) return false;
+    bool any = false;
+    engine::Vec2 lo(INFINITY), hi(-INFINITY);
+    for (auto* mr : _rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!mr->enabled() || !mr->mesh) continue;
+        const engine::Bounds b = mr->bounds();
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 corner =
+                b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            const engine::Vec3 s = cam->WorldToScreenPoint(corner);
+            if (s.z <= 0) continue;
+            lo = glm::min(lo, engine::Vec2(s));
+            hi = glm::max(hi, engine::Vec2(s));
+            any = true;
+        }
     }
-    // The ring's top is capped just above the nose (a world height, as the layout has it).
-    newYOffset = noseTop + 3;
-    const float theta = angleDegrees * engine::kDeg2Rad;
-    const float x = std::clamp(std::cos(theta) * yOffset, -7.9f, 7.9f);
-    const float y = std::clamp(std::sin(theta) * yOffset, -4.25f, std::max(-4.25f, newYOffset));
-    const float z = rocket.z - 3;
-    return engine::Vec3(x, y, z) + rocket + engine::Vec3(0, 0, 1);
+    if (!any) {
+        const engine::Vec3 s = cam->WorldToScreenPoint(_rocket->transform()->position());
+        if (s.z <= 0) return false;
+        lo = hi = engine::Vec2(s);
+    }
+    out = engine::Rect::MinMax(lo, hi);
+    return true;
+}
+
+std::vector<engine::Rect> Indicator::KeepOutBoxes() const {
+    std::vector<engine::Rect> out;
+    engine::Engine& eng = engine::Engine::Current();
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return out;
+    const engine::Vec2 screen(static_cast<float>(cam->pixelWidth()),
+                              static_cast<float>(cam->pixelHeight()));
+    // The HUD is walked once a frame for all the pointers.
+    struct HudCache {
+        const engine::Engine* engine = nullptr;
+        long long frame = -1;
+        const void* holder = nullptr;
+        std::vector<engine::Rect> boxes;
+    };
+    static HudCache cache;
+    engine::Transform* holder = transform()->parent();
+    if (cache.engine != &eng || cache.frame != eng.time.frameCount || cache.holder != holder) {
+        cache.boxes.clear();
+        std::vector<engine::GameObject*> skip;
+        for (const std::string& path : keepOutSkip)
+            if (engine::GameObject* go = eng.Find(path)) skip.push_back(go);
+        for (const std::string& path : keepOut)
+            if (engine::GameObject* go = eng.Find(path); go && go->activeInHierarchy())
+                DrawnBoxes(go->transform(), cache.boxes, screen, skip, nullptr, false);
+        cache.engine = &eng;
+        cache.frame = eng.time.frameCount;
+        cache.holder = holder;
+    }
+    out = cache.boxes;
+    // The pointers before this one beside it (each keeps clear of those before it).
+    if (!holder) return out;
+    for (engine::Transform* sibling : holder->children()) {
+        Indicator* other = sibling->gameObject()->GetComponent<Indicator>();
+        if (other == this) break;
+        if (!other) continue;
+        if (!other->gameObject()->activeInHierarchy()) continue;
+        if (other->canvas && (!other->canvas->enabled() || !other->canvas->gameObject()->activeSelf()))
+            continue;
+        if (other->lastBox.width > 0) out.push_back(other->lastBox);
+    }
+    return out;
 }
 
 void Indicator::LateUpdate() {
@@ -144,8 +290,6 @@ void Indicator::LateUpdate() {
 
     _targetAngle = std::atan2(item.y - position.y, item.x - position.x) * engine::kRad2Deg;
     rotation = _targetAngle * engine::kDeg2Rad;
-    position = engine::Lerp(position, RingPosition(_targetAngle),
-                            engine::Clamp01(engine::Time::deltaTime() * 5));
     if (glm::length(item - rocket) > 1e-6f) up = glm::normalize(item - rocket);
 
     if (item.y < rocket.y) {
@@ -225,18 +369,74 @@ void Indicator::SetColor(const engine::Color& c) {
 }
 
 void Indicator::Place() {
-    if (ps) ps->transform()->SetPosition(position);
     engine::Camera* cam = engine::Camera::main();
     auto* rt = GetComponent<engine::RectTransform>();
-    if (!cam || !rt) return;
-    const engine::Vec3 screen = cam->WorldToScreenPoint(position);
-    rt->SetScreenPosition(engine::Vec2(screen.x, screen.y));
+    engine::Rect rocketBox;
+    if (!cam || !rt || !_rocket || !RocketScreenBox(rocketBox)) {
+        if (ps) ps->transform()->SetPosition(position);
+        return;
+    }
+    const engine::Vec3 anchor = _rocket->transform()->position();
+    const engine::Vec3 base = cam->WorldToScreenPoint(anchor);
+    const engine::Vec3 ahead = cam->WorldToScreenPoint(anchor + up);
+    engine::Vec2 want(ahead.x - base.x, ahead.y - base.y);
+    if (glm::length(want) < 1e-6f) want = engine::Vec2(up.x, up.y);
+    if (glm::length(want) > 1e-6f) want = glm::normalize(want);
+    // The direction swings smoothly, so the pointer glides along the ring, never across the rocket.
+    if (glm::length(screenDir) < 1e-6f)
+        screenDir = want;
+    else {
+        const engine::Vec2 blend =
+            screenDir + (want - screenDir) * engine::Clamp01(engine::Time::deltaTime() * 5);
+        screenDir = glm::length(blend) > 1e-6f ? glm::normalize(blend) : want;
+    }
+
+    // The arrow turns to the item as seen on screen.
     engine::Transform* turn =
         arrowPivot ? arrowPivot : (_indicatorImg ? _indicatorImg->transform() : nullptr);
-    if (turn) {
-        // The arrow turns to the item as seen on screen.
-        const engine::Vec3 tip = cam->WorldToScreenPoint(position + up);
-        const float a = std::atan2(tip.y - screen.y, tip.x - screen.x) * engine::kRad2Deg;
-        turn->SetLocalEulerAngles(engine::Vec3(0, 0, a - 90));
+    if (turn) turn->SetLocalEulerAngles(engine::Vec3(0, 0, std::atan2(want.y, want.x) * engine::kRad2Deg - 90));
+
+    // The pointer's drawn box this frame (its arrow turned), relative to its centre.
+    const engine::Rect own = rt->ScreenRect();
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    if (!canvas || canvas->gameObject()->activeSelf() || lastHalf.x <= 0) {
+        std::vector<engine::Rect> parts;
+        DrawnBoxes(transform(), parts, engine::Vec2(w, h), {}, this, true);
+        engine::Vec2 lo = own.min(), hi = own.max();
+        for (const engine::Rect& r : parts) {
+            lo = glm::min(lo, r.min());
+            hi = glm::max(hi, r.max());
+        }
+        lastHalf = (hi - lo) * 0.5f;
+        lastOffset = (lo + hi) * 0.5f - own.center();
+    }  // hidden: the box measured while shown
+    const engine::Vec2 half = lastHalf;
+    const float scale = own.width > 0 && rt->rect().width > 0 ? own.width / rt->rect().width : 1.f;
+
+    const engine::Rect safe{0, h * safeBottom, w, h * (1 - safeTop - safeBottom)};
+    // Without a pixel minimum the ring is at least as wide as the world ring seen at the rocket.
+    float minRadius = ringMinRadius * scale;
+    if (ringMinRadius <= 0) {
+        const engine::Vec3 side = cam->WorldToScreenPoint(anchor + engine::Vec3(yOffset, 0, 0));
+        minRadius = std::abs(side.x - base.x);
     }
+    engine::Vec2 spot;
+    // In flight the items lie ahead, so a pointer stands below the rocket's foot only when
+    // nothing higher is free.
+    const bool inFlight = _collectable && _collectable->_isLiftOffStart;
+    placed = RingPoint(rocketBox, safe, screenDir, half, ringMargin * scale, minRadius,
+                       KeepOutBoxes(), spot, inFlight ? rocketBox.yMin() : -INFINITY);
+    // With no free spot a garage pointer hides; in flight it keeps the spot off the rocket.
+    if (canvas) {
+        engine::GameObject* body = canvas->gameObject();
+        const bool show = placed || inFlight;
+        if (body->activeSelf() != show) body->SetActive(show);
+    }
+    lastBox = BoxAt(spot, half);
+    spot -= lastOffset;  // from the drawn box's centre to the pointer's own
+    rt->SetScreenPosition(spot);
+    // The glow plays in the world behind the pointer, at the depth of the old world ring.
+    const float depth = cam->WorldToScreenPoint(anchor + engine::Vec3(0, 0, -2)).z;
+    if (depth > 0) position = cam->ScreenToWorldPoint(engine::Vec3(spot.x, spot.y, depth));
+    if (ps) ps->transform()->SetPosition(position);
 }

@@ -3,10 +3,16 @@
 // item, shows the distance, turns green while the rocket's nose points at the item (the aim
 // needed loosens as the rocket closes in), and collects the item once the rocket is near enough
 // on course. It hides when the item falls below the rocket, fades with garage drags and vanishes
-// while a popup is open. The ring point is a world position; the widget sits where the camera
-// sees that point.
+// while a popup is open. The ring is drawn on the screen around the rocket's on-screen box: the
+// pointer stands on the border of that box grown by its own half size and a margin, in the
+// item's direction, inside the safe area, off the fixed HUD groups and off the other pointers
+// (it slides along the ring to the nearest free spot). In the garage a pointer with no free spot
+// hides; in flight it keeps the nearest spot clear of the rocket.
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/Rect.h"
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -42,10 +48,28 @@ public:
     float _targetAngle = 0;
     bool _isCollected = false;
     float rotation = 0;
-    float newYOffset = 0;
-    /// Radius of the pointer's ring around the rocket (world units).
+    /// Radius of the pointer's ring around the rocket (world units); the smallest on-screen ring
+    /// radius is this far projected at the rocket when no pixel minimum is set.
     float yOffset = 6;
-    /// The pointer's world point on the ring.
+    /// Screen ring: the gap between the rocket's box and the pointer's box, and the smallest
+    /// half width / half height of the ring (reference pixels, scaled with the canvas).
+    float ringMargin = 16;
+    float ringMinRadius = 0;
+    /// Safe area of the screen as fractions of its height (status bar on top, home bar below).
+    float safeTop = 0.03f, safeBottom = 0.02f;
+    /// Scene paths of the fixed HUD groups the pointer keeps clear of (drawn boxes while shown).
+    std::vector<std::string> keepOut;
+    /// Scene paths left out of those (what only passes by, such as the "collected" caption).
+    std::vector<std::string> keepOutSkip;
+    /// Whether the last placement found a free spot (a garage pointer without one hides).
+    bool placed = true;
+    /// The pointer's drawn box on screen at the last placement (pixels), its half size and the
+    /// offset of its centre from the pointer's own centre.
+    engine::Rect lastBox{};
+    engine::Vec2 lastHalf{0, 0}, lastOffset{0, 0};
+    /// The smoothed on-screen direction from the rocket toward the item.
+    engine::Vec2 screenDir{0, 1};
+    /// The pointer's world point (at the ring's depth, where the glow plays).
     engine::Vec3 position{0, 0, 0};
     /// The pointer's up axis (from the rocket toward the item).
     engine::Vec3 up{0, 1, 0};
@@ -81,8 +105,18 @@ public:
     void DefaultIndicatorColor();
     /// Collects the item now (as on reaching it on course).
     void Collect();
-    /// The ring point for an angle in degrees around the rocket.
-    engine::Vec3 RingPosition(float angleDegrees);
+    /// The centre of a pointer box of half size `half` on the screen ring around `rocket`
+    /// toward `dir`: on the border of the rocket box grown by `half` + `margin` (each half side
+    /// at least `minRadius`), kept inside `screen` and off every box in `avoid`; when the spot in
+    /// `dir` is taken it slides along the ring to the nearest free one (a spot whose box reaches
+    /// below `floor` only when no higher one is free). False (and `out` the spot in `dir`,
+    /// clamped into the screen) when no spot of the ring is free.
+    static bool RingPoint(const engine::Rect& rocket, const engine::Rect& screen, engine::Vec2 dir,
+                          engine::Vec2 half, float margin, float minRadius,
+                          const std::vector<engine::Rect>& avoid, engine::Vec2& out,
+                          float floor = -INFINITY);
+    /// The rocket's renderers through the main camera as a screen box (false when unseen).
+    bool RocketScreenBox(engine::Rect& out) const;
 
     void OnVisibilityIndicatorCanvasGroupHandler(bool visible);
     void OnGameStateChangedHandler(Orrinth::Scripts::Managers::GameState state);
@@ -101,4 +135,5 @@ private:
     void StopGlow();
     void SetColor(const engine::Color& c);
     void Place();
+    std::vector<engine::Rect> KeepOutBoxes() const;
 };

@@ -74,9 +74,7 @@ struct Open {
     const char* path;
     const char* why;
 };
-const Open kOpen[] = {
-    {"", "Indicators/CollectableIndicator", "the pointers ride a ring around the rocket's centre"},
-};
+const std::vector<Open> kOpen = {};
 
 const Open* OpenFault(const std::string& row, const std::string& message) {
     for (const Open& o : kOpen)
