@@ -206,7 +206,8 @@ try {
   await frames(3, 'after the drop');
   const go = await settled('UI/Screens/Ingame/Cockpit/LiftOffButton', 'the go step');
   const goAt = await toCss(go);
-  // A player whose tap did nothing taps again; each tap is held for a frame of the game's own.
+  // A player whose tap did nothing taps again (the game sees the press and the release on frames
+  // of their own); every extra tap is logged.
   let lifted = false;
   for (let tries = 0; tries < 3 && !lifted; tries++) {
     if (tries > 0) console.log(`browser test: the lift-off tap ${tries} started nothing; tapping again`);
