@@ -37,7 +37,7 @@ const char* const kCreateSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL,"
     " svalue TEXT);"
     "CREATE TABLE sums(key TEXT PRIMARY KEY, sum INTEGER, ptype INTEGER, pivalue INTEGER,"
-    " pfvalue REAL, psvalue TEXT, psum INTEGER);"
+    " pfvalue REAL, psvalue TEXT, psum INTEGER) WITHOUT ROWID;"
     "PRAGMA application_id = 1330069842;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
@@ -47,10 +47,11 @@ static_assert(kApplicationId == 1330069842 && kSchemaVersion == 1, "schema text 
 // prefs table is unchanged).
 const char* const kCreateSums =
     "CREATE TABLE IF NOT EXISTS sums(key TEXT PRIMARY KEY, sum INTEGER, ptype INTEGER,"
-    " pivalue INTEGER, pfvalue REAL, psvalue TEXT, psum INTEGER)";
+    " pivalue INTEGER, pfvalue REAL, psvalue TEXT, psum INTEGER) WITHOUT ROWID";
 
-// Keeps the WAL small: merged into the file every 64 pages and cut back after each merge.
-const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 131072";
+// Keeps the WAL small: merged into the file every 128 pages (half a megabyte) and cut back
+// after each merge.
+const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 128; PRAGMA journal_size_limit = 131072";
 
 // Texts the game shows while saves are not kept.
 const char* const kNoticeOtherGame = "游戏已在别处打开，本局不存档";
@@ -103,6 +104,27 @@ std::string TimeStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
     return buf;
+}
+
+// Whether the open file has the checksum table.
+bool HasSums(sqlite3* db) {
+    sqlite3_int64 n = 0;
+    int rc = SQLITE_OK;
+    return QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sums'",
+                    n, rc) &&
+           n == 1;
+}
+
+// The file as an SQLite URI, its special characters escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f)
+            uri += engine::Format("%%%02X", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri;
 }
 
 bool Exists(const std::filesystem::path& p) {
@@ -205,14 +227,7 @@ bool SqlitePrefsStore::Connect() {
     if (_otherInstance || _unread) {
         // Nothing is ever written: the other game's file, or a save this run could not read.
         if (_otherInstance && !_readWithoutWriting && !_unread) {
-            std::string uri = "file:";
-            for (unsigned char c : _file.string()) {
-                if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f)
-                    uri += engine::Format("%%%02X", c);
-                else
-                    uri += static_cast<char>(c);
-            }
-            _readWithoutWriting = !Exists(_file) || ReadFrom(uri + "?mode=ro", _file);
+            _readWithoutWriting = !Exists(_file) || ReadFrom(FileUri(_file) + "?mode=ro", _file);
             _unread = !_readWithoutWriting;
         }
         ReportFailure(_otherInstance
@@ -275,15 +290,7 @@ bool SqlitePrefsStore::LoadReadOnly() {
     }
     // An immutable open takes no lock and creates no -shm file, so it works on a read-only or
     // full disk; with no -wal file the main file holds every commit.
-    std::string uri = "file:";
-    for (unsigned char c : _file.string()) {
-        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
-            uri += engine::Format("%%%02X", c);
-        } else {
-            uri += static_cast<char>(c);
-        }
-    }
-    return ReadFrom(uri + "?immutable=1", _file);
+    return ReadFrom(FileUri(_file) + "?immutable=1", _file);
 }
 
 bool SqlitePrefsStore::ReadFrom(const std::string& uri, const std::filesystem::path& file) {
@@ -292,13 +299,7 @@ bool SqlitePrefsStore::ReadFrom(const std::string& uri, const std::filesystem::p
     bool fresh = false;
     const size_t before = _entries.size();
     if (rc == SQLITE_OK && Validate(reason, fresh) == OpenResult::Ok) {
-        sqlite3_int64 sums = 0;
-        int qrc = SQLITE_OK;
-        _hasSums = QueryInt(_db,
-                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                            "name = 'sums'",
-                            sums, qrc) &&
-                   sums == 1;
+        _hasSums = HasSums(_db);
         if (!fresh) LoadRows();
         engine::Log::Info(
             engine::Format("save store: read %zu saved entries from %s without writing",
@@ -329,13 +330,7 @@ bool SqlitePrefsStore::ReadCopy() {
         std::string reason;
         bool fresh = false;
         if (rc == SQLITE_OK && Validate(reason, fresh) == OpenResult::Ok) {
-            sqlite3_int64 sums = 0;
-            int qrc = SQLITE_OK;
-            _hasSums = QueryInt(_db,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                "name = 'sums'",
-                                sums, qrc) &&
-                       sums == 1;
+            _hasSums = HasSums(_db);
             const size_t before = _entries.size();
             if (!fresh) LoadRows();
             engine::Log::Info(engine::Format(
@@ -457,15 +452,11 @@ bool SqlitePrefsStore::CreateSchema(std::string& reason) {
 }
 
 bool SqlitePrefsStore::EnsureSums(std::string& reason) {
-    sqlite3_int64 n = 0;
-    int rc = SQLITE_OK;
-    if (QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sums'",
-                 n, rc) &&
-        n == 1) {
+    if (HasSums(_db)) {
         _hasSums = true;
         return true;
     }
-    rc = sqlite3_exec(_db, kCreateSums, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(_db, kCreateSums, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         reason = "cannot add the checksum table: " + Describe(_db, rc);
         return false;

@@ -3,8 +3,9 @@
 //
 // Every entry is cached in memory; writes land there at once and are remembered as dirty.
 // Save() commits the dirty entries and deletions in one transaction (WAL journal,
-// synchronous=NORMAL), so a Save() that has returned survives a killed process and Save() stays
-// cheap enough to call after every write. Nothing reaches the file without Save(): the
+// synchronous=NORMAL, merged into the file every 128 pages so the -wal stays near half a
+// megabyte), so a Save() that has returned survives a killed process and Save() stays cheap
+// enough to call after every write. Nothing reaches the file without Save(): the
 // destructor does not flush, so the quit path calls Save() like every other write site.
 //
 // Failures are never fatal: a failed commit keeps the values in memory and is retried at the

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,20 +26,28 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
 #include "app/desktop/DemoScene.h"
 #include "app/runner/GameApp.h"
 #include "app/runner/OptionValue.h"
+#include "app/runner/ProgramVersion.h"
 #include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Haptics.h"
+#include "engine/InstallPaths.h"
 #include "engine/Log.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
+#include "render/text/GlyphAtlas.h"
 
 namespace {
 
@@ -62,7 +71,10 @@ const char* kUsage =
     "  --ads-fill SHARE       share of ad loads that fill, 0..1 (default 1)\n"
     "  --ads-load-delay S     seconds until an ad is ready, again after each show (default 2)\n"
     "  --ads-duration S       countdown of the placeholder ad (default 5)\n"
-    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n";
+    "  --ads-auto MODE        finish|skip|fail|off: what a shown ad does without a tap (default off)\n"
+    "  --print-paths          print where the content, the font and the icon are read from, then exit\n"
+    "  --version              print the version, then exit\n"
+    "keys: F11 full screen on or off, Esc opens or closes the settings\n";
 
 struct Options {
     int width = 540, height = 960;
@@ -71,6 +83,7 @@ struct Options {
     std::string screenshot, script;
     bool demo = false;
     bool vsync = true;
+    bool printPaths = false;
     GameAppOptions app;
 };
 
@@ -91,6 +104,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 1;
+        } else if (a == "--version") {
+            std::cout << ProgramVersion::Line("orbit-garage") << "\n";
+            return 1;
+        } else if (a == "--print-paths") {
+            o.printPaths = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--no-vsync") {
@@ -163,7 +181,90 @@ struct Window {
     engine::Engine* engine = nullptr;
     GameApp* app = nullptr;
     bool paused = false;  // the window lost focus: no frames run until it is back
+    bool settingsKey = false;  // Esc was pressed: taps the settings button before the next frame
+    int windowed[4] = {0, 0, 0, 0};  // position and size to return to from full screen
 };
+
+std::string IconPath(std::string* tried = nullptr) {
+    std::vector<std::filesystem::path> paths;
+#ifdef ORBIT_ICON_PNG
+    const std::filesystem::path found = engine::InstallPaths::Find("orbit-garage.png", ORBIT_ICON_PNG, paths);
+#else
+    const std::filesystem::path found = engine::InstallPaths::Find("orbit-garage.png", {}, paths);
+#endif
+    if (tried) *tried = engine::InstallPaths::Join(paths);
+    return found.string();
+}
+
+void PrintPaths() {
+    std::string fontTried;
+    const std::string font = render::GlyphAtlas::SubsetFontPath(fontTried);
+    std::cout << "content: " << GameApp::ShippedContentDir().string() << "\n"
+              << "font: " << (font.empty() ? "(missing; tried " + fontTried + ")" : font) << "\n"
+              << "full font: " << render::GlyphAtlas::FullFontPath() << "\n"
+              << "icon: " << IconPath() << "\n";
+}
+
+// The game's icon on the window (taskbars and window lists); without the file, none.
+void SetWindowIcon(GLFWwindow* w) {
+    std::string tried;
+    const std::string path = IconPath(&tried);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = path.empty() ? nullptr : stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        engine::Log::Info("window icon not found (tried " + tried + "); the window has none");
+        return;
+    }
+    GLFWimage image{width, height, pixels};
+    glfwSetWindowIcon(w, 1, &image);
+    stbi_image_free(pixels);
+}
+
+// F11: the window fills its monitor, and back to where and how large it was.
+void ToggleFullScreen(Window& win) {
+    if (glfwGetWindowMonitor(win.handle)) {
+        glfwSetWindowMonitor(win.handle, nullptr, win.windowed[0], win.windowed[1], win.windowed[2],
+                             win.windowed[3], 0);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return;
+    glfwGetWindowPos(win.handle, &win.windowed[0], &win.windowed[1]);
+    glfwGetWindowSize(win.handle, &win.windowed[2], &win.windowed[3]);
+    glfwSetWindowMonitor(win.handle, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+void OnKey(GLFWwindow* w, int key, int, int action, int) {
+    auto* win = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    if (!win || action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_F11) ToggleFullScreen(*win);
+    if (key == GLFW_KEY_ESCAPE) win->settingsKey = true;
+}
+
+// A button the player can see: active, and no canvas above it switched off (a closed popup
+// keeps its objects active with its canvas off).
+bool Shown(engine::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    for (const engine::Transform* t = go->transform(); t; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
+            return false;
+    return true;
+}
+
+// Esc taps the settings popup's close button when it is open, else the cog when it is shown
+// (a cog the game holds back says why, as a tap would); elsewhere it does nothing.
+void TapSettings(engine::Engine& eng) {
+    for (const char* path :
+         {"UI/Screens/Ingame/Settings/Popup/Panel/CloseButton", "UI/Screens/Ingame/Settings/OpenButton"}) {
+        engine::GameObject* go = eng.Find(path);
+        if (!Shown(go)) continue;
+        if (auto* button = go->GetComponent<engine::Button>()) {
+            button->Tap();
+            return;
+        }
+    }
+}
 
 void OnFocus(GLFWwindow* w, int focused) {
     auto* win = static_cast<Window*>(glfwGetWindowUserPointer(w));
@@ -183,6 +284,10 @@ bool WritePng(const std::string& path, int w, int h, std::vector<uint8_t> rgba) 
 int main(int argc, char** argv) {
     Options o;
     if (int r = ParseOptions(argc, argv, o); r != 0) return r == 1 ? 0 : 2;
+    if (o.printPaths) {
+        PrintPaths();
+        return 0;
+    }
 
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
@@ -224,6 +329,8 @@ int main(int argc, char** argv) {
     glfwSwapInterval(o.vsync ? 1 : 0);
     glfwSetWindowUserPointer(win.handle, &win);
     glfwSetWindowFocusCallback(win.handle, OnFocus);
+    glfwSetKeyCallback(win.handle, OnKey);
+    SetWindowIcon(win.handle);
 
     auto renderer = std::make_unique<render::Renderer>();
     renderer->Init();
@@ -273,6 +380,10 @@ int main(int argc, char** argv) {
         }
         eng.input.SetScreenSize(fbw, fbh);
         renderer->Resize(fbw, fbh);
+        if (win.settingsKey) {
+            win.settingsKey = false;
+            if (app) TapSettings(eng);
+        }
         if (!player) {
             int ww = 1, wh = 1;
             glfwGetWindowSize(win.handle, &ww, &wh);

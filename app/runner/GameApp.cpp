@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/InstallPaths.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/content/GameAssets.h"
@@ -55,7 +56,7 @@ GameApp::GameApp(GameAppOptions options) {
 
     GameAssets& assets = GameAssets::Instance();
     assets.Reset();
-    assets.Load(options.contentDir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : options.contentDir);
+    assets.Load(options.contentDir.empty() ? ShippedContentDir() : options.contentDir);
 
     _engine = std::make_unique<engine::Engine>();
     assets.EnableAll();
@@ -69,6 +70,15 @@ GameApp::~GameApp() {
     Orrinth::Manager::EventManager::Destroy();
     SaveManager::Bind(nullptr);
     platform::AnalyticsSink::Instance().Close();
+}
+
+std::filesystem::path GameApp::ShippedContentDir() {
+    std::vector<std::filesystem::path> tried;
+    std::filesystem::path dir = engine::InstallPaths::Find("content", ORBIT_CONTENT_DIR, tried);
+    if (!dir.empty()) return dir;
+    engine::Log::Error("content: no content folder found (tried " + engine::InstallPaths::Join(tried) +
+                       "); the copy built into the game is used; reinstall the game to restore the files");
+    return tried.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : tried.front();
 }
 
 void GameApp::Frame(float dt, const std::function<void()>& draw) {

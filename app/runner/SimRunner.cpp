@@ -24,6 +24,7 @@
 #include "game/garage/TutorialManager.h"
 #include "app/runner/ObjectPoint.h"
 #include "app/runner/OptionValue.h"
+#include "app/runner/ProgramVersion.h"
 #include "app/runner/SaveJournal.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
@@ -63,7 +64,9 @@ const char* kUsage =
     "  --balance SEEDS        autoplay SEEDS fresh games (seeds --seed, --seed+1, ...) and print the\n"
     "                         balance table (planet by flight 10/50/100, first flight on planets 1-3)\n"
     "  --report FILE          with --autoplay/--balance: write FILE.csv and FILE.html (plots)\n"
-    "  --quiet                with --autoplay/--balance: no line per flight, only the summary\n";
+    "  --quiet                with --autoplay/--balance: no line per flight, only the summary\n"
+    "  --print-paths          print where the shipped content is read from, then exit\n"
+    "  --version              print the version, then exit\n";
 
 struct SimOptions {
     long long frames = 600;
@@ -83,6 +86,8 @@ struct SimOptions {
     long long balanceSeeds = 0;
     std::string report;
     std::string saveJournal;
+    bool version = false;
+    bool printPaths = false;
 };
 
 bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
@@ -164,6 +169,10 @@ bool ParseOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.adsGiven = true;
             if (i + 1 < argc) o.adsOptions.emplace_back(a, argv[i + 1]);
             if (!text(i, s) || !platform::AdMediation::Instance().ApplyOption(a, s, error)) return false;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--print-paths") {
+            o.printPaths = true;
         } else if (a == "--help" || a == "-h") {
             error.clear();
             return false;
@@ -350,6 +359,15 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         err << "orbit-sim: " << error << "\n" << kUsage;
         return 2;
+    }
+    if (o.version) {
+        out << ProgramVersion::Line("orbit-sim") << "\n";
+        return 0;
+    }
+    if (o.printPaths) {
+        out << "content: " << (o.app.contentDir.empty() ? GameApp::ShippedContentDir() : o.app.contentDir).string()
+            << "\n";
+        return 0;
     }
     if (o.autoplay) return RunAutoplay(o, out, err);
     std::vector<ScriptCommand> script;

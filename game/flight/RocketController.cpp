@@ -411,7 +411,9 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
 engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
     auto levelOf = [](const Slot* s) { return s && s->slotPart ? s->slotPart->Level() : 0; };
     bool merged = false;
-    while (true) {
+    // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
+    // level again, and the player loses half of the pair).
+    while (mergeLevel < RocketPart::kMaxLevel) {
         int firstIndex = -1;
         for (int i = static_cast<int>(slots.size()) - 1; i >= 0; --i)
             if (levelOf(slots[static_cast<size_t>(i)]) == mergeLevel) {
@@ -468,7 +470,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         if (!firstSlot && secondSlot) continue;
         break;
     }
-    SetMergeLevel(MergeLevel() + 1);
+    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::kMaxLevel));
     if (merged) co_await engine::WaitForSeconds{2.4f};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }

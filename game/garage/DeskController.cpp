@@ -284,9 +284,14 @@ void DeskController::SaveToPrefs() {
         const DeskSlot* s = deskSlots[static_cast<size_t>(i)];
         if (!s) continue;
         const bool holdsPart = IsPartKind(s->slotState);
+        // A box still shaking open keeps its place in the save until its part lands, so a save
+        // in between never holds neither the box nor the part.
+        const bool opening = s->slotState == RocketPartType::Empty && s->lootBox &&
+                             s->lootBox->gameObject()->activeSelf();
         SaveManager::SetInt(SaveManager::SlotLevel + i,
                             holdsPart && s->slotPart ? s->slotPart->Level() : 0);
-        SaveManager::SetInt(SaveManager::SlotType + i, static_cast<int>(s->slotState));
+        SaveManager::SetInt(SaveManager::SlotType + i,
+                            static_cast<int>(opening ? RocketPartType::LootBox : s->slotState));
     }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
+#include "engine/InstallPaths.h"
 #include "engine/Log.h"
 
 namespace render {
@@ -24,17 +26,32 @@ GlyphAtlas::GlyphAtlas(std::string primaryPath, int primaryIndex, std::string fa
     _pixels.assign(static_cast<size_t>(_width) * _height, 0);
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault() {
-    std::string full;
-#ifdef ORBIT_FONT_FILE
-    full = ORBIT_FONT_FILE;
-#endif
+std::string GlyphAtlas::SubsetFontPath(std::string& tried) {
+    std::vector<std::filesystem::path> paths;
 #ifdef ORBIT_FONT_SUBSET
-    if (std::filesystem::exists(ORBIT_FONT_SUBSET))
-        return std::make_unique<GlyphAtlas>(ORBIT_FONT_SUBSET, 0, full, 0);
-    engine::Log::Info(std::string("font subset ") + ORBIT_FONT_SUBSET +
-                      " is missing; using the full font " + full);
+    const std::filesystem::path found = engine::InstallPaths::Find("fonts/orbit-font.ttf", ORBIT_FONT_SUBSET, paths);
+#else
+    const std::filesystem::path found = engine::InstallPaths::Find("fonts/orbit-font.ttf", {}, paths);
 #endif
+    tried = engine::InstallPaths::Join(paths);
+    return found.string();
+}
+
+std::string GlyphAtlas::FullFontPath() {
+#ifdef ORBIT_FONT_FILE
+    return ORBIT_FONT_FILE;
+#else
+    return {};
+#endif
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault() {
+    const std::string full = FullFontPath();
+    std::string tried;
+    const std::string subset = SubsetFontPath(tried);
+    if (!subset.empty()) return std::make_unique<GlyphAtlas>(subset, 0, full, 0);
+    engine::Log::Warn("font: the game's font is missing (tried " + tried + "); using the full font " + full +
+                      "; reinstall the game to restore it");
     return std::make_unique<GlyphAtlas>(full, 0);
 }
 

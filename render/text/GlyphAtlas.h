@@ -29,6 +29,11 @@ public:
                         std::string fallbackPath = {}, int fallbackIndex = 0);
     /// The game's font: the build's subset when present, else the full font (logged).
     static std::unique_ptr<GlyphAtlas> CreateDefault();
+    /// The game's subset font: the installed copy beside the program, else the build's; empty
+    /// (with `tried` naming the paths looked at) when neither is there.
+    static std::string SubsetFontPath(std::string& tried);
+    /// The full font texts outside the subset fall back to (a system font).
+    static std::string FullFontPath();
 
     /// Whether any font could be read (without one every glyph is an empty advance).
     bool hasFont() const { return _primary.loaded(); }

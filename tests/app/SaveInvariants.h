@@ -187,9 +187,16 @@ inline std::vector<std::string> CheckCommit(const json& before, const json& afte
     const int spawn = static_cast<int>(std::clamp<long long>(Int(before, "ModuleSpawnLevel", 1), 1, 23));
     const long long unit = 1LL << (spawn - 1);
     long long expected = opened * unit;
-    if (bought == 1) expected += dMoney < 0 ? unit : 2 * unit;  // a bought or a free part
+    // A bought part comes at the spawn level, a free one a level above it (up to the top).
+    if (bought == 1) expected += dMoney < 0 ? unit : 1LL << (std::min(spawn + 1, 23) - 1);
     const long long dWeight = p1.weight - p0.weight;
     if (dWeight == expected) return bad;
+    // A box collected in flight, placed and opened in the garage and a new one collected on the
+    // next flight, all before one commit: the count shows no change, the desk a part more.
+    const long long flights = Int(after, "LiftOff", 0) - Int(before, "LiftOff", 0);
+    if (flights > 0 && dWeight > expected && (dWeight - expected) % unit == 0 &&
+        (dWeight - expected) / unit <= 3 * flights)
+        return bad;
     // A sale: one part fewer and its price paid in the same commit.
     const long long sold = expected - dWeight;
     if (sold > 0 && (sold & (sold - 1)) == 0 && !flew) {

@@ -5,8 +5,9 @@
 // A group is the topmost widget under the screen's full-screen holders (a panel with all its
 // children, a button with its caption, a popup's window). Full-screen pictures (dims, vignettes,
 // tap areas) are backgrounds; a dim that takes touches makes a modal popup, and then only what
-// is drawn above it counts. The toast and the tutorial's blockers are left out, and the
-// tutorial's hand may sit on the control under its fingertip and nowhere else.
+// is drawn above it counts. The toast, the collected caption and the tutorial's blockers are
+// left out, and the tutorial's hand may sit on the control under its fingertip and nowhere else.
+// ORBIT_LAYOUT_DUMP=1 prints every drawn box of a row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,11 +201,6 @@ struct Layout : ::testing::Test {
         Step(kDt);
         eng->input.Feed(false, p);
         Step(kDt);
-    }
-    // Presses the screen at a viewport point (0..1, origin bottom left) and keeps holding.
-    void Hold(Vec2 viewport) {
-        eng->input.Feed(true, Vec2(viewport.x * static_cast<float>(size.w),
-                                   viewport.y * static_cast<float>(size.h)));
     }
     void HoldOnHand() {
         engine::RectTransform* hand = Widget(kHand);

@@ -1,5 +1,5 @@
-// The designers' widget placement file moves widgets by scene path and passes over bad entries
-// with a log line, leaving those widgets as built.
+// The designers' widget placement file moves widgets by scene path; a damaged file or entry is
+// logged and leaves the widgets as the screens built them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@ using platform::test::WriteFile;
 
 namespace {
 
+// A scene of one panel with a badge, as a builder leaves them.
 struct Placement : ::testing::Test {
     engine::Engine eng;
     TempDir dir;
@@ -33,16 +34,19 @@ struct Placement : ::testing::Test {
         badge = b->AddComponent<engine::RectTransform>();
         badge->SetAnchoredPosition(Vec2(1, 2));
     }
+    void Apply(const std::string& text) {
+        WriteFile(dir.Path() / "layout.json", text);
+        ApplyWidgetPlacement(eng, dir.Path());
+    }
 };
 
 }  // namespace
 
 TEST_F(Placement, EntriesMoveTheirWidgetsAndLeaveTheRestAsBuilt) {
-    WriteFile(dir.Path() / "layout.json", R"({"widgets": {
+    Apply(R"({"widgets": {
         "UI/Panel": {"anchor": [1, 1], "pivot": [1, 1], "position": [-20, -66]},
         "UI/Panel/Badge": {"size": [44, 44]}
     }})");
-    ApplyWidgetPlacement(eng, dir.Path());
     EXPECT_EQ(panel->anchorMin(), Vec2(1, 1));
     EXPECT_EQ(panel->anchorMax(), Vec2(1, 1));
     EXPECT_EQ(panel->pivot(), Vec2(1, 1));
@@ -52,7 +56,7 @@ TEST_F(Placement, EntriesMoveTheirWidgetsAndLeaveTheRestAsBuilt) {
     EXPECT_EQ(badge->anchoredPosition(), Vec2(1, 2));
 }
 
-TEST_F(Placement, BadEntriesAreLoggedAndSkipped) {
+TEST_F(Placement, BadFilesAndEntriesAreLoggedAndLeaveTheWidgetAsBuilt) {
     struct Case {
         const char* name;
         const char* file;
@@ -66,9 +70,8 @@ TEST_F(Placement, BadEntriesAreLoggedAndSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(dir.Path() / "layout.json", c.file);
         LogCapture log;
-        ApplyWidgetPlacement(eng, dir.Path());
+        Apply(c.file);
         EXPECT_EQ(log.Count(engine::LogLevel::Warn, c.logged) + log.Count(engine::LogLevel::Error, c.logged), 1);
         EXPECT_EQ(panel->anchoredPosition(), Vec2(10, 20));
         EXPECT_EQ(panel->sizeDelta(), Vec2(300, 200));

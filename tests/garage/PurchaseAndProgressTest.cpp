@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Scenes.h"
@@ -16,7 +17,9 @@
 #include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
+#include "game/garage/DeskSlot.h"
 #include "game/garage/GarageLinks.h"
+#include "game/garage/SlotLootBox.h"
 #include "game/garage/TutorialManager.h"
 #include "platform/MemoryPrefsStore.h"
 
@@ -105,4 +108,25 @@ TEST_F(Progress, LostTutorialStepIsRebuiltFromTheProgressNotRestarted) {
             EXPECT_EQ(store.GetString("totalCurrency", ""), c.money);
         }
     }
+}
+
+// A loot box shakes a moment before its part appears: a save in that moment (any other action
+// may commit) must still hold the box, never an empty slot.
+TEST_F(Progress, OpeningBoxStaysInTheSaveUntilItsPartLands) {
+    store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
+    store.SetInt("SlotType4", 5);
+    store.SetInt("SlotLevel4", 0);
+    Load();
+    DeskController* desk = InstanceManager::Managers::instance->deskController;
+    DeskSlot* slot = desk->deskSlots.at(4);
+    ASSERT_NE(slot->lootBox, nullptr);
+    ASSERT_TRUE(slot->lootBox->gameObject()->activeSelf());
+    slot->lootBox->ShowSlotPart();
+    Step(2);
+    desk->SaveToPrefs();  // what any other action's commit writes of the desk
+    EXPECT_EQ(store.GetInt("SlotType4", -1), 5) << "the box is still in the save";
+    Step(60);
+    const int type = store.GetInt("SlotType4", -1);
+    EXPECT_TRUE(type >= 1 && type <= 3) << "the part took the box's place, slot holds " << type;
+    EXPECT_GE(store.GetInt("SlotLevel4", 0), 1);
 }

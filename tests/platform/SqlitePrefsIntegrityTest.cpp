@@ -197,7 +197,7 @@ TEST_F(Integrity, WalStaysSmallOverALongSession) {
         std::error_code ec;
         largest = std::max(largest, fs::file_size(File().string() + "-wal", ec));
     }
-    EXPECT_LT(largest, 512u * 1024) << "the -wal file grew to " << largest << " bytes";
+    EXPECT_LT(largest, 1024u * 1024) << "the -wal file grew to " << largest << " bytes";
 }
 
 // A second game on the same data directory reads the save but never writes it: the first one
