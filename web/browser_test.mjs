@@ -118,7 +118,22 @@ try {
   });
   await offerInstall();
   if (await page.evaluate(() => window.ogGame.audio()) === 'running') fail('sound runs before any touch');
-  await page.touchscreen.tap(360 * 0.5, 640 * 0.878);
+  // The buy button, aimed where the game draws it once the cockpit has settled.
+  const buyAt = await page.evaluate(async () => {
+    let last = null;
+    for (let i = 0; i < 600; i++) {
+      const p = window.ogGame.point('UI/Screens/Ingame/Cockpit/BuyButton');
+      if (p.ok && last && Math.abs(p.x - last.x) + Math.abs(p.y - last.y) < 0.5) {
+        const c = document.getElementById('canvas'); const r = c.getBoundingClientRect(); const d = c.width / r.width;
+        return { ok: true, x: r.left + p.x / d, y: r.top + (p.height - p.y) / d };
+      }
+      last = p.ok ? p : null;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { ok: false, last };
+  });
+  if (!buyAt.ok) fail(`the buy step: the buy button never stood still on screen (${JSON.stringify(buyAt)})`);
+  await page.touchscreen.tap(buyAt.x, buyAt.y);
   const bought = await waitState((s) => s.prefs.add_part_index === 2, 'the first purchase');
   const audio = await page.evaluate(() => window.ogGame.audio());
   if (audio !== 'running') fail(`the sound did not start with the first touch (audio ${audio})`);
@@ -133,23 +148,73 @@ try {
   }, [p, offset]);
   const slot = bought.desk.findIndex((t) => t === 3);
   if (slot < 0) fail('the bought part is not on the desk');
-  const from = await page.evaluate((path) => window.ogGame.point(path), `Desk/Slot${slot}/Booster`);
-  const to = await page.evaluate((path) => window.ogGame.point(path), 'Rocket/MiddleLeft1');
-  if (!from.ok || !to.ok) fail(`cannot aim the drag: ${JSON.stringify([from, to])}`);
+  const point = (path) => page.evaluate((path) => window.ogGame.point(path), path);
+  const frame = async () => (await page.evaluate(() => window.ogGame.state())).frame;
+  // Waits until the game has drawn n more frames, so every touch event sent so far was seen by
+  // the game on a frame of its own (a busy machine draws few frames a second).
+  const frames = async (n, what) => {
+    const f0 = await frame();
+    await waitState((s) => s.frame >= f0 + n, `${n} frames ${what}`, 30000);
+  };
+  // Waits for a scene object to stand still on screen (a new part settles on its slot).
+  const settled = async (path, what) => {
+    const t0 = Date.now();
+    let last = null;
+    for (;;) {
+      const p = await point(path);
+      if (p.ok && last && Math.hypot(p.x - last.x, p.y - last.y) < 0.5) return p;
+      last = p.ok ? p : null;
+      if (Date.now() - t0 > 30000) fail(`${what}: ${path} never stood still on screen (last ${JSON.stringify(p)})`);
+      await frames(2, `while ${what}`);
+    }
+  };
+  const partPath = `Desk/Slot${slot}/Booster`;
+  const mountPath = 'Rocket/MiddleLeft1';
+  // The drag step: the player touches the part where it shows, moves the finger until the held
+  // part (drawn a little above the finger) stands over the mount, and lets go there.
+  await waitState((s) => s.prefs.TutorialState === 1, 'the tutorial\'s drag step');
+  const from = await settled(partPath, 'the bought part');
+  const to = await settled(mountPath, 'the rocket');
   const a = await toCss(from), b = await toCss(to, bought.heldOffset || [0, 0]);
   await page.mouse.move(a.x, a.y);
   await page.mouse.down();
+  await frames(2, 'after touching the part');
+  const held = await point(partPath);
   await page.mouse.move(b.x, b.y, { steps: 20 });
-  await new Promise((r) => setTimeout(r, 200));
-  await page.mouse.up();
-  const mounted = await waitState((s) => s.prefs.TutorialState === 2, 'the part on the rocket (tutorial step Go)');
-  // The Go step takes the tap once its prompt is up: tap again while no lift-off follows.
-  for (let tries = 0, launched = false; tries < 5 && !launched; tries++) {
-    await page.touchscreen.tap(360 * 0.80, 640 * 0.88);
-    for (let i = 0; i < 12 && !launched; i++) {
-      await new Promise((r) => setTimeout(r, 250));
-      launched = (await page.evaluate(() => window.ogGame.state())).prefs.LiftOff >= 1;
+  // The part follows the finger on the game's frames: release once it is drawn at the mount.
+  {
+    const t0 = Date.now();
+    let last = null;
+    for (;;) {
+      // The held part stands on the mount (its middle a little above the mount's) and has come
+      // to rest there.
+      const p = await point(partPath);
+      const over = p.ok && Math.abs(p.x - to.x) < 0.03 * p.height && p.y - to.y >= 0 && p.y - to.y < 0.08 * p.height;
+      if (over && last && Math.hypot(p.x - last.x, p.y - last.y) < 0.5) break;
+      last = over ? p : null;
+      if (Date.now() - t0 > 30000)
+        fail(`the drag step: the held part from slot ${slot} never showed over the mount (part at ${JSON.stringify(p)}, ` +
+             `first at ${JSON.stringify(from)}, after the touch at ${JSON.stringify(held)}, mount at ${JSON.stringify(to)}, ` +
+             `finger at ${JSON.stringify(b)} css px)\n${logs.join('\n')}`);
+      await frames(1, 'while the part is dragged');
     }
+  }
+  await frames(2, 'with the part over the mount');
+  await page.mouse.up();
+  const mounted = await waitState((s) => s.prefs.TutorialState === 2, `the part from slot ${slot} on the rocket (tutorial step Go)`);
+  // The Go step: the lift-off button, once the game has drawn the step (its blocker gone).
+  await frames(3, 'after the drop');
+  const go = await settled('UI/Screens/Ingame/Cockpit/LiftOffButton', 'the go step');
+  const goAt = await toCss(go);
+  // A player whose tap did nothing taps again (the game sees the press and the release on frames
+  // of their own); every extra tap is logged.
+  let lifted = false;
+  for (let tries = 0; tries < 3 && !lifted; tries++) {
+    if (tries > 0) console.log(`browser test: the lift-off tap ${tries} started nothing; tapping again`);
+    await page.touchscreen.tap(goAt.x, goAt.y);
+    const f0 = await frame();
+    const s = await waitState((s) => s.prefs.LiftOff >= 1 || s.frame >= f0 + 30, 'the lift-off after the tap');
+    lifted = s.prefs.LiftOff >= 1;
   }
   const flying = await waitState((s) => s.prefs.LiftOff >= 1, 'the lift-off');
   await new Promise((r) => setTimeout(r, 1000));
@@ -193,7 +258,7 @@ try {
 
   // The scene drawn at half the canvas's resolution and stretched up still shows the garage.
   await page.evaluate(() => Module._og_render_scale(0.5));
-  await sleep(300);
+  await frames(3, 'at half scale');
   const half = await picture('garage-scene-half.png');
   if (half.variance < 20) fail(`the garage drawn at half scale is blank (variance ${half.variance.toFixed(1)})`);
   await page.evaluate(() => Module._og_render_scale(window.ogRender().scene));
