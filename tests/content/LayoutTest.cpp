@@ -224,23 +224,8 @@ struct Layout : ::testing::Test {
         RocketController* rocket = Rocket();
         engine::Camera* camera = engine::Camera::main();
         if (!rocket || !camera) return false;
-        bool any = false;
-        Vec2 lo(INFINITY), hi(-INFINITY);
-        for (auto* mr : rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
-            if (!mr->enabled() || !mr->mesh) continue;
-            const engine::Bounds b = mr->bounds();
-            for (int i = 0; i < 8; ++i) {
-                const Vec3 c = b.center + b.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1,
-                                                           i & 4 ? 1 : -1);
-                const Vec3 s = camera->WorldToScreenPoint(c);
-                if (s.z <= 0) continue;
-                lo = glm::min(lo, Vec2(s));
-                hi = glm::max(hi, Vec2(s));
-                any = true;
-            }
-        }
-        out = Rect::MinMax(lo, hi);
-        return any;
+        return ScreenBox(rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(), *camera,
+                         true, out);
     }
     // A scene object's renderers through the main camera, as a screen box.
     // An empty mount shows no mesh: its hidden highlight marks where a part goes.
@@ -248,17 +233,23 @@ struct Layout : ::testing::Test {
         engine::GameObject* go = Find(path);
         engine::Camera* camera = engine::Camera::main();
         if (!go || !camera) return false;
-        bool any = false;
-        Vec2 lo(INFINITY), hi(-INFINITY);
         auto renderers = go->GetComponentsInChildren<engine::MeshRenderer>();
         if (renderers.empty()) renderers = go->GetComponentsInChildren<engine::MeshRenderer>(true);
+        return ScreenBox(renderers, *camera, false, out);
+    }
+    // The screen box of the renderers' bounds through `camera` (only enabled ones when asked);
+    // false when none lies in front of the camera.
+    static bool ScreenBox(const std::vector<engine::MeshRenderer*>& renderers, engine::Camera& camera,
+                          bool enabledOnly, Rect& out) {
+        bool any = false;
+        Vec2 lo(INFINITY), hi(-INFINITY);
         for (auto* mr : renderers) {
-            if (!mr->mesh) continue;
+            if (!mr->mesh || (enabledOnly && !mr->enabled())) continue;
             const engine::Bounds b = mr->bounds();
             for (int i = 0; i < 8; ++i) {
                 const Vec3 c = b.center + b.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1,
                                                            i & 4 ? 1 : -1);
-                const Vec3 s = camera->WorldToScreenPoint(c);
+                const Vec3 s = camera.WorldToScreenPoint(c);
                 if (s.z <= 0) continue;
                 lo = glm::min(lo, Vec2(s));
                 hi = glm::max(hi, Vec2(s));
