@@ -41,6 +41,11 @@ GameAssets& GameAssets::Instance() {
 }
 
 void GameAssets::Reset() {
+    ClearValues();
+    gameState = {};
+}
+
+void GameAssets::ClearValues() {
     _ints.clear();
     _longs.clear();
     _floats.clear();
@@ -48,7 +53,6 @@ void GameAssets::Reset() {
     _integers.clear();
     _remoteFloats.clear();
     _strings.clear();
-    gameState = {};
 }
 
 void GameAssets::Load(const std::filesystem::path& dir) {
@@ -61,13 +65,7 @@ void GameAssets::LoadText(const std::string& text, const std::string& source) {
         LoadTextUnchecked(text, source);
     } catch (const std::exception& e) {
         Log::Error(Format("content: %s: %s; the built-in assets.json is used instead", source.c_str(), e.what()));
-        _ints.clear();
-        _longs.clear();
-        _floats.clear();
-        _bools.clear();
-        _integers.clear();
-        _remoteFloats.clear();
-        _strings.clear();
+        ClearValues();
         LoadTextUnchecked(ContentFile::BuiltIn("assets.json"), "built-in assets.json");
     }
 }

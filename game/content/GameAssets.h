@@ -44,6 +44,8 @@ public:
     void LoadText(const std::string& text, const std::string& source);
 
 private:
+    // Empties every live and remote value (the game state stays).
+    void ClearValues();
     void LoadTextUnchecked(const std::string& text, const std::string& source);
     std::map<std::string, std::unique_ptr<IntValue>> _ints;
     std::map<std::string, std::unique_ptr<LongValue>> _longs;

@@ -2,36 +2,23 @@
 // font and the icon under <prefix>/share/orbit-garage, never the source or build tree (the test
 // hides those with ORBIT_NO_BUILD_PATHS), and a program whose data is gone says where it looked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/app/SimProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellRun {
-    int code = -1;
-    std::string out;
-};
+using ShellRun = SimOutcome;
 
 // `command` run from `cwd` (stdout and stderr together); `hideBuild` hides the build-tree paths.
 ShellRun Shell(const fs::path& cwd, const std::string& command, bool hideBuild = true) {
-    const std::string cmd = "cd '" + cwd.string() + "' && " +
-                            (hideBuild ? "ORBIT_NO_BUILD_PATHS=1 " : "") + command + " 2>&1";
-    ShellRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell("cd '" + cwd.string() + "' && " + (hideBuild ? "ORBIT_NO_BUILD_PATHS=1 " : "") +
+                    command);
 }
 
 // The value of the "name: value" line of a --print-paths listing.

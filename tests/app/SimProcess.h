@@ -13,9 +13,9 @@ struct SimOutcome {
     std::string out;
 };
 
-/// orbit-sim with `args` (stdout and stderr together).
-inline SimOutcome Sim(const std::string& args) {
-    const std::string cmd = std::string(ORBIT_SIM_BINARY) + " " + args + " 2>&1";
+/// A shell command's exit code and output (stdout and stderr together).
+inline SimOutcome RunShell(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     SimOutcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -26,6 +26,9 @@ inline SimOutcome Sim(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+/// orbit-sim with `args` (stdout and stderr together).
+inline SimOutcome Sim(const std::string& args) { return RunShell(std::string(ORBIT_SIM_BINARY) + " " + args); }
 
 /// The value of `key` in a `--dump-prefs` listing within `out` (-1 when it is missing).
 inline long long Pref(const std::string& out, const std::string& key) {
