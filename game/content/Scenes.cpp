@@ -17,6 +17,7 @@
 #include "game/content/ProgressScene.h"
 #include "game/content/RocketShopScene.h"
 #include "game/content/FlightOverlayScene.h"
+#include "game/content/FlightLookScene.h"
 #include "game/content/FlightScene.h"
 #include "game/content/PlanetScene.h"
 #include "game/content/ScreensScene.h"
@@ -89,6 +90,7 @@ void BuildLevelScene() {
     BuildGarage(*locator);
     BuildFlight(*locator);
     BuildPlanets(*locator);
+    BuildFlightLook(*locator);
 
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());
