@@ -24,7 +24,7 @@ constexpr int kMaxGlows = 48;
 // Streaks fill a box round the rocket: this wide, this tall and this deep (camera side first).
 constexpr float kStreakHalfWidth = 9, kStreakHalfHeight = 14, kStreakNear = -3, kStreakFar = 12;
 
-float Frac(float x) { return x - std::floor(x); }
+float EngineFrac(float x) { return x - std::floor(x); }
 
 }  // namespace
 
@@ -43,9 +43,9 @@ void EngineLook::Start() {
     _streakOffsets.resize(static_cast<size_t>(n));
     // Spread evenly with a golden-ratio walk, so any first k streaks cover the box.
     for (int i = 0; i < n; ++i) {
-        const float a = Frac(0.618034f * static_cast<float>(i) + 0.31f);
-        const float b = Frac(0.754878f * static_cast<float>(i) + 0.12f);
-        const float c = Frac(0.569840f * static_cast<float>(i) + 0.77f);
+        const float a = EngineFrac(0.618034f * static_cast<float>(i) + 0.31f);
+        const float b = EngineFrac(0.754878f * static_cast<float>(i) + 0.12f);
+        const float c = EngineFrac(0.569840f * static_cast<float>(i) + 0.77f);
         _streakOffsets[static_cast<size_t>(i)] =
             Vec3((a * 2 - 1) * kStreakHalfWidth, (b * 2 - 1) * kStreakHalfHeight,
                  kStreakNear + c * (kStreakFar - kStreakNear));
@@ -152,7 +152,7 @@ void EngineLook::LateUpdate() {
                 if (_boostBlend > 0.05f) {
                     // Shock rings travel down the boosted flame.
                     for (int k = 0; k < 2; ++k) {
-                        const float p = Frac(_clock * 3 + 0.5f * static_cast<float>(k));
+                        const float p = EngineFrac(_clock * 3 + 0.5f * static_cast<float>(k));
                         Glow(nozzle - up * (size * (0.6f + 1.6f * p)), size * (0.5f + 0.3f * p),
                              Color{0.8f, 0.9f, 1, 0.55f * _boostBlend * (1 - p)});
                     }
@@ -193,7 +193,7 @@ void EngineLook::LateUpdate() {
         const float span = 2 * kStreakHalfHeight;
         for (int i = 0; i < n; ++i) {
             Vec3& o = _streakOffsets[static_cast<size_t>(i)];
-            o.y -= speed * look.streakSpeed * dt * (0.8f + 0.4f * Frac(0.37f * static_cast<float>(i)));
+            o.y -= speed * look.streakSpeed * dt * (0.8f + 0.4f * EngineFrac(0.37f * static_cast<float>(i)));
             if (o.y < -kStreakHalfHeight) o.y += span * std::ceil((-kStreakHalfHeight - o.y) / span);
             if (i >= _streaksShown) continue;
             // Fade in at the top and out at the bottom of the box, so none pops.

@@ -18,16 +18,16 @@ using engine::Vec3;
 
 namespace {
 
-float Smooth(float a, float b, float x) {
+float SkySmooth(float a, float b, float x) {
     const float t = engine::Clamp01(b > a ? (x - a) / (b - a) : (x >= b ? 1.f : 0.f));
     return t * t * (3 - 2 * t);
 }
 
-Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
-Color Rgba(const Vec3& v) { return Color{v.r, v.g, v.b, 1}; }
+Vec3 SkyRgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+Color SkyRgba(const Vec3& v) { return Color{v.r, v.g, v.b, 1}; }
 
 // A small fixed generator: the clouds stand in the same places on every flight.
-struct Lcg {
+struct CloudRandom {
     uint32_t s;
     float Next() {
         s = s * 1664525u + 1013904223u;
@@ -40,13 +40,13 @@ struct Lcg {
 
 float AltitudeSky::SpaceAt(float y) const {
     const float span = std::max(spaceHeight, look.minSpan);
-    return Smooth(look.spaceFrom * span, look.spaceTo * span, y);
+    return SkySmooth(look.spaceFrom * span, look.spaceTo * span, y);
 }
 
 AltitudeSky::Colors AltitudeSky::ColorsAt(float y, Vec3 tint) const {
     Colors c;
     const float s = SpaceAt(y);
-    const Vec3 deep = Rgb(look.deepSpace);
+    const Vec3 deep = SkyRgb(look.deepSpace);
     // On the ground: the planet's tint overhead, paler toward the horizon.
     const Vec3 groundZenith = tint * 0.85f;
     const Vec3 groundHorizon = glm::mix(tint, Vec3(1), 0.55f);
@@ -56,12 +56,12 @@ AltitudeSky::Colors AltitudeSky::ColorsAt(float y, Vec3 tint) const {
     const Vec3 spaceHorizon = deep * 1.5f + tint * look.tintInSpace;
     const Vec3 spaceBelow = tint * 0.42f + Vec3(0.03f);
     // The zenith darkens first, the horizon follows.
-    c.zenith = glm::mix(groundZenith, spaceZenith, Smooth(0, 0.7f, s));
+    c.zenith = glm::mix(groundZenith, spaceZenith, SkySmooth(0, 0.7f, s));
     c.horizon = glm::mix(groundHorizon, spaceHorizon, s);
     c.ground = glm::mix(groundBelow, spaceBelow, s);
     c.glow = glm::mix(tint, Vec3(1), 0.45f);
     c.space = s;
-    c.stars = Smooth(look.starsFrom, 1, s);
+    c.stars = SkySmooth(look.starsFrom, 1, s);
     c.dip = look.maxDip * std::pow(s, 1.3f);
     return c;
 }
@@ -81,7 +81,7 @@ void AltitudeSky::Start() {
 
 void AltitudeSky::PlaceClouds(float top) {
     _puffs.clear();
-    Lcg rng{0x5eedu};
+    CloudRandom rng{0x5eedu};
     const int count = std::clamp(look.clouds, 0, 200);
     for (int i = 0; i < count; ++i) {
         const float y = look.cloudFloor + (top - look.cloudFloor) * (i + rng.Next()) / count;
@@ -107,7 +107,7 @@ void AltitudeSky::LateUpdate() {
     engine::Camera* cam = engine::Camera::main();
     const float y = cam ? cam->transform()->position().y : 0.f;
     Vec3 target = Vec3(0.35f, 0.62f, 1.f);
-    if (sky && sky->HasProperty(engine::Material::kTint)) target = Rgb(sky->GetColor(engine::Material::kTint));
+    if (sky && sky->HasProperty(engine::Material::kTint)) target = SkyRgb(sky->GetColor(engine::Material::kTint));
     if (!_hasTint) {
         _tint = target;
         _hasTint = true;
@@ -118,20 +118,20 @@ void AltitudeSky::LateUpdate() {
     }
     _shown = ColorsAt(y, _tint);
     if (sky) {
-        sky->SetColor("_SkyZenith", Rgba(_shown.zenith));
-        sky->SetColor("_SkyHorizon", Rgba(_shown.horizon));
-        sky->SetColor("_SkyGround", Rgba(_shown.ground));
-        sky->SetColor("_SkyGlow", Rgba(_shown.glow));
+        sky->SetColor("_SkyZenith", SkyRgba(_shown.zenith));
+        sky->SetColor("_SkyHorizon", SkyRgba(_shown.horizon));
+        sky->SetColor("_SkyGround", SkyRgba(_shown.ground));
+        sky->SetColor("_SkyGlow", SkyRgba(_shown.glow));
         sky->SetFloat("_SkySpace", _shown.space);
         sky->SetFloat("_SkyStars", _shown.stars);
         sky->SetFloat("_SkyDip", _shown.dip);
     }
     RenderSettings::fog = true;
-    RenderSettings::fogColor = Rgba(_shown.horizon);
+    RenderSettings::fogColor = SkyRgba(_shown.horizon);
     RenderSettings::fogDensity = look.fogDensity * (1 - 0.85f * _shown.space);
 
     // Clouds take the light of the sky around them and thin out as the air does.
-    const float thin = 1 - Smooth(0.15f, 0.5f, _shown.space);
+    const float thin = 1 - SkySmooth(0.15f, 0.5f, _shown.space);
     const Vec3 lit = glm::mix(Vec3(1), _shown.horizon, 0.25f);
     for (size_t i = 0; i < _puffs.size(); ++i) {
         engine::BillboardSet::Quad& q = _clouds->quads[i];

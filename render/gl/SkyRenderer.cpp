@@ -46,7 +46,7 @@ void main() {
     float e = dir.y;
     // The planet's limb sinks below the horizon as the rocket climbs and bows down at the
     // sides: the ground below reads as a round planet.
-    float side = atan(dir.x, dir.z);
+    float side = dir.x / max(abs(dir.z), 0.2);
     float limb = -uDip - uDip * 1.6 * side * side;
     float rel = e - limb;
     // Smooth through the horizon: no seam where the sky meets the ground colour.
@@ -73,13 +73,13 @@ void main() {
 }
 )";
 
-Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+Vec3 SkyRgb(Color c) { return Vec3(c.r, c.g, c.b); }
 
-Vec3 ColorOr(const Material& m, const char* name, Vec3 fallback) {
-    return m.HasProperty(name) ? Rgb(m.GetColor(name)) : fallback;
+Vec3 SkyColorOr(const Material& m, const char* name, Vec3 fallback) {
+    return m.HasProperty(name) ? SkyRgb(m.GetColor(name)) : fallback;
 }
 
-float FloatOr(const Material& m, const char* name, float fallback) {
+float SkyFloatOr(const Material& m, const char* name, float fallback) {
     return m.HasProperty(name) ? m.GetFloat(name) : fallback;
 }
 
@@ -101,23 +101,23 @@ SkyRenderer::Look SkyRenderer::LookOf(const Material* sky, Color fallback) {
     float exposure = 1;
     if (sky) {
         if (sky->HasProperty(Material::kTint)) bg = sky->GetColor(Material::kTint);
-        look.rotation = FloatOr(*sky, Material::kRotation, 0);
-        exposure = FloatOr(*sky, Material::kExposure, 1);
+        look.rotation = SkyFloatOr(*sky, Material::kRotation, 0);
+        exposure = SkyFloatOr(*sky, Material::kExposure, 1);
     }
     // On the ground the sky material's tint gives the zenith; the horizon is a paler version.
-    const Vec3 tint = Rgb(bg) * std::clamp(exposure, 0.f, 8.f);
+    const Vec3 tint = SkyRgb(bg) * std::clamp(exposure, 0.f, 8.f);
     look.zenith = tint * 0.85f;
     look.horizon = glm::mix(tint, Vec3(1), 0.55f);
     look.ground = glm::mix(tint, Vec3(0.9f, 0.95f, 1), 0.4f);
     look.glow = glm::mix(tint, Vec3(1), 0.5f);
     if (!sky) return look;
-    look.zenith = ColorOr(*sky, "_SkyZenith", look.zenith);
-    look.horizon = ColorOr(*sky, "_SkyHorizon", look.horizon);
-    look.ground = ColorOr(*sky, "_SkyGround", look.ground);
-    look.glow = ColorOr(*sky, "_SkyGlow", look.glow);
-    look.spaceAmount = std::clamp(FloatOr(*sky, "_SkySpace", 0), 0.f, 1.f);
-    look.stars = std::clamp(FloatOr(*sky, "_SkyStars", 0), 0.f, 1.f);
-    look.dip = std::clamp(FloatOr(*sky, "_SkyDip", 0), 0.f, 1.2f);
+    look.zenith = SkyColorOr(*sky, "_SkyZenith", look.zenith);
+    look.horizon = SkyColorOr(*sky, "_SkyHorizon", look.horizon);
+    look.ground = SkyColorOr(*sky, "_SkyGround", look.ground);
+    look.glow = SkyColorOr(*sky, "_SkyGlow", look.glow);
+    look.spaceAmount = std::clamp(SkyFloatOr(*sky, "_SkySpace", 0), 0.f, 1.f);
+    look.stars = std::clamp(SkyFloatOr(*sky, "_SkyStars", 0), 0.f, 1.f);
+    look.dip = std::clamp(SkyFloatOr(*sky, "_SkyDip", 0), 0.f, 1.2f);
     return look;
 }
 
