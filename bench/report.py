@@ -32,6 +32,7 @@ BENCHMARKS = {
     "BM_FlightFrame": ("headless frame of the level in flight", "≤ 200 µs"),
     "BM_LevelSceneReload": ("level scene reload", "≤ 5 ms"),
     "BM_FlightFrameWithGaugesAndCameraRig": ("flight frame with gauges and camera rig", "≤ 200 µs"),
+    "BM_FlightFrameWithEveryEffect": ("flight frame with every effect on (sky, clouds, planet, flames, streaks)", "≤ 200 µs"),
 }
 
 
