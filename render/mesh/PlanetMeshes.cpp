@@ -69,7 +69,7 @@ std::vector<Crater> Craters(int count, int index) {
 void Rocky(MeshBuilder& b, const Look& look, int index) {
     const Color ground = Hex(look.a), floor = Hex(look.b), rim = Hex(look.c);
     const std::vector<Crater> craters = Craters(static_cast<int>(look.bands), index);
-    const int rings = 28, segments = 48;
+    const int rings = 20, segments = 36;
     auto point = [&](int r, int s) {
         const float phi = kPi * static_cast<float>(r) / rings;
         const float t = 2.f * kPi * static_cast<float>(s) / segments;
@@ -107,6 +107,11 @@ void Rocky(MeshBuilder& b, const Look& look, int index) {
 bool PlanetMeshes::HasRing(int index) {
     index = ((index % kCount) + kCount) % kCount;
     return kLooks[index].tilt != 0;
+}
+
+bool PlanetMeshes::IsRocky(int index) {
+    index = ((index % kCount) + kCount) % kCount;
+    return kLooks[index].rocky;
 }
 
 std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index) {
