@@ -95,6 +95,8 @@ void ReadLandingLook(const json& o, FlightLookData::Landing& l) {
     l.turnRate = LookPositive(o, "turnRate", l.turnRate);
     l.flashSize = LookPositive(o, "flashSize", l.flashSize);
     l.flashSeconds = LookPositive(o, "flashSeconds", l.flashSeconds);
+    l.mergePace = LookPositive(o, "mergePace", l.mergePace);
+    if (l.mergePace <= 0 || l.mergePace > 1) throw std::runtime_error("mergePace must lie in 0..1");
 }
 
 FlightLookData ParseLook(const std::string& text, const std::string& source) {

@@ -78,6 +78,7 @@ void EngineLook::OnRocketSpawnedHandler(RocketController* rc) {
     _rc = rc;
     _smoke = {};
     if (!rc) return;
+    rc->mergePace = landing.mergePace;
     if (auto* lander = rc->gameObject()->GetComponent<RocketLander>()) {
         lander->swingSpeed = landing.swingSpeed;
         lander->minSwingSpeed = landing.minSwingSpeed;

@@ -45,5 +45,6 @@ struct FlightLookData {
         float descentSeconds = 1.1f;
         float turnRate = 5;           // how fast the rocket turns feet-first, per second
         float flashSize = 9, flashSeconds = 0.5f;
+        float mergePace = 0.55f;      // share of the merges' time after a landing (1: as slow as ever)
     } landing;
 };

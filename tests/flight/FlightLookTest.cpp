@@ -140,11 +140,21 @@ TEST_F(FlightLook, OverheatRaisesTheToastOnceUntilTheEngineIsRepaired) {
 }
 
 // A landing from below the planet: the swing and the descent take a couple of seconds, the
-// rules' outcome is the same (the planet's own index), and without boosters to merge the
-// discovery popup opens within three seconds of touchdown.
-TEST_F(FlightLook, LandingIsQuickAndTheDiscoveryFollowsTouchdownWithinThreeSeconds) {
+// rules' outcome is the same (the planet's own index, the merges), and the discovery popup
+// opens within about three seconds of touchdown, with boosters to merge or without.
+struct QuickLandingCase {
+    const char* name;
+    int boosterLevel, mergeLevel, merges;
+};
+
+class QuickLanding : public FlightLook, public ::testing::WithParamInterface<QuickLandingCase> {};
+
+TEST_P(QuickLanding, IsShortAndTheDiscoveryFollowsTouchdownWithinThreeSeconds) {
+    const QuickLandingCase& c = GetParam();
     store.SetInt("TutorialState", 10);
-    store.SetInt("MergeLevel", 4);  // nothing on the rocket is at the merge level: no merges
+    for (const char* mount : {"Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1"})
+        store.SetInt(mount, c.boosterLevel);
+    store.SetInt("MergeLevel", c.mergeLevel);
     LoadLevel();
     RocketController* rc = Rocket();
     Planet* target = Planets()->TargetPlanet();
@@ -160,7 +170,13 @@ TEST_F(FlightLook, LandingIsQuickAndTheDiscoveryFollowsTouchdownWithinThreeSecon
     const Raised* landed = First("OnRocketLandedPlanet");
     ASSERT_TRUE(landed);
     EXPECT_EQ(landed->args.substr(landed->args.rfind(' ') + 1), std::to_string(target->Data().index));
+    EXPECT_EQ(Count("OnMessageSent"), c.merges) << "one merge message per merged pair";
     // Feet first: the rocket stands upright on top of the planet.
     EXPECT_GT(rc->transform()->up().y, 0.999f);
     EXPECT_GT(rc->transform()->position().y, target->transform()->position().y);
 }
+
+INSTANTIATE_TEST_SUITE_P(FlightLook, QuickLanding,
+                         ::testing::Values(QuickLandingCase{"NothingToMerge", 1, 4, 0},
+                                           QuickLandingCase{"TwoPairsToMerge", 2, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
