@@ -84,7 +84,7 @@ MOUNTS = ("Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1", 
 SHORT = [p for p in AFTER if p.split("=")[0] not in MOUNTS] + [
     "Center=int:2", "BottomLeft=int:1", "BottomRight=int:1", "FuelTank=int:1", "HeatShield=int:1"]
 
-# A strong first rocket that reaches planet 1 by itself: the discovery popup opens about 37 s in.
+# A strong first rocket that reaches planet 1 by itself: the discovery popup opens about 29 s in.
 LANDER = [
     "TutorialState=int:10", "Center=int:2", "BottomLeft=int:2", "BottomRight=int:2",
     "MiddleLeft1=int:2", "MiddleRight1=int:2", "FuelTank=int:2", "MergeLevel=int:2",
@@ -148,7 +148,7 @@ def runs():
         run(LANDER + ["LiftOff=int:3"], FLIGHT_SEQ,
             [("flight-seq-1-pad", 0.8), ("flight-seq-2-liftoff", 1.8), ("flight-seq-3-boost", 4.5),
              ("flight-seq-4-near-overheat", 7.9), ("flight-seq-5-mid-sky", 11), ("flight-seq-6-space", 17),
-             ("flight-seq-7-approach", 22), ("flight-seq-8-landing", 25.2), ("flight-seq-9-success", 31.5)],
+             ("flight-seq-7-approach", 22), ("flight-seq-8-landing", 25.2), ("flight-seq-9-success", 29.5)],
             web_only=True),
     ]
 
