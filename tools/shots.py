@@ -148,7 +148,7 @@ def runs():
         run(LANDER + ["LiftOff=int:3"], FLIGHT_SEQ,
             [("flight-seq-1-pad", 0.8), ("flight-seq-2-liftoff", 1.8), ("flight-seq-3-boost", 4.5),
              ("flight-seq-4-near-overheat", 7.9), ("flight-seq-5-mid-sky", 11), ("flight-seq-6-space", 17),
-             ("flight-seq-7-approach", 22), ("flight-seq-8-landing", 25.2), ("flight-seq-9-success", 29.5)],
+             ("flight-seq-7-approach", 22), ("flight-seq-8-landing", 25.2), ("flight-seq-9-success", 30.8)],
             web_only=True),
     ]
 
