@@ -12,7 +12,6 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/planets/Indicator.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -74,7 +73,7 @@ void Collectable::Update() {
     transform()->SetPosition(rocket + followOffset);
     alpha = std::min(1.f, alpha + engine::Time::deltaTime() * 0.5f);
     const float t = std::clamp(alpha, 0.f, 1.f);
-    if (_collectableIndicator && _collectableIndicator->IsCorrect())
+    if (onCourse)
         followOffset = engine::Lerp(defaultOffset, engine::Vec3(0, 0, 0), t);
     else
         followOffset.y = yOffset + (0 - yOffset) * t;

@@ -8,6 +8,9 @@
 class RocketPart;
 class RocketPartDetector;
 class Slot;
+namespace rules {
+struct DropResult;
+}
 
 class InputManager : public engine::Component {
 public:
@@ -56,9 +59,7 @@ private:
     void HandleInput();
     void Drag();
     void Drop();
-    bool CheckMergeLevelAvailable(int level);
-    void SwapToEmpty();
-    void Swap();
+    void Apply(const rules::DropResult& result);
     void SellPart();
     void ReturnSlot();
     void Release(RocketPart* part);

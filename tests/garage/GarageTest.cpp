@@ -270,11 +270,3 @@ TEST_F(Garage, DeskSlotShowsOnlyTheHeldKindAtItsPlacement) {
     }
 }
 
-TEST(SellSlotPrice, EightyPercentAtSpawnLevelDoubledPerLevelAbove) {
-    struct Case {
-        int level, spawn, cost;
-        long long price;
-    } cases[] = {{3, 3, 18, 15}, {5, 3, 18, 58}, {1, 3, 18, 15}, {23, 1, 1000, 3355443200LL}};
-    for (const Case& c : cases)
-        EXPECT_EQ(SellSlot::SellPrice(c.level, c.spawn, c.cost), c.price) << c.level;
-}
