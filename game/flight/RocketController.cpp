@@ -413,7 +413,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
     bool merged = false;
     // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
     // level again, and the player loses half of the pair).
-    while (mergeLevel < RocketPart::kMaxLevel) {
+    while (mergeLevel < RocketPart::MaxLevel()) {
         int firstIndex = -1;
         for (int i = static_cast<int>(slots.size()) - 1; i >= 0; --i)
             if (levelOf(slots[static_cast<size_t>(i)]) == mergeLevel) {
@@ -470,7 +470,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         if (!firstSlot && secondSlot) continue;
         break;
     }
-    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::kMaxLevel));
+    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::MaxLevel()));
     if (merged) co_await engine::WaitForSeconds{2.4f};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }

@@ -110,7 +110,7 @@ void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
         const RocketPartType kind = mount ? mount->slotState : glow->part->rocketPartType;
         glow->Show((!mount || mount != rocketPart->mySlot) &&
                    rules::LightsMount(from, grabbed, kind, glow->PartLevel(), cap,
-                                                      RocketPart::kMaxLevel));
+                                                      RocketPart::MaxLevel()));
     };
     useful(rocketHead.get());
     useful(fuelTank.get());
@@ -123,7 +123,7 @@ void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
         const bool lit = slot && slot != rocketPart->mySlot &&
                          slot->slotState != RocketPartType::Sell &&
                          rules::LightsDeskSlot(from, grabbed, slot->slotState, ShownLevel(slot),
-                                               cap, RocketPart::kMaxLevel);
+                                               cap, RocketPart::MaxLevel());
         l->Show(lit ? SlotHighlight::Look::Lit : SlotHighlight::Look::Off);
     }
     _held = rocketPart;
@@ -174,7 +174,7 @@ void HighlightManager::Unmark(Slot* target) {
     if (SlotHighlight* l = LightOf(target)) {
         const bool lit = target->slotState != RocketPartType::Sell &&
                          rules::LightsDeskSlot(from, _held->Level(), target->slotState,
-                                               ShownLevel(target), cap, RocketPart::kMaxLevel);
+                                               ShownLevel(target), cap, RocketPart::MaxLevel());
         l->Show(lit ? SlotHighlight::Look::Lit : SlotHighlight::Look::Off);
     }
     if (ModuleHighlight* g = GlowOf(target)) {
@@ -182,7 +182,7 @@ void HighlightManager::Unmark(Slot* target) {
             mr->SetSharedMaterials({highlightMaterial});
         g->Show(target != _held->mySlot && rules::LightsMount(from, _held->Level(),
                                                               target->slotState, g->PartLevel(),
-                                                              cap, RocketPart::kMaxLevel));
+                                                              cap, RocketPart::MaxLevel()));
     }
 }
 
@@ -192,7 +192,7 @@ void HighlightManager::MarkTarget(RocketPart* held, Slot* target) {
     _marked = target;
     if (!target) return;
     const bool taken = rules::Takes(HeldKind(held), held->Level(), target->slotState,
-                                    ShownLevel(target), MergeCap(), RocketPart::kMaxLevel);
+                                    ShownLevel(target), MergeCap(), RocketPart::MaxLevel());
     if (SlotHighlight* l = LightOf(target)) {
         l->Show(taken ? SlotHighlight::Look::Target : SlotHighlight::Look::Refused);
     } else if (ModuleHighlight* g = GlowOf(target)) {

@@ -32,8 +32,6 @@ using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
-int InputManager::maxMergeLevel = 23;
-
 namespace {
 
 int PartLevel(const Slot* slot) {
@@ -117,7 +115,7 @@ int InputManager::MergeLevel() {
     }
     // Above the top level the cap no longer matters (the top level refuses first), so it is
     // read as the top level; that also keeps "cap + 1" in the refusal text from overflowing.
-    mergeLevel = std::min(v, maxMergeLevel);
+    mergeLevel = std::min(v, RocketPart::MaxLevel());
     return mergeLevel;
 }
 
@@ -185,7 +183,7 @@ void InputManager::Drop() {
     request.from = ContentOf(m);
     request.to = ContentOf(o);
     request.mergeCap = MergeLevel();
-    request.topLevel = maxMergeLevel;
+    request.topLevel = RocketPart::MaxLevel();
     Apply(rules::Drop(request));
 }
 

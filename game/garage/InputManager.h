@@ -14,9 +14,6 @@ struct DropResult;
 
 class InputManager : public engine::Component {
 public:
-    /// The highest part level there is.
-    static int maxMergeLevel;
-
     RocketPart* grab = nullptr;
     bool isDeskInputActive = false;
     bool isRocketInputActive = false;
