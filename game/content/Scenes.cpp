@@ -6,10 +6,12 @@
 #include "engine/EventSystem.h"
 #include "engine/CanvasGroup.h"
 #include "game/content/AdsScene.h"
+#include "game/content/AnalyticsContent.h"
 #include "game/content/AnalyticsScene.h"
 #include "game/content/AudioScene.h"
 #include "game/content/BlueprintScene.h"
 #include "game/content/CockpitScene.h"
+#include "game/content/CollectableContent.h"
 #include "game/content/CollectableScene.h"
 #include "game/content/IndicatorScene.h"
 #include "game/content/PlanetPopupScene.h"
@@ -58,7 +60,7 @@ void BuildBootScene() {
     auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
     level->levelIndex = &assets.Int("LevelIndex");
     level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
-    BuildAnalytics(game);
+    BuildAnalytics(game, AnalyticsContent::Load(assets.contentDir));
 }
 
 namespace {
@@ -105,7 +107,8 @@ void BuildLevelScene() {
     indicators->AddComponent<Canvas>();
     indicators->AddComponent<CanvasGroup>();
     BuildIndicators(*locator, indicators->transform());
-    BuildCollectables(*locator, indicators->transform());
+    BuildCollectables(*locator, indicators->transform(),
+                      CollectableContent::Load(GameAssets::Instance().contentDir));
     BuildCockpit(*locator, ingame);
     BuildFlightOverlay(*locator, ingame);
     BuildRocketShop(*locator, ingame);
