@@ -9,6 +9,7 @@
 #include "game/content/AnalyticsContent.h"
 #include "game/content/AnalyticsScene.h"
 #include "game/content/AudioScene.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/BlueprintScene.h"
 #include "game/content/CockpitScene.h"
 #include "game/content/CollectableContent.h"
@@ -22,6 +23,7 @@
 #include "game/content/FlightScene.h"
 #include "game/content/PlanetScene.h"
 #include "game/content/ScreensScene.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/TutorialScene.h"
 #include "game/content/UpgradeScene.h"
 #include "game/content/WidgetPlacement.h"
@@ -118,8 +120,10 @@ void BuildLevelScene() {
     BuildScreens(*locator, screens->transform());
     BuildPlanetPopup(*locator, screens->transform());
     BuildUpgrades(*locator, ingame);
-    BuildBlueprints(*locator, ui->transform());
-    BuildTutorial(*locator, ui->transform());
+    BuildBlueprints(*locator, ui->transform(),
+                    BlueprintContent::Load(GameAssets::Instance().contentDir));
+    BuildTutorial(*locator, ui->transform(),
+                  TutorialContent::Load(GameAssets::Instance().contentDir));
     BuildPopups(*locator, ui->transform());
     BuildAds(*locator, ui->transform());
     // The designers' placement of the widgets goes over the built layout.
