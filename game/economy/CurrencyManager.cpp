@@ -187,6 +187,7 @@ void CurrencyManager::CreditFlightEarnings() {
     in.dollarMultiply = dollarMultiply;
     in.diamondMultiply = diamondMultiply;
     in.firstFlight = firstLoad < 2;
+    in.tuning = economyData->EarningsTuning().flight;
     const rules::FlightEarnings e = rules::ComputeFlightEarnings(in);
 
     currencyForLevel->SetValue(e.money);

@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
@@ -26,7 +27,8 @@ engine::Transform* PanelOf(ClaimArcController* arc) {
 }
 
 void AddFlightExperience(int score) {
-    UserLevel::AddExperience(rules::FlightExperience(score));
+    UserLevel::AddExperience(
+        rules::FlightExperience(score, EconomyData::Shared().EarningsTuning().experienceShare));
 }
 
 }  // namespace

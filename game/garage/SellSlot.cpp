@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/GarageLinks.h"
@@ -50,7 +51,8 @@ void SellSlot::Sell(int level) {
                                      GameData::Scripts::Managers::SaveManager::ModuleSpawnLevel, 1);
     if (!CockpitManager::Instance) engine::Log::Warn("SellSlot: no cockpit; the part sold for 0");
     const int cost = CockpitManager::Instance ? CockpitManager::Instance->AddPartCost() : 0;
-    const long long price = rules::SellPrice(level, spawnLevel, cost);
+    const long long price =
+        rules::SellPrice(level, spawnLevel, cost, EconomyData::Shared().EarningsTuning().sellShare);
     if (GarageLinks::showSellPopup) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);

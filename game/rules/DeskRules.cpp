@@ -103,12 +103,12 @@ bool Takes(RocketPartType fromState, int level, RocketPartType toState, int toLe
     return o != DropOutcome::Return;
 }
 
-int64_t SellPrice(int level, int spawnLevel, int64_t addPartCost) {
+int64_t SellPrice(int level, int spawnLevel, int64_t addPartCost, double share) {
     // Levels stay small, so the exponent does; it is clamped anyway, and a price past 64 bits
     // (a damaged cost) stops at the limit instead of overflowing the conversion.
     const int above = std::clamp(level - spawnLevel, 0, 40);
     const double price =
-        std::ceil(std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost) - 1e-9);
+        std::ceil(std::ldexp(1.0, above) * share * static_cast<double>(addPartCost) - 1e-9);
     if (!(price > 0)) return 0;
     if (price >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(price);

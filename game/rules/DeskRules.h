@@ -86,8 +86,9 @@ bool LightsMount(RocketPartType fromState, int level, RocketPartType mountKind, 
 /// Whether the drop does anything but send the part back.
 bool Takes(RocketPartType fromState, int level, RocketPartType toState, int toLevel, int mergeCap,
            int topLevel);
-/// What a sold part of `level` pays: 80 % of the buy price `addPartCost` at or below the level
-/// bought parts come at (`spawnLevel`), doubled for each level above it; rounded up.
-int64_t SellPrice(int level, int spawnLevel, int64_t addPartCost);
+/// What a sold part of `level` pays: `share` (economy.json, 80 %) of the buy price `addPartCost`
+/// at or below the level bought parts come at (`spawnLevel`), doubled for each level above it;
+/// rounded up.
+int64_t SellPrice(int level, int spawnLevel, int64_t addPartCost, double share);
 
 }  // namespace rules

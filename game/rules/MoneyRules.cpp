@@ -52,11 +52,11 @@ int RoundToInt(float v) {
 FlightEarnings ComputeFlightEarnings(const FlightEarningsInput& in) {
     FlightEarnings e;
     e.money = FloorToInt(((in.dollarCurve * in.income) * in.remote) * in.dollarMultiply);
-    if (in.firstFlight) e.money += 50;
-    e.bonus = CeilToInt(static_cast<float>(e.money) * 0.1f);
+    if (in.firstFlight) e.money = SatAdd(e.money, in.tuning.firstFlightExtra);
+    e.bonus = CeilToInt(static_cast<float>(e.money) * in.tuning.bonusShare);
     e.diamonds = RoundToInt(in.diamondMultiply * (in.diamondCurve * static_cast<float>(e.money)));
-    e.credit = e.money + e.bonus;  // both fit an int, so the sum fits 64 bits
-    if (in.firstFlight) e.credit = std::max<int64_t>(e.credit, 51);
+    e.credit = SatAdd(e.money, e.bonus);
+    if (in.firstFlight) e.credit = std::max<int64_t>(e.credit, in.tuning.firstFlightMinimum);
     return e;
 }
 

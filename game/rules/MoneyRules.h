@@ -19,6 +19,15 @@ int CeilToInt(float v);
 /// `v` rounded to the nearest whole number, halves to the even one, into the int range.
 int RoundToInt(float v);
 
+/// The designers' numbers of a flight's pay (economy.json "earnings").
+struct EarningsTuning {
+    /// The bonus on top of a flight's money, as a share of it (rounded up).
+    float bonusShare = 0.1f;
+    /// What the first flights add to their money, and the least they pay in all.
+    int64_t firstFlightExtra = 50;
+    int64_t firstFlightMinimum = 51;
+};
+
 /// What a flight's score turns into, before any claim.
 struct FlightEarningsInput {
     /// The money curve at the flight's score, and the diamonds per coin curve there.
@@ -32,6 +41,7 @@ struct FlightEarningsInput {
     float diamondMultiply = 1;
     /// The player's first flights (the saved FirstLoad below 2) pay at least a starting sum.
     bool firstFlight = false;
+    EarningsTuning tuning;
 };
 
 /// The flight's amounts: what the result screen shows and what goes into the balances.
@@ -40,12 +50,13 @@ struct FlightEarnings {
     int64_t money = 0;
     int64_t bonus = 0;
     int64_t diamonds = 0;
-    /// What the money balance gets: money + bonus (at least 51 on a first flight).
+    /// What the money balance gets: money + bonus (at least the minimum on a first flight).
     int64_t credit = 0;
 };
 
-/// The amounts of a flight: money = floor(curve x income x remote x multiply) (+ 50 on a first
-/// flight), bonus = ceil(money / 10), diamonds = round(multiply x diamond curve x money).
+/// The amounts of a flight: money = floor(curve x income x remote x multiply) (+ the extra on a
+/// first flight), bonus = ceil(money x bonus share), diamonds = round(multiply x diamond curve x
+/// money); sums held at the 64-bit limits.
 FlightEarnings ComputeFlightEarnings(const FlightEarningsInput& in);
 
 /// What a claim of `multiplier` times adds to the balances, the flight's own amounts being in

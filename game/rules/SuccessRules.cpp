@@ -15,8 +15,9 @@ SuccessAmounts ComputeSuccessAmounts(int score, int64_t money, int64_t bonus, in
     return a;
 }
 
-int64_t FlightExperience(int score) {
-    return static_cast<int64_t>(std::ceil(score * 0.1));
+int64_t FlightExperience(int score, double share) {
+    // The share is checked on load (at most 10), so a whole int score stays far inside 64 bits.
+    return static_cast<int64_t>(std::ceil(score * share));
 }
 
 }  // namespace rules

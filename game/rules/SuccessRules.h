@@ -20,7 +20,7 @@ struct SuccessAmounts {
 SuccessAmounts ComputeSuccessAmounts(int score, int64_t money, int64_t bonus, int64_t diamonds,
                                      bool highScoreBeat);
 
-/// The experience a flight of `score` gives: a tenth of it, rounded up.
-int64_t FlightExperience(int score);
+/// The experience a flight of `score` gives: `share` of it (economy.json, a tenth), rounded up.
+int64_t FlightExperience(int score, double share);
 
 }  // namespace rules

@@ -320,18 +320,21 @@ TEST(DeskRules, MergeRefusalsNameTheTopLevelBeforeTheCap) {
     }
 }
 
-TEST(DeskRules, SellPriceIsEightyPercentAtSpawnLevelDoubledPerLevelAbove) {
+TEST(DeskRules, SellPriceIsAShareOfTheBuyPriceDoubledPerLevelAboveTheSpawnLevel) {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     struct Case {
         int level, spawn;
-        int64_t cost, price;
+        int64_t cost;
+        double share;
+        int64_t price;
     } cases[] = {
-        {3, 3, 18, 15},      {5, 3, 18, 58},
-        {1, 3, 18, 15},      {23, 1, 1000, 3355443200LL},
-        {4, 4, 10, 8},       {9999, 1, 1000, 879609302220800LL},
-        {40, 0, kMax, kMax}, {3, 3, -50, 0},
-        {3, 3, 0, 0},
+        {3, 3, 18, 0.8, 15}, {5, 3, 18, 0.8, 58},
+        {1, 3, 18, 0.8, 15}, {23, 1, 1000, 0.8, 3355443200LL},
+        {4, 4, 10, 0.8, 8},  {4, 4, 10, 0.5, 5},
+        {6, 4, 10, 1.0, 40}, {40, 0, kMax, 0.8, kMax},
+        {3, 3, -50, 0.8, 0}, {3, 3, 0, 0.8, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rules::SellPrice(c.level, c.spawn, c.cost), c.price) << c.level << " " << c.cost;
+        EXPECT_EQ(rules::SellPrice(c.level, c.spawn, c.cost, c.share), c.price)
+            << c.level << " " << c.cost << " " << c.share;
 }

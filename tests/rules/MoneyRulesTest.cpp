@@ -62,20 +62,41 @@ TEST(MoneyRules, AFlightPaysItsCurveTimesTheMultipliersWithATenthOnTop) {
         rules::FlightEarningsInput in;
         int64_t money, bonus, diamonds, credit;
     } cases[] = {
-        {"plain flight", {100, 0.02f, 1, 1, 1, 1, false}, 100, 10, 2, 110},
-        {"income and remote multiply", {100, 0.02f, 1.5f, 2, 1, 1, false}, 300, 30, 6, 330},
-        {"the money rounds down, the bonus up", {99.9f, 0, 1, 1, 1, 1, false}, 99, 10, 0, 109},
-        {"a landing doubles money and diamonds", {100, 0.02f, 1, 1, 2, 2, false}, 200, 20, 8, 220},
-        {"a first flight adds 50", {0, 0, 1, 1, 1, 1, true}, 50, 5, 0, 55},
-        {"a first flight pays at least 51", {-10, 0, 1, 1, 1, 1, true}, 40, 4, 0, 51},
-        {"a broken curve pays nothing", {NAN, NAN, 1, 1, 1, 1, false}, 0, 0, 0, 0},
+        {"plain flight", {100, 0.02f, 1, 1, 1, 1, false, {}}, 100, 10, 2, 110},
+        {"income and remote multiply", {100, 0.02f, 1.5f, 2, 1, 1, false, {}}, 300, 30, 6, 330},
+        {"the money rounds down, the bonus up", {99.9f, 0, 1, 1, 1, 1, false, {}}, 99, 10, 0, 109},
+        {"a landing doubles money and diamonds",
+         {100, 0.02f, 1, 1, 2, 2, false, {}},
+         200,
+         20,
+         8,
+         220},
+        {"a first flight adds 50", {0, 0, 1, 1, 1, 1, true, {}}, 50, 5, 0, 55},
+        {"a first flight pays at least 51", {-10, 0, 1, 1, 1, 1, true, {}}, 40, 4, 0, 51},
+        {"a broken curve pays nothing", {NAN, NAN, 1, 1, 1, 1, false, {}}, 0, 0, 0, 0},
         {"a huge curve stops at the int range without wrapping",
-         {1e12f, 0, 1, 1, 1, 1, false},
+         {1e12f, 0, 1, 1, 1, 1, false, {}},
          kIntMax,
          214748368,
          0,
          int64_t{kIntMax} + 214748368},
     };
+    rules::FlightEarningsInput tuned{100, 0, 1, 1, 1, 1, true, {0.25f, 10, 200}};
+    const Case tunedCases[] = {
+        {"the designers' bonus share",
+         {100, 0, 1, 1, 1, 1, false, {0.25f, 10, 200}},
+         100,
+         25,
+         0,
+         125},
+        {"the designers' first-flight extra and minimum", tuned, 110, 28, 0, 200},
+    };
+    for (const Case& c : tunedCases) {
+        const rules::FlightEarnings e = rules::ComputeFlightEarnings(c.in);
+        EXPECT_EQ(e.money, c.money) << c.what;
+        EXPECT_EQ(e.bonus, c.bonus) << c.what;
+        EXPECT_EQ(e.credit, c.credit) << c.what;
+    }
     for (const Case& c : cases) {
         const rules::FlightEarnings e = rules::ComputeFlightEarnings(c.in);
         EXPECT_EQ(e.money, c.money) << c.what;

@@ -29,11 +29,13 @@ TEST(SuccessRules, TheScreenShowsTheFlightsAmountsWithTheBonusAfterABestFlight) 
     }
 }
 
-TEST(SuccessRules, AFlightGivesATenthOfItsScoreAsExperienceRoundedUp) {
+TEST(SuccessRules, AFlightGivesItsShareOfTheScoreAsExperienceRoundedUp) {
     struct Case {
         int score;
+        double share;
         int64_t experience;
-    } cases[] = {{0, 0}, {10, 1}, {11, 2}, {166, 17}, {2147483647, 214748365}};
+    } cases[] = {{0, 0.1, 0},    {10, 0.1, 1},   {11, 0.1, 2},
+                 {166, 0.1, 17}, {166, 0.5, 83}, {2147483647, 0.1, 214748365}};
     for (const Case& c : cases)
-        EXPECT_EQ(rules::FlightExperience(c.score), c.experience) << c.score;
+        EXPECT_EQ(rules::FlightExperience(c.score, c.share), c.experience) << c.score;
 }
