@@ -79,6 +79,40 @@ CollectableTuning CollectableContent::Parse(const std::string& text) {
     nonNegative("pointerMinRadius", t.pointerMinRadius);
     fraction("safeTop", t.safeTop);
     fraction("safeBottom", t.safeBottom);
+    positiveFloat("approachDistance", t.approachDistance);
+    positiveFloat("approachSeconds", t.approachSeconds);
+    auto bounded = [&](const char* key, int& out, int lo, int hi) {
+        if (!j.contains(key)) return;
+        if (j[key].is_number_integer() && j[key].get<int64_t>() >= lo &&
+            j[key].get<int64_t>() <= hi)
+            out = j[key].get<int>();
+        else
+            engine::Log::Warn(engine::Format(
+                "collectables.json: %s must be a whole number from %d to %d; %d used", key, lo, hi,
+                out));
+    };
+    bounded("collectBoundBase", t.collect.boundBase, 0, 100000);
+    bounded("collectBoundPerLevel", t.collect.boundPerLevel, 0, 10000);
+    bounded("stepAsideDistance", t.collect.stepAside, 0, 100000);
+    auto cosine = [&](const char* key, float& out) {
+        if (!j.contains(key)) return;
+        if (j[key].is_number() && j[key].get<float>() > 0 && j[key].get<float>() < 1)
+            out = j[key].get<float>();
+        else
+            engine::Log::Warn(engine::Format(
+                "collectables.json: %s must be a number between 0 and 1 (a cosine); %g used", key,
+                static_cast<double>(out)));
+    };
+    cosine("aimStrictest", t.aimStrictest);
+    cosine("aimLoosest", t.aimLoosest);
+    if (t.aimLoosest > t.aimStrictest) {
+        engine::Log::Warn(
+            engine::Format("collectables.json: aimLoosest %g is stricter than aimStrictest %g; "
+                           "0.95 and 0.999 used",
+                           static_cast<double>(t.aimLoosest), static_cast<double>(t.aimStrictest)));
+        t.aimLoosest = 0.95f;
+        t.aimStrictest = 0.999f;
+    }
     paths("pointerKeepOut", t.pointerKeepOut);
     paths("pointerKeepOutSkip", t.pointerKeepOutSkip);
     return t;

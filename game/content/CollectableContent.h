@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/CollectRules.h"
+
 /// The collectables' tuning (collectables.json).
 struct CollectableTuning {
     int starSpawnRatio = 5;
@@ -18,6 +20,14 @@ struct CollectableTuning {
     float safeTop = 0.03f, safeBottom = 0.02f;
     std::vector<std::string> pointerKeepOut = {"UI/Screens/Ingame", "UI/Tutorial/HandCanvas"};
     std::vector<std::string> pointerKeepOutSkip = {"UI/Screens/Ingame/FlightOverlay/Collected"};
+    /// How far below an item the rocket must come for it to close in, and how long that takes.
+    float approachDistance = 50;
+    float approachSeconds = 2;
+    /// How near an on-course item is collected, and when its pointer steps aside.
+    rules::CollectTuning collect;
+    /// The cosine the rocket's nose must beat: at the start of the approach, and at the item.
+    float aimStrictest = 0.999f;
+    float aimLoosest = 0.95f;
 };
 
 class CollectableContent {

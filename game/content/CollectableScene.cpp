@@ -54,13 +54,18 @@ const char* ItemName(CollectableType type) {
     return "LootBox";
 }
 
-engine::Prefab ItemTemplate(CollectableType type, float scale) {
-    return [type, scale](Transform* parent) {
+engine::Prefab ItemTemplate(CollectableType type, const CollectableTuning& tuning) {
+    const float scale = tuning.itemScale;
+    const float approachDistance = tuning.approachDistance;
+    const float approachSeconds = tuning.approachSeconds;
+    return [type, scale, approachDistance, approachSeconds](Transform* parent) {
         GameObject* go = engine::NewObject(ItemName(type), parent);
         go->transform()->SetLocalScale(Vec3(scale));
         auto* item = go->AddComponent<Collectable>();
         item->collectableType = type;
         item->isSecond = false;
+        item->approachDistance = approachDistance;
+        item->approachSeconds = approachSeconds;
         GameObject* model = engine::NewObject("Model", go->transform());
         model->AddComponent<engine::MeshRenderer>()->mesh = render::MeshLibrary::Get(MeshId(type));
         return go;
@@ -93,6 +98,9 @@ engine::Prefab PointerTemplate(const CollectableTuning& tuning) {
         pointer->safeBottom = tuning.safeBottom;
         pointer->keepOut = tuning.pointerKeepOut;
         pointer->keepOutSkip = tuning.pointerKeepOutSkip;
+        pointer->collect = tuning.collect;
+        pointer->minDotTolerance = tuning.aimLoosest;
+        pointer->maxDotTolerance = tuning.aimStrictest;
         pointer->popupCanvasGroup = go->AddComponent<engine::CanvasGroup>();
         pointer->popupCanvasGroup->blocksRaycasts = false;
 
@@ -166,9 +174,9 @@ void BuildCollectables(InstanceManager::Managers& managers, engine::Transform* i
     manager->planetManager = managers.planetManager;
     manager->starSpawnRatio = tuning.starSpawnRatio;
     manager->vipSpawnRatio = tuning.vipSpawnRatio;
-    manager->collectables = {ItemTemplate(CollectableType::LootBox, tuning.itemScale),
-                             ItemTemplate(CollectableType::VipLootBox, tuning.itemScale),
-                             ItemTemplate(CollectableType::Star, tuning.itemScale)};
+    manager->collectables = {ItemTemplate(CollectableType::LootBox, tuning),
+                             ItemTemplate(CollectableType::VipLootBox, tuning),
+                             ItemTemplate(CollectableType::Star, tuning)};
     manager->collectableIndicator = PointerTemplate(tuning);
     manager->indicatorParent = indicatorCanvas;
 }

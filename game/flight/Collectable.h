@@ -1,6 +1,6 @@
 #pragma once
 // One item in the sky (a loot box, a VIP box or a star). Once the rocket comes within 50 units
-// below it, it closes in on the rocket (straight at it while on course, its pointer green,
+// below it (as shipped), it closes in on the rocket (straight at it while on course, its pointer green,
 // otherwise only level with it); its pointer calls Collected() when the rocket reaches it on
 // course, which adds to the persisted counter of its kind, shows the caption and lets the row
 // advance.
@@ -14,8 +14,10 @@ class Indicator;
 
 class Collectable : public engine::Component {
 public:
-    /// Closing in starts when the item is less than this far above the rocket.
-    static constexpr float kApproachDistance = 50;
+    /// Closing in starts when the item is less than this far above the rocket, and takes this
+    /// long (collectables.json "approachDistance", "approachSeconds").
+    float approachDistance = 50;
+    float approachSeconds = 2;
 
     /// Position in its row, 0..2.
     int index = 0;

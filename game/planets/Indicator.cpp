@@ -300,14 +300,14 @@ void Indicator::LateUpdate() {
     }
 
     bool skipGlowStage = false;
-    if (rules::Collects(distance, PlayerLevel(), isCorrect, _isCollected)) {
+    if (rules::Collects(distance, PlayerLevel(), isCorrect, _isCollected, collect)) {
         _collectable->Collected();
         _isCollected = true;
         gameObject()->SetActive(false);
         skipGlowStage = true;
     }
     if (!skipGlowStage) {
-        if (rules::StepsAside(distance, isCorrect)) {
+        if (rules::StepsAside(distance, isCorrect, collect)) {
             if (canvas && canvas->enabled()) {
                 StopGlow();
                 canvas->SetEnabled(false);

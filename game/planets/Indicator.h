@@ -24,6 +24,7 @@
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "game/flow/GameState.h"
+#include "game/rules/CollectRules.h"
 
 class Collectable;
 class RocketController;
@@ -85,6 +86,8 @@ public:
     /// One image per collectable kind, in the kinds' order.
     std::vector<engine::Image*> collectableImages;
     engine::RoutineHandle canvasAlpha;
+    /// When an on-course item is collected and when the pointer steps aside (collectables.json).
+    rules::CollectTuning collect;
     float dotTolerance = kMaxDotTolerance;
     float minDotTolerance = kMinDotTolerance;
     float maxDotTolerance = kMaxDotTolerance;

@@ -19,16 +19,18 @@ int ShownDistance(float worldDistance) {
     return static_cast<int>(std::floor(worldDistance * 5));
 }
 
-int CollectBound(int shownPlayerLevel) {
-    return shownPlayerLevel * 5 + 25;
+int CollectBound(int shownPlayerLevel, const CollectTuning& tuning) {
+    // Levels and the tuning are small (checked on load), so this stays far inside an int.
+    return shownPlayerLevel * tuning.boundPerLevel + tuning.boundBase;
 }
 
-bool Collects(int shownDistance, int shownPlayerLevel, bool onCourse, bool collected) {
-    return !collected && shownDistance < CollectBound(shownPlayerLevel) && onCourse;
+bool Collects(int shownDistance, int shownPlayerLevel, bool onCourse, bool collected,
+              const CollectTuning& tuning) {
+    return !collected && shownDistance < CollectBound(shownPlayerLevel, tuning) && onCourse;
 }
 
-bool StepsAside(int shownDistance, bool onCourse) {
-    return shownDistance <= 60 && onCourse;
+bool StepsAside(int shownDistance, bool onCourse, const CollectTuning& tuning) {
+    return shownDistance <= tuning.stepAside && onCourse;
 }
 
 }  // namespace rules

@@ -44,6 +44,38 @@ TEST(ContentLoaders, CollectableTuningReadsGoodValuesAndKeepsBuiltInsForBadOnes)
     }
 }
 
+TEST(ContentLoaders, CollectingNumbersAreCheckedOneByOne) {
+    LogCapture log;
+    const CollectableTuning good = CollectableContent::Parse(
+        R"({"approachDistance": 40, "approachSeconds": 1, "collectBoundBase": 30,
+            "collectBoundPerLevel": 4, "stepAsideDistance": 70, "aimStrictest": 0.99,
+            "aimLoosest": 0.9})");
+    EXPECT_FLOAT_EQ(good.approachDistance, 40.f);
+    EXPECT_FLOAT_EQ(good.approachSeconds, 1.f);
+    EXPECT_EQ(good.collect.boundBase, 30);
+    EXPECT_EQ(good.collect.boundPerLevel, 4);
+    EXPECT_EQ(good.collect.stepAside, 70);
+    EXPECT_FLOAT_EQ(good.aimStrictest, 0.99f);
+    EXPECT_FLOAT_EQ(good.aimLoosest, 0.9f);
+    EXPECT_EQ(Complaints(log, "collectables.json"), 0);
+
+    const CollectableTuning built;
+    const CollectableTuning bad = CollectableContent::Parse(
+        R"({"approachSeconds": 0, "collectBoundBase": -1, "stepAsideDistance": 2.5,
+            "aimStrictest": 1.5})");
+    EXPECT_FLOAT_EQ(bad.approachSeconds, built.approachSeconds);
+    EXPECT_EQ(bad.collect.boundBase, built.collect.boundBase);
+    EXPECT_EQ(bad.collect.stepAside, built.collect.stepAside);
+    EXPECT_FLOAT_EQ(bad.aimStrictest, built.aimStrictest);
+    EXPECT_EQ(Complaints(log, "collectables.json"), 4);
+
+    const CollectableTuning crossed =
+        CollectableContent::Parse(R"({"aimStrictest": 0.9, "aimLoosest": 0.99})");
+    EXPECT_FLOAT_EQ(crossed.aimStrictest, built.aimStrictest);
+    EXPECT_FLOAT_EQ(crossed.aimLoosest, built.aimLoosest);
+    EXPECT_EQ(Complaints(log, "aimLoosest"), 1);
+}
+
 TEST(ContentLoaders, AnalyticsNamesThePlatformOrLeavesItEmpty) {
     struct Case {
         const char* text;

@@ -36,6 +36,7 @@ TEST(CollectRules, OnCourseWhileTheNosePointsAtTheItemOrThePointerHasSteppedAsid
 }
 
 TEST(CollectRules, AnOnCourseItemIsCollectedInsideTheLevelsBound) {
+    const rules::CollectTuning shipped;
     struct Case {
         const char* what;
         int shown, level;
@@ -50,11 +51,17 @@ TEST(CollectRules, AnOnCourseItemIsCollectedInsideTheLevelsBound) {
         {"not yet at 61 m", 61, 1, true, false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rules::Collects(c.shown, c.level, c.onCourse, c.collected), c.collects) << c.what;
-        EXPECT_EQ(rules::StepsAside(c.shown, c.onCourse), c.stepsAside) << c.what;
+        EXPECT_EQ(rules::Collects(c.shown, c.level, c.onCourse, c.collected, shipped), c.collects)
+            << c.what;
+        EXPECT_EQ(rules::StepsAside(c.shown, c.onCourse, shipped), c.stepsAside) << c.what;
     }
-    EXPECT_EQ(rules::CollectBound(1), 30);
-    EXPECT_EQ(rules::CollectBound(23), 140);
+    EXPECT_EQ(rules::CollectBound(1, shipped), 30);
+    EXPECT_EQ(rules::CollectBound(23, shipped), 140);
+    const rules::CollectTuning wide{40, 10, 90};
+    EXPECT_EQ(rules::CollectBound(2, wide), 60);
+    EXPECT_TRUE(rules::Collects(59, 2, true, false, wide));
+    EXPECT_TRUE(rules::StepsAside(90, true, wide));
+    EXPECT_FALSE(rules::StepsAside(91, true, wide));
 }
 
 TEST(CollectRules, PointersShowFiveMetresPerUnitRoundedDown) {
