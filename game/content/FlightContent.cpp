@@ -82,6 +82,31 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
                                          d.maxHeatTime));
     }
+    if (doc.contains("speed")) {
+        // The block is read whole or not at all, so a flight never mixes the file's speeds with
+        // the built-in ones.
+        const json& s = doc.at("speed");
+        float v[4] = {d.topSpeedFactor, d.boostFactor, d.overheatFactor, d.steerResponse};
+        const char* keys[4] = {"topSpeedFactor", "boostFactor", "overheatFactor", "steerResponse"};
+        std::string error;
+        for (int i = 0; i < 4 && error.empty(); ++i) {
+            if (!s.is_object() || !s.contains(keys[i]) || !s.at(keys[i]).is_number() ||
+                !(s.at(keys[i]).get<double>() > 0 && s.at(keys[i]).get<double>() <= 10))
+                error = engine::Format("/speed/%s: expected a number above 0 and at most 10",
+                                       keys[i]);
+            else
+                v[i] = s.at(keys[i]).get<float>();
+        }
+        if (error.empty()) {
+            d.topSpeedFactor = v[0];
+            d.boostFactor = v[1];
+            d.overheatFactor = v[2];
+            d.steerResponse = v[3];
+        } else {
+            engine::Log::Warn(engine::Format("%s: %s; the built-in speeds are used",
+                                             source.c_str(), error.c_str()));
+        }
+    }
     try {
         if (doc.contains("moduleLevelImpacts")) {
             std::vector<float> impacts;

@@ -11,6 +11,13 @@ struct FlightData {
     engine::AnimationCurve firstMomentCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve secondMomentCurve = engine::AnimationCurve::Constant(0, 1, 0);
     float maxHeatTime = 2;
+    /// The top speed after the second phase, and the speed while boosting and while the engine
+    /// is overheated, as factors of the base speed; how fast the rocket turns to the steering
+    /// angle (share of the way per second). flight.json "speed".
+    float topSpeedFactor = 1.4894f;
+    float boostFactor = 1.2f;
+    float overheatFactor = 0.8f;
+    float steerResponse = 0.6f;
     /// Index = part level (0 = empty mount).
     std::vector<float> moduleLevelImpacts;
     engine::Vec3 garageCameraPosition{0, 4, -12};

@@ -240,6 +240,10 @@ void BuildFlight(InstanceManager::Managers& managers) {
     rockets->spacePort = pad->transform();
     rockets->firstMomentCurve = a.flight.firstMomentCurve;
     rockets->secondMomentCurve = a.flight.secondMomentCurve;
+    rockets->topSpeedFactor = a.flight.topSpeedFactor;
+    rockets->boostFactor = a.flight.boostFactor;
+    rockets->overheatFactor = a.flight.overheatFactor;
+    rockets->steerResponse = a.flight.steerResponse;
 
     managers.planetManager = planets;
     managers.distanceManager = distance;

@@ -104,6 +104,32 @@ TEST(ContentLoaders, FlightRigKeepsTheBuiltInRigWhenAnyPartIsDamaged) {
     EXPECT_EQ(Complaints(log, "camera rig or effects damaged"), 1);
 }
 
+TEST(ContentLoaders, FlightSpeedsAreReadAsABlock) {
+    const FlightData built;
+    struct Case {
+        const char* block;
+        float top, boost, overheat, steer;
+        int complaints;
+    } cases[] = {
+        {R"({"topSpeedFactor": 1.6, "boostFactor": 1.5, "overheatFactor": 0.5, "steerResponse": 1})",
+         1.6f, 1.5f, 0.5f, 1.f, 0},
+        {R"({"topSpeedFactor": 1.6, "boostFactor": 0, "overheatFactor": 0.5, "steerResponse": 1})",
+         built.topSpeedFactor, built.boostFactor, built.overheatFactor, built.steerResponse, 1},
+        {R"({"topSpeedFactor": 1.6})", built.topSpeedFactor, built.boostFactor,
+         built.overheatFactor, built.steerResponse, 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const FlightData d =
+            FlightContent::ParseFlight(std::string(R"({"speed": )") + c.block + "}", "t");
+        EXPECT_FLOAT_EQ(d.topSpeedFactor, c.top) << c.block;
+        EXPECT_FLOAT_EQ(d.boostFactor, c.boost) << c.block;
+        EXPECT_FLOAT_EQ(d.overheatFactor, c.overheat) << c.block;
+        EXPECT_FLOAT_EQ(d.steerResponse, c.steer) << c.block;
+        EXPECT_EQ(Complaints(log, "built-in speeds"), c.complaints) << c.block;
+    }
+}
+
 TEST(ContentLoaders, TutorialAndBlueprintsFallBackPerValue) {
     LogCapture log;
     const TutorialSettings tutorial = TutorialContent::Parse(
