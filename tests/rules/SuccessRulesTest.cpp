@@ -39,3 +39,24 @@ TEST(SuccessRules, AFlightGivesItsShareOfTheScoreAsExperienceRoundedUp) {
     for (const Case& c : cases)
         EXPECT_EQ(rules::FlightExperience(c.score, c.share), c.experience) << c.score;
 }
+
+TEST(SuccessRules, TheArcPaysByTheZoneUnderTheNeedle) {
+    const struct {
+        float angle, centre, outer;
+        int multiplier, image;
+    } cases[] = {
+        {0, 7.7f, 23, 4, 4},   {-7.7f, 7.7f, 23, 4, 4},  {7.71f, 7.7f, 23, 3, 3},
+        {-10, 7.7f, 23, 3, 2}, {23.01f, 7.7f, 23, 2, 1}, {-38, 7.7f, 23, 2, 0},
+        {12, 15, 30, 4, 4},    {-20, 15, 30, 3, 2},      {31, 15, 30, 2, 1},
+    };
+    for (const auto& c : cases) {
+        const rules::ClaimZone z = rules::ClaimZoneAt(c.angle, c.centre, c.outer);
+        EXPECT_EQ(z.multiplier, c.multiplier) << c.angle;
+        EXPECT_EQ(z.image, c.image) << c.angle;
+    }
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(rules::ClaimAmount(185, 2), 370);
+    EXPECT_EQ(rules::ClaimAmount(kMax / 2, 4), kMax) << "a damaged amount stops at the limit";
+    EXPECT_EQ(rules::ShownMoney(100, 10, false), 100);
+    EXPECT_EQ(rules::ShownMoney(100, 10, true), 110);
+}
