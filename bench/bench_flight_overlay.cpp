@@ -9,7 +9,7 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flow/Managers.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/FuelTankController.h"
 
 namespace {
 

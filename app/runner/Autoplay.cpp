@@ -27,13 +27,13 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/garage/TutorialManager.h"
 #include "game/planets/PlanetPopupManager.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Scripts::Managers::GameState;

@@ -19,9 +19,9 @@
 #include "game/garage/CockpitManager.h"
 #include "game/garage/Elevator.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/Signboard.h"
 #include "game/garage/SpacePortController.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;

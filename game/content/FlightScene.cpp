@@ -36,8 +36,8 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flight/SpeedTrailController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/HeatShieldController.h"
 #include "render/mesh/MeshLibrary.h"
 
 using engine::Color;

@@ -20,8 +20,8 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flow/ClaimArcController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/planets/PlanetPopupManager.h"
+#include "game/rocket/ModuleDataSO.h"
 
 using namespace engine;
 

@@ -24,7 +24,7 @@
 #include "game/flight/HighScoreController.h"
 #include "game/flow/GarageOnlyWidget.h"
 #include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;

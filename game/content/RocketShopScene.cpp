@@ -21,9 +21,9 @@
 #include "game/economy/TabController.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
+#include "game/rocket/RocketsData.h"
 
 using namespace engine;
 

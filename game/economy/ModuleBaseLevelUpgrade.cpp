@@ -11,8 +11,8 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
+#include "game/rocket/GarageLinks.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

@@ -12,10 +12,10 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneLookup.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketsData.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
 

@@ -9,8 +9,8 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
+#include "game/rocket/RocketsData.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -6,8 +6,8 @@
 #include "game/core/EventManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
+#include "game/rocket/RocketsData.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

@@ -12,7 +12,6 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/planets/Indicator.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

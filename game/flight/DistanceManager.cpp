@@ -10,8 +10,8 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

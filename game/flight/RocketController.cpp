@@ -18,13 +18,13 @@
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketSlot.h"
 
 using engine::Quat;
 using engine::Time;

@@ -13,17 +13,17 @@
 #include "game/core/SaveManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using engine::Format;
 using engine::Log;

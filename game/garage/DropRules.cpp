@@ -1,6 +1,6 @@
 #include "game/garage/DropRules.h"
 
-#include "game/garage/RocketPart.h"
+#include "game/rocket/RocketPart.h"
 
 DropRules::Outcome DropRules::Drop(RocketPartType fromState, int level, RocketPartType toState,
                                    int toLevel) {

@@ -1,7 +1,7 @@
 #pragma once
 // What dropping a held part onto a slot does, as plain values: the drop table of the garage and
 // the rules for which slots light up while a part is held.
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 class DropRules {
 public:

@@ -10,13 +10,13 @@
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DropRules.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -17,13 +17,13 @@
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DropRules.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
-#include "game/garage/Slot.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
+#include "game/rocket/Slot.h"
 
 using engine::Input;
 using engine::Vec2;
@@ -146,9 +146,9 @@ void InputManager::Drag() {
     if (!rocketPartDetector) return;
     // Over no slot at all the part and its target stay as they were, so a release beside the
     // desk still drops onto the slot last passed over.
-    const Vec3 deskHit = rocketPartDetector->DetectOtherDeskSlot();
+    const Vec3 deskHit = rocketPartDetector->DetectOtherDeskSlot(grab);
     if (deskHit != Vec3(0)) return;
-    rocketPartDetector->DetectRocketSlot();
+    rocketPartDetector->DetectRocketSlot(grab);
 }
 
 void InputManager::Drop() {

@@ -11,8 +11,8 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -3,7 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 class SellSlot : public Slot {
 public:

@@ -10,7 +10,7 @@
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/HeatShieldController.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

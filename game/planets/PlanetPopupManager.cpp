@@ -18,7 +18,7 @@
 #include "game/flow/Managers.h"
 #include "game/flow/SceneLookup.h"
 #include "game/garage/CockpitManager.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
 
 using Orrinth::Core::Bind;

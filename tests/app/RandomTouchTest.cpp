@@ -28,14 +28,14 @@
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/AdMediation.h"
 
 using engine::Vec2;

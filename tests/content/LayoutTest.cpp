@@ -42,8 +42,8 @@
 #include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
 #include "game/garage/ClickHandCustom.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
 

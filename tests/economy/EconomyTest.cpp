@@ -30,13 +30,13 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/BoosterController.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/ModuleHighlight.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

@@ -32,7 +32,7 @@
 #include "game/flight/PlanetsData.h"
 #include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
 

@@ -28,10 +28,10 @@
 #include "game/economy/RocketUnlockController.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketsData.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
 

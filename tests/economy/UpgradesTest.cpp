@@ -34,9 +34,9 @@
 #include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

@@ -19,8 +19,8 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flow/Managers.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
 
 struct FlightScene : ::testing::Test {

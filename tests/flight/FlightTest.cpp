@@ -21,11 +21,11 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
-#include "game/garage/RocketSlot.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveKey;

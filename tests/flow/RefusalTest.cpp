@@ -23,11 +23,11 @@
 #include "game/economy/VipPopupController.h"
 #include "game/flight/ExtraFuelButton.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/garage/BlueprintManager.h"
 #include "game/garage/DeskController.h"
+#include "game/rocket/RocketsData.h"
 #include "game/services/RefusalMessage.h"
 #include "platform/PrefsStore.h"
 

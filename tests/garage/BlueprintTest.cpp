@@ -28,9 +28,9 @@
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/garage/BlueprintManager.h"
 #include "game/garage/BlueprintRaycaster.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
 #include "platform/MemoryPrefsStore.h"
 
 using engine::Vec2;

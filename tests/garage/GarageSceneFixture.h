@@ -23,11 +23,11 @@
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 // A screen rectangle in pixels (origin bottom left).

@@ -18,9 +18,9 @@
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

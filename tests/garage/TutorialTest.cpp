@@ -24,13 +24,13 @@
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 using engine::Vec2;

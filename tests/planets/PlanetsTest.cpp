@@ -27,11 +27,11 @@
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/planets/Planet.h"
 #include "game/planets/PlanetPopupManager.h"
 #include "game/planets/RocketLander.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
 #include "platform/MemoryPrefsStore.h"
 
 using engine::Vec3;

@@ -20,7 +20,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/ClaimArcController.h"
 #include "game/flow/Managers.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "platform/AdMediation.h"
 #include "platform/AnalyticsSink.h"
