@@ -31,15 +31,15 @@ import sys
 #   rules     pure rule functions of plain values
 #   core      events, saves, live values, the UI base classes, the locator of the managers
 #   services  audio, ads, analytics, popups and messages that every part of the game calls
-#   rocket    the rocket's parts, slots, controllers and the rockets' data
-#   garage    the desk, the cockpit, blueprints, the tutorial
-#   flight    the flight around the rocket: camera, collectables, score, heat, boost
-#   planets   planets, their indicators, landing
+#   rocket    the rocket's parts, mounts, their controllers and the rockets' data
+#   flight    the flying rocket and what follows it: camera, collectables, score, heat, boost
+#   garage    the desk, the cockpit, blueprints, the tutorial (it launches and watches the flight)
 #   economy   money, upgrades, the rocket shop, offline earnings
+#   planets   planets, their pointers and popups, landing
 #   flow      game states, screens of the flight's end, the level
 #   ui        shared widgets and the palette
 #   content   scene builders and content loaders: they put everything together
-ORDER = ["rules", "core", "services", "rocket", "garage", "flight", "planets", "economy", "flow", "ui",
+ORDER = ["rules", "core", "services", "rocket", "flight", "garage", "economy", "planets", "flow", "ui",
          "content"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"(game/[^"]+)"')

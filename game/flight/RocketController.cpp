@@ -19,7 +19,6 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/TutorialManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/GarageLinks.h"
@@ -222,11 +221,7 @@ void RocketController::OnLiftOffHandler() {
     isFirst = SaveManager::GetInt(SaveManager::LiftOff, 0) == 0;
     EventManager::OnEngine.Raise(true);
     EventManager::OnLiftOffParticle.Raise();
-    if (TutorialManager* tutorial = TutorialManager::Current()) {
-        if (tutorial->TutorialState() == TutorialStates::Go)
-            tutorial->SwitchTutorialState(isFirst ? TutorialStates::HoldForSpeed
-                                                  : TutorialStates::Swerve);
-    }
+    EventManager::OnRocketLiftedOff.Raise(isFirst);
     if (_risingCoroutine) StopCoroutine(_risingCoroutine);
     _risingCoroutine = StartCoroutine(RisingLoop());
     SaveManager::SetInt(SaveManager::LiftOff, SaveManager::GetInt(SaveManager::LiftOff, 0) + 1);
