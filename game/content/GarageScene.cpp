@@ -11,7 +11,7 @@
 #include "game/content/DeskLayout.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/InputManager.h"

@@ -14,7 +14,7 @@
 #include "engine/Text.h"
 #include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/TutorialManager.h"
 

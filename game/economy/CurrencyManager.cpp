@@ -16,12 +16,12 @@
 #include "engine/Transform.h"
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/EconomyData.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
-#include "game/flow/Managers.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
 

@@ -8,8 +8,8 @@
 #include "engine/Text.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
 #include "game/rocket/RocketsData.h"
 
 using Orrinth::Core::Bind;

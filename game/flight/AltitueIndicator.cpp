@@ -5,9 +5,9 @@
 
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -7,8 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
-#include "game/flow/Managers.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -6,10 +6,10 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/economy/EconomyData.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 

@@ -8,10 +8,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/services/SaveToLogs.h"
 
 using Orrinth::Core::Bind;

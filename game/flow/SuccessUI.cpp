@@ -6,12 +6,12 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
 #include "game/services/OrrinthAnalytics.h"
 
 namespace Orrinth::Scripts::UIRoots {

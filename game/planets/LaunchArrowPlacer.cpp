@@ -7,9 +7,9 @@
 #include "engine/MeshRenderer.h"
 #include "engine/VirtualCamera.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
 #include "game/rocket/HeatShieldController.h"
 
 using engine::Vec3;

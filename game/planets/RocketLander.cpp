@@ -7,12 +7,12 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
+#include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/planets/Planet.h"
-#include "game/core/SaveTransaction.h"
 
 using engine::Quat;
 using engine::Time;

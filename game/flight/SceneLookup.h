@@ -3,10 +3,10 @@
 // objects that a scene may not have built.
 #include "engine/GameObject.h"
 #include "game/core/LiveValue.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 
 namespace SceneLookup {
 
