@@ -33,7 +33,6 @@ using Orrinth::Scripts::Managers::CurrencyManager;
 namespace {}  // namespace
 
 void UpgradePanelController::Start() {
-    _currencyManager = CurrencyManager::Instance;
     ShowFreeDiamonds();
     // The button follows the tutorial's current step until the tutorial announces another
     // (a finished tutorial announces none).

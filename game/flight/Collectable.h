@@ -5,9 +5,14 @@
 // to the persisted counter of its kind, shows the caption and lets the row advance.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
 #include "game/flight/CollectablePointer.h"
 #include "game/flight/CollectableType.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class RocketController;
 
@@ -56,6 +61,9 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     void KillTweens();
     RocketController* _rocketController = nullptr;
     CollectablePointer* _collectableIndicator = nullptr;

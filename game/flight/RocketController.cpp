@@ -79,7 +79,7 @@ void RocketController::OnDisable() {
 void RocketController::Start() {
     highlightController = GetComponent<HighlightController>();
     EventManager::OnRocketSpawned.Raise(this);
-    if (auto* m = InstanceManager::Managers::instance) {
+    if (auto* m = SceneManagers()) {
         _planetManager = m->planetManager;
         _distanceManager = m->distanceManager;
         _scoreManager = m->scoreManager;
@@ -96,7 +96,7 @@ void RocketController::OnDestroy() {
 // ---- helpers ---------------------------------------------------------------------------
 
 InputManager* RocketController::Input() const {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     return m ? m->inputManager : nullptr;
 }
 
@@ -397,7 +397,7 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
         if (i < leftBoosters.size() && leftBoosters[i]) slots.push_back(leftBoosters[i]->mySlot);
         if (i < rightBoosters.size() && rightBoosters[i]) slots.push_back(rightBoosters[i]->mySlot);
     }
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
+    if (auto* m = SceneManagers(); m && m->cameraController)
         m->cameraController->SetTargetFov(m->cameraController->defaultFov);
     const int mergeLevel = MergeLevel();
     StartCoroutine(MergeParts(mergeLevel, index));
@@ -487,4 +487,9 @@ void RocketController::Mathc() {
         boosterSlots[i]->SetPosition(emptySlots[i]->position());
         boosterSlots[i]->SetRotation(emptySlots[i]->rotation());
     }
+}
+
+InstanceManager::Managers* RocketController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

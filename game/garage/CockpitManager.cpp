@@ -88,7 +88,7 @@ void CockpitManager::OnDisable() {
 }
 
 void CockpitManager::Start() {
-    _currencyManager = CurrencyManager::Instance;
+    Money();
     if (!moduleData) moduleData = &ModuleDataSO::Shared();
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
@@ -146,7 +146,7 @@ void CockpitManager::CountPart() {
 
 void CockpitManager::AddPart() {
     SaveTransaction tx;  // one commit: the coins, the new part and the next price
-    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    Money();
     const int cost = AddPartCost();
     // A box landing on the desk can take its last slot after the button was last checked: the
     // part must not be paid for when there is nowhere to put it.
@@ -188,7 +188,7 @@ void CockpitManager::CheckUpgradeAvailable() {
     EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Raise();
     engine::Tweens::DelayedCall(0.1f, [this] {
         if (!addPartButton) return;
-        CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+        CurrencyManager* money = Money();
         DeskController* desk = Desk();
         addPartButton->SetInteractable(money && money->CheckCurrencyIsAvailable(AddPartCost()) &&
                                        desk && desk->CheckFreeSlot());
@@ -201,7 +201,7 @@ void CockpitManager::ExplainRefusedBuy() {
         RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
         return;
     }
-    CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+    CurrencyManager* money = Money();
     if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
         RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
 }
@@ -224,7 +224,7 @@ void CockpitManager::OnFreePartFinished() {
         EventManager::OnAddPartRewarded.Raise(_randomPart);
         CountPart();
     } else {
-        if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+        Money();
         const int cost = AddPartCost();
         if (_currencyManager) _currencyManager->IncreaseCurrency(cost, false);
         engine::Vec3 from(0, 0, 0);
@@ -297,4 +297,9 @@ void CockpitManager::OnModuleBaseLevelUpgradedHandler() {
 }
 void CockpitManager::OnLevelRetriedHandler() {
     transform()->SetLocalScale(engine::Vec3(0.92f, 0.92f, 0.92f));
+}
+
+CurrencyManager* CockpitManager::Money() {
+    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    return _currencyManager;
 }

@@ -65,8 +65,8 @@ void SellSlot::Sell(int level) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);
     }
-    if (CurrencyManager::Instance)
-        CurrencyManager::Instance->IncreaseCurrency(price, false);
+    if (auto* money = CurrencyManager::Instance)
+        money->IncreaseCurrency(price, false);
     else
         engine::Log::Warn("SellSlot: no currency manager; the sale paid nothing");
     EventManager::OnRocketModuleChanged.Raise();
