@@ -8,9 +8,9 @@
 #include "game/core/EventManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/core/Managers.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/HeatShieldController.h"
 
 namespace {
 

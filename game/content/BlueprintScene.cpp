@@ -21,7 +21,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/BlueprintController.h"
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/garage/BlueprintManager.h"

@@ -8,8 +8,10 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
+#include "game/content/GameAssets.h"
 #include "game/content/TutorialContent.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/TutorialManager.h"
 

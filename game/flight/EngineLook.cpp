@@ -8,8 +8,8 @@
 #include "engine/ParticleSystem.h"
 #include "game/core/EventManager.h"
 #include "game/flight/RocketController.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/HeatShieldController.h"
 #include "game/planets/RocketLander.h"
 
 using engine::Color;

@@ -10,7 +10,7 @@
 #include "engine/Material.h"
 #include "engine/RenderSettings.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 
 using engine::Color;
 using engine::RenderSettings;

@@ -9,7 +9,7 @@
 #include "engine/MeshRenderer.h"
 #include "game/core/EventManager.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/planets/Planet.h"
 
 using engine::Vec3;
