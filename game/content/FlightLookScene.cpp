@@ -5,6 +5,7 @@
 #include "game/content/GameAssets.h"
 #include "game/flight/EngineLook.h"
 #include "game/planets/AltitudeSky.h"
+#include "game/planets/LandingPace.h"
 #include "game/planets/SkyPlanet.h"
 
 void BuildFlightLook(InstanceManager::Managers&) {
@@ -23,4 +24,5 @@ void BuildFlightLook(InstanceManager::Managers&) {
     auto* engineLook = root->AddComponent<EngineLook>();
     engineLook->look = look.engine;
     engineLook->landing = look.landing;
+    root->AddComponent<LandingPace>()->landing = look.landing;
 }

@@ -10,7 +10,6 @@
 #include "game/flight/RocketController.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/HeatShieldController.h"
-#include "game/planets/RocketLander.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -78,13 +77,6 @@ void EngineLook::OnRocketSpawnedHandler(RocketController* rc) {
     _rc = rc;
     _smoke = {};
     if (!rc) return;
-    rc->mergePace = landing.mergePace;
-    if (auto* lander = rc->gameObject()->GetComponent<RocketLander>()) {
-        lander->swingSpeed = landing.swingSpeed;
-        lander->minSwingSpeed = landing.minSwingSpeed;
-        lander->descentDuration = landing.descentSeconds;
-        lander->turnRate = landing.turnRate;
-    }
     engine::Transform* trail = rc->transform()->Find("Trail");
     auto* ps = trail ? trail->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr;
     if (ps) _smoke = {ps, ps->emission.rateOverTime, ps->main.startSize, ps->main.startColor};
