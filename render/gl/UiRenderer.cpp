@@ -130,6 +130,12 @@ void UiRenderer::PaintPendingIcons() {
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
+    CollectOverlay(engine);
+    if (_verts.empty()) return;
+    Submit(width, height, false);
+}
+
+void UiRenderer::CollectOverlay(engine::Engine& engine) {
     _verts.clear();
     _world = false;
     _z = 0;
@@ -145,8 +151,6 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     for (engine::Canvas* c : canvases) Walk(c->transform());
     _lastGlyphs = _glyphsThisFrame;
     _lastFallbacks = _fallbacksThisFrame;
-    if (_verts.empty()) return;
-    Submit(width, height, false);
 }
 
 void UiRenderer::FindRootCanvases(engine::Engine& engine) {

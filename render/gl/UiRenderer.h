@@ -42,6 +42,11 @@ public:
     /// Draws every overlay canvas of the engine over a `width` x `height` framebuffer.
     void Draw(engine::Engine& engine, int width, int height);
 
+    /// Builds the overlay's vertices without drawing them (no GL calls; Draw submits them).
+    void CollectOverlay(engine::Engine& engine);
+    /// Vertices built by the last CollectOverlay or CollectWorld.
+    size_t vertexCount() const { return _verts.size(); }
+
     SpriteAtlas& sprites() { return _sprites; }
     GlyphAtlas& glyphs() { return *_glyphs; }
     /// The sprite atlas texture (particles use its glow sprite).

@@ -46,6 +46,8 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
+    /// Bytes per texel of pixels().
+    static constexpr int bytesPerTexel() { return 1; }
     /// Coverage, width x height, rows top to bottom.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     /// Changes whenever pixels change (new glyphs, growth).
