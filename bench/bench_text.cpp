@@ -2,9 +2,10 @@
 // the overlay and of the labels standing in the scene) and the glyph atlas's memory, at the size
 // a phone's browser draws (390 x 844 CSS pixels at 1.5 pixels each).
 //   BM_UiPassGarage      the garage standing still, one pass per iteration
-//   BM_UiPassScreenTour  the settings and upgrade popups growing open and closing, then a lift
-//                        off and the climb: one pass per frame of the tour; the counters give the
-//                        atlas's size and glyphs when the tour is over
+//   BM_UiPassScreenTour* the settings and upgrade popups growing open and closing, then a lift
+//                        off and the climb: one pass per frame of the tour, with a new renderer
+//                        (Cold: every glyph rasterised on the way) or one that has seen the tour
+//                        (Warm); the counters give the atlas's size and glyphs after it
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,12 +67,15 @@ void BM_UiPassGarage(benchmark::State& state) {
         app->Frame(kDt);
         Pass(ui, app->engine());
     }
+    const size_t built = ui.layoutsBuilt();
     for (auto _ : state) Pass(ui, app->engine());
     Report(state, ui);
+    state.counters["layouts_per_pass"] =
+        static_cast<double>(ui.layoutsBuilt() - built) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiPassGarage)->Unit(benchmark::kMicrosecond);
 
-void BM_UiPassScreenTour(benchmark::State& state) {
+std::vector<ScriptCommand> TourScript() {
     const std::string in = "UI/Screens/Ingame/";
     const std::string text = "0.5 tap-object " + in + "Settings/OpenButton\n" +
                              "1.5 tap-object " + in + "Settings/Popup/Panel/CloseButton\n" +
@@ -80,37 +84,66 @@ void BM_UiPassScreenTour(benchmark::State& state) {
                              "4.0 tap-object " + in + "Cockpit/LiftOffButton\n";
     std::vector<ScriptCommand> script;
     std::string error;
-    if (!ParseScript(text, "tour", script, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    ParseScript(text, "tour", script, error);
+    return script;
+}
+
+constexpr int kTourFrames = 8 * 60;
+
+// One tour with `ui`, timing only its passes (`state` null: a warm-up, untimed).
+void Tour(benchmark::State* state, render::UiRenderer& ui) {
+    auto pause = [&] {
+        if (state) state->PauseTiming();
+    };
+    auto resume = [&] {
+        if (state) state->ResumeTiming();
+    };
+    pause();
+    auto app = Boot();
+    std::ostringstream err;
+    ScriptPlayer player(app->engine(), TourScript(), "tour", "bench_text", err);
+    resume();
+    double now = 0;
+    for (int frame = 0; frame < kTourFrames; ++frame) {
+        pause();
+        player.BeforeFrame(now, kDt);
+        app->Frame(kDt);
+        now += kDt;
+        resume();
+        Pass(ui, app->engine());
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto app = Boot();
-        render::UiRenderer ui;
-        std::ostringstream err;
-        ScriptPlayer player(app->engine(), script, "tour", "bench_text", err);
-        state.ResumeTiming();
-        double now = 0;
-        for (int frame = 0; frame < 8 * 60; ++frame) {
-            state.PauseTiming();
-            player.BeforeFrame(now, kDt);
-            app->Frame(kDt);
-            now += kDt;
-            state.ResumeTiming();
-            Pass(ui, app->engine());
-        }
-        state.PauseTiming();
-        Report(state, ui);
-        if (player.status() != 0) state.SkipWithError(err.str().c_str());
-        app.reset();
-        state.ResumeTiming();
-    }
+    pause();
+    if (player.status() != 0 && state) state->SkipWithError(err.str().c_str());
+    app.reset();
+    resume();
+}
+
+void PerFrame(benchmark::State& state) {
     // Seconds of UI pass per frame of the tour.
     state.counters["s_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 8 * 60,
+        static_cast<double>(state.iterations()) * kTourFrames,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UiPassScreenTour)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A new renderer each tour: every glyph is rasterised on the way.
+void BM_UiPassScreenTourCold(benchmark::State& state) {
+    for (auto _ : state) {
+        render::UiRenderer ui;
+        Tour(&state, ui);
+        Report(state, ui);
+    }
+    PerFrame(state);
+}
+BENCHMARK(BM_UiPassScreenTourCold)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One renderer that has seen the tour before.
+void BM_UiPassScreenTourWarm(benchmark::State& state) {
+    render::UiRenderer ui;
+    Tour(nullptr, ui);
+    for (auto _ : state) Tour(&state, ui);
+    Report(state, ui);
+    PerFrame(state);
+}
+BENCHMARK(BM_UiPassScreenTourWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
