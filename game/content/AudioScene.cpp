@@ -16,6 +16,7 @@
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SettingsToggleController.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "game/ui/Palette.h"
 
 using engine::Button;
 using engine::Color;
@@ -30,6 +31,7 @@ using engine::Vec3;
 using ui::AddImage;
 using ui::Stretch;
 using ui::Widget;
+using ui::Palette;
 
 namespace {
 
@@ -39,13 +41,9 @@ constexpr float kOpenButtonSize = 150;
 constexpr float kPanelWidth = 820;
 constexpr float kPanelHeight = 760;
 
-const Color kAudioCard{0.95f, 0.96f, 1, 1};
-const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
-const Color kAudioInk{0.1f, 0.13f, 0.28f, 1};
 const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
 // The switch widget is square; its sprite fills the middle band, about twice as wide as high.
 constexpr float kSwitchSize = 190;
-const Color kClose{0.93f, 0.2f, 0.2f, 1};
 
 Text* AudioLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
                  Color color, const std::string& text,
@@ -70,8 +68,8 @@ engine::AudioSource* Source(const std::string& name, Transform* parent, bool loo
 void ToggleRow(const std::string& name, Transform* panel, float y, const std::string& caption,
                SettingsBoolElement* element) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
-    AddImage(row, "rounded", kAudioRow);
-    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk, caption,
+    AddImage(row, "rounded", Palette::kCardRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk, caption,
                TextAlignment::MiddleLeft);
     // The switch: its sprite draws the track and the knob; "开" / "关" sits beside the knob.
     RectTransform* toggleRt = Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0),
@@ -81,8 +79,9 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
     toggle->activeImage = AddImage(toggleRt, element->GetSprite(), Color::White(), true);
     toggle->stateText = AudioLabel("State", toggleRt->transform(), Vec2(0, 0), Vec2(90, 90), 44,
                                    Color::White(), "");
+    toggle->stateText->effects = Palette::kOnScene;  // on the switch's painted track
     toggle->stateTextOffset = kSwitchSize * 0.23f;
-    toggle->offTextColor = kAudioInk;
+    toggle->offTextColor = Palette::kInk;
     auto* button = toggleRt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([toggle] { toggle->OnTouchOccured(); }, toggle);
 }
@@ -105,19 +104,19 @@ void BuildSettings(Transform* ingameScreen) {
 
     RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40),
                                     Vec2(kPanelWidth, kPanelHeight));
-    AddImage(panelRt, "rounded", kAudioCard, true);
+    AddImage(panelRt, "rounded", Palette::kCard, true);
     panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
     auto* popup = panelRt->gameObject()->AddComponent<PopupController>();
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    AudioLabel("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kAudioInk, "设置");
+    AudioLabel("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, Palette::kInk, "设置");
     ToggleRow("Sound", panelT, 90, "声音", &soundSetting);
     ToggleRow("Vibration", panelT, -130, "振动", &vibrationSetting);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));
-    AddImage(closeRt, "circle", kClose, true);
+    AddImage(closeRt, "circle", Palette::kRed, true);
     AudioLabel("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White(), "×");
     auto* close = closeRt->gameObject()->AddComponent<Button>();
     close->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);

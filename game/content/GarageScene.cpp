@@ -25,6 +25,7 @@
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -143,6 +144,7 @@ DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const 
     auto* label = NewObject("Label", holder->transform())->AddComponent<Text>();
     label->raycastTarget = false;
     label->fontSize = 0.18f;
+    label->effects = ui::Palette::kOnScene;
     holder->SetActive(false);
     canvas->SetEnabled(false);
     slot->levelCanvas = canvas;
