@@ -213,9 +213,11 @@ TextLayoutResult TextLayout::LayoutScaled(const std::vector<engine::TextRun>& ru
         return Layout(scaled, baseSize * k, alignment, rectSize, pixelsPerUnit, atlas, wrap);
     };
     TextLayoutResult natural = Layout(runs, baseSize, alignment, rectSize, pixelsPerUnit, atlas, wrap);
-    // Room: the rectangle, or what the text took at its own size where that was more.
-    const float roomW = std::max(rectSize.x, natural.width) + 1e-3f;
-    const float roomH = std::max(rectSize.y, natural.height) + 1e-3f;
+    // Room: the rectangle, or what the text took at its own size where that was more; a label
+    // without a rectangle (one standing in the scene) has room all round.
+    constexpr float kUnbounded = 1e30f;
+    const float roomW = rectSize.x > 0 ? std::max(rectSize.x, natural.width) + 1e-3f : kUnbounded;
+    const float roomH = rectSize.y > 0 ? std::max(rectSize.y, natural.height) + 1e-3f : kUnbounded;
     auto fits = [&](const TextLayoutResult& r) { return r.width <= roomW && r.height <= roomH; };
     TextLayoutResult best = at(sizeScale);
     float used = sizeScale;

@@ -45,7 +45,8 @@ public:
                                    float pixelsPerUnit, GlyphAtlas& atlas, bool wrap = true);
     /// Lays out like Layout with every size times `sizeScale` (at least 1); where that block
     /// would be wider or taller than both the rectangle and the unscaled block, the sizes step
-    /// back down until it fits. `appliedScale` (optional) gets the factor used.
+    /// back down until it fits (a side of 0 or less does not limit). `appliedScale` (optional)
+    /// gets the factor used.
     static TextLayoutResult LayoutScaled(const std::vector<engine::TextRun>& runs, float baseSize,
                                          engine::TextAlignment alignment, engine::Vec2 rectSize,
                                          float pixelsPerUnit, GlyphAtlas& atlas, float sizeScale,

@@ -33,6 +33,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
+#include "game/content/TextSizeSteps.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/OfflineEarningManager.h"
@@ -45,6 +46,7 @@
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/ModuleDataSO.h"
+#include "game/services/TextSizeSetting.h"
 #include "game/ui/Contrast.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
@@ -141,8 +143,10 @@ Rect TextInk(engine::Text& text, const Rect& box, float scale) {
         i += static_cast<size_t>(len);
     }
     widest = std::max(widest, line);
-    const float w = std::min(box.width, widest * text.fontSize * scale);
-    const float h = std::min(box.height, static_cast<float>(lines) * 1.2f * text.fontSize * scale);
+    // The player's text size grows the ink; the renderer keeps it inside the box.
+    const float size = text.fontSize * engine::Text::sizeScale * scale;
+    const float w = std::min(box.width, widest * size);
+    const float h = std::min(box.height, static_cast<float>(lines) * 1.2f * size);
     const int a = static_cast<int>(text.alignment);
     const int col = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
     const float x = col == 0 ? box.xMin() : col == 1 ? box.center().x - w / 2 : box.xMax() - w;
@@ -170,6 +174,7 @@ struct Layout : ::testing::Test {
     }
     void TearDown() override {
         eng.reset();
+        engine::Text::sizeScale = 1;
         EventManager::Destroy();
         GameData::Scripts::Managers::SaveManager::Bind(nullptr);
         platform::Clock::SetNow({});
@@ -516,13 +521,15 @@ const std::vector<Row>& Rows() {
 struct Case {
     size_t row;
     Size size;
+    bool largestText = false;  // at the text size setting's largest step
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = Rows()[info.param.row].screen;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.param.size.w) + "x" + std::to_string(info.param.size.h);
+    return name + "_" + std::to_string(info.param.size.w) + "x" + std::to_string(info.param.size.h) +
+           (info.param.largestText ? "_largest_text" : "");
 }
 
 struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
@@ -530,12 +537,21 @@ struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
 TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     const Row& row = Rows()[GetParam().row];
     size = GetParam().size;
+    if (GetParam().largestText) {
+        // The setting is chosen before the game starts, as a player who set it before would.
+        const std::vector<TextSizeStep> steps = LoadTextSizeSteps({});
+        store.SetInt(TextSizeSetting::kSaveKey, static_cast<int>(steps.size()) - 1);
+    }
     if (row.prefs) row.prefs(*this);
     Boot();
     if (row.act) row.act(*this);
     Step(kDt);
+    if (GetParam().largestText) {
+        EXPECT_GT(engine::Text::sizeScale, 1.2f) << "the setting is not applied";
+    }
     const std::string where = std::string(row.screen) + " at " + std::to_string(size.w) + "x" +
-                              std::to_string(size.h) + ": ";
+                              std::to_string(size.h) + (GetParam().largestText ? " with the largest text" : "") +
+                              ": ";
 
     std::vector<Item> items = Collect();
     if (std::getenv("ORBIT_LAYOUT_DUMP"))
@@ -639,7 +655,8 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
 std::vector<Case> AllCases() {
     std::vector<Case> out;
     for (size_t r = 0; r < Rows().size(); ++r)
-        for (Size s : {Size{540, 960}, Size{390, 844}, Size{1080, 2400}}) out.push_back({r, s});
+        for (Size s : {Size{540, 960}, Size{390, 844}, Size{1080, 2400}})
+            for (bool largest : {false, true}) out.push_back({r, s, largest});
     return out;
 }
 

@@ -184,6 +184,8 @@ TEST(TextLayout, LargerTextShrinksBackIntoItsRectangle) {
              Case{"wrapped", "越靠中间，奖励越多", 200, 120, 1.5f, 1.f, 1.5f},
              // A box smaller than the text: never smaller than the text as built.
              Case{"overflowing", "购买零件购买零件", 100, 20, 1.5f, 1.f, 1.5f},
+             // No rectangle (a label standing in the scene): nothing limits it.
+             Case{"no rectangle", "等级 . 3", 0, 0, 1.3f, 1.3f, 1.3f},
          }) {
         label.text = c.text;
         const auto runs = label.Parse();
@@ -195,8 +197,10 @@ TEST(TextLayout, LargerTextShrinksBackIntoItsRectangle) {
                                      {c.width, c.height}, 1, Atlas(), c.scale, true, &applied);
         EXPECT_GE(applied, c.minApplied) << c.name;
         EXPECT_LE(applied, c.maxApplied) << c.name;
-        EXPECT_LE(r.width, std::max(c.width, natural.width) + 0.01f) << c.name;
-        EXPECT_LE(r.height, std::max(c.height, natural.height) + 0.01f) << c.name;
+        if (c.width > 0) {
+            EXPECT_LE(r.width, std::max(c.width, natural.width) + 0.01f) << c.name;
+            EXPECT_LE(r.height, std::max(c.height, natural.height) + 0.01f) << c.name;
+        }
         EXPECT_EQ(r.quads.size(), natural.quads.size()) << c.name;
         if (!r.quads.empty()) {
             EXPECT_NEAR(r.quads[0].em, label.fontSize * applied, 0.01f) << c.name;
