@@ -240,6 +240,8 @@ namespace {
 // A world canvas whose own size on screen is below this share of the readable size is not
 // drawn; it fades in up to the second share.
 constexpr float kWorldHiddenRatio = 0.3f;
+// The share of the text size setting's growth that labels in the scene take.
+constexpr float kWorldSizeShare = 0.5f;
 constexpr float kWorldShownRatio = 0.45f;
 
 }  // namespace
@@ -522,7 +524,11 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
 
 const UiRenderer::CachedLayout& UiRenderer::LayoutOf(engine::Text& text, engine::Vec2 rect) {
     CachedLayout& c = _layouts[&text];
-    const float scale = engine::Text::sizeScale;
+    // Labels standing in the scene (levels on the desk and the rocket) sit close together and
+    // already keep a readable size on every screen: they take half the setting's growth, so a
+    // full desk's labels stay apart.
+    const float setting = engine::Text::sizeScale;
+    const float scale = _world ? 1 + (setting - 1) * kWorldSizeShare : setting;
     if (c.built && c.text == text.text && c.fontSize == text.fontSize && c.color == text.color &&
         c.richText == text.richText && c.alignment == text.alignment && c.rect == rect &&
         c.sizeScale == scale && c.generation == _glyphs->generation()) {
