@@ -26,12 +26,12 @@ bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out,
             error = where + "/scale: expected a number";
             return false;
         }
-        const float scale = s["scale"].get<float>();
-        if (!std::isfinite(scale) || scale < 0.5f || scale > 2.f) {
+        const double scale = s["scale"].get<double>();  // range-checked before it becomes a float
+        if (!std::isfinite(scale) || scale < 0.5 || scale > 2) {
             error = where + "/scale: expected a factor from 0.5 to 2, found " + s["scale"].dump();
             return false;
         }
-        out.push_back({s["name"].get<std::string>(), scale});
+        out.push_back({s["name"].get<std::string>(), static_cast<float>(scale)});
     }
     return true;
 }

@@ -29,6 +29,7 @@ TEST(TextSizeSteps, UnusableStepsAreRefusedWithTheirPlace) {
              Case{R"({"sizes": [{"name": "", "scale": 1}]})", "/sizes/0/name"},
              Case{R"({"sizes": [{"name": "大", "scale": 1}, {"name": "巨", "scale": 40}]})", "/sizes/1/scale"},
              Case{R"({"sizes": [{"name": "小", "scale": 0.1}]})", "/sizes/0/scale"},
+             Case{R"({"sizes": [{"name": "巨", "scale": 1e300}]})", "/sizes/0/scale"},
              Case{R"({"sizes": [{"name": "大", "scale": "1.2"}]})", "/sizes/0/scale"},
          }) {
         std::vector<TextSizeStep> steps;
