@@ -2,6 +2,7 @@
 // the overlay and of the labels standing in the scene) and the glyph atlas's memory, at the size
 // a phone's browser draws (390 x 844 CSS pixels at 1.5 pixels each).
 //   BM_UiPassGarage      the garage standing still, one pass per iteration
+//   BM_GlyphFirstUse     a glyph's first use: rasterised into the atlas
 //   BM_UiPassScreenTour* the settings and upgrade popups growing open and closing, then a lift
 //                        off and the climb: one pass per frame of the tour, with a new renderer
 //                        (Cold: every glyph rasterised on the way) or one that has seen the tour
@@ -18,6 +19,8 @@
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "render/gl/UiRenderer.h"
+#include "render/text/GlyphAtlas.h"
+#include "render/text/TextLayout.h"
 
 namespace {
 
@@ -74,6 +77,23 @@ void BM_UiPassGarage(benchmark::State& state) {
         static_cast<double>(ui.layoutsBuilt() - built) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiPassGarage)->Unit(benchmark::kMicrosecond);
+
+// One glyph rasterised into the atlas the first time it shows (a common character each).
+void BM_GlyphFirstUse(benchmark::State& state) {
+    const std::string text = "购买零件发射等级升级火箭设置声音振动领取不用了越靠中间奖励多燃料耗尽最好成绩";
+    const std::vector<uint32_t> cps = render::TextLayout::DecodeUtf8(text);
+    size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        render::GlyphAtlas atlas(render::GlyphAtlas::FullFontPath());
+        state.ResumeTiming();
+        for (uint32_t cp : cps) benchmark::DoNotOptimize(atlas.Get(cp).advance);
+        n += cps.size();
+    }
+    state.counters["per_glyph"] = benchmark::Counter(static_cast<double>(n),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GlyphFirstUse)->Unit(benchmark::kMillisecond);
 
 std::vector<ScriptCommand> TourScript() {
     const std::string in = "UI/Screens/Ingame/";
