@@ -545,6 +545,7 @@ const UiRenderer::CachedLayout& UiRenderer::LayoutOf(engine::Text& text, engine:
     c.sizeScale = scale;
     c.usedFrame = _frame;
     c.runs = text.Parse();
+    c.plain.clear();  // made again when a world label asks for it
     c.layout = TextLayout::LayoutScaled(c.runs, text.fontSize, text.alignment, rect, 1.f,
                                         *_glyphs, scale, true, &c.appliedScale);
     // The atlas may have started over while this layout was made: it then holds these glyphs.
@@ -609,7 +610,8 @@ void UiRenderer::DrawText(engine::Text& text) {
               {0.06f, 0.08f, 0.14f, 0.62f * groupAlpha * text.tint.a});
         WorldLabel label;
         label.text = &text;
-        label.plain = text.PlainText();
+        if (cached.plain.empty()) cached.plain = text.PlainText();
+        label.plain = cached.plain;
         label.centre = f.Map((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
         label.size = {glm::length(f.ax) * (x1 - x0), glm::length(f.ay) * (y1 - y0)};
         label.minEmPixels = cached.smallest * cached.appliedScale * ppu;

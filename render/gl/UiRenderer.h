@@ -113,6 +113,7 @@ private:
         uint64_t generation = 0, usedFrame = 0;
         std::vector<engine::TextRun> runs;
         TextLayoutResult layout;
+        mutable std::string plain;  // the characters shown (world labels), filled on first need
         float largest = 0, smallest = 0;  // the runs' font sizes (smallest with visible text)
     };
     const CachedLayout& LayoutOf(engine::Text& text, engine::Vec2 rect);
