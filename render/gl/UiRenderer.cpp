@@ -316,11 +316,9 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             if (!(ratio > kWorldHiddenRatio)) continue;
             const float alpha = std::clamp(
                 (ratio - kWorldHiddenRatio) / (kWorldShownRatio - kWorldHiddenRatio), 0.f, 1.f);
+            // Glyphs are distance fields: any size draws from the same raster, so the size
+            // follows the camera smoothly.
             pixels = std::max(pixels, minEm / smallest);
-            // Sizes in steps of about 6 %: a camera that moves rasterises a few glyph sizes,
-            // not a new one every frame.
-            const float steps = std::ceil(std::log2(pixels * smallest) * 12.f - 1e-3f);
-            pixels = std::exp2(steps / 12.f) / smallest;
             // The depth a little towards the camera, so a label on a face is not hidden by it.
             const Vec3 toEye = eye - origin;
             const float dist = glm::length(toEye);
