@@ -29,14 +29,22 @@ constexpr int kW = 585, kH = 1266;
 
 // After the tutorial, landed on the first planet, a few parts on the rocket and the desk.
 std::vector<std::pair<std::string, std::string>> Garage() {
-    return {{"TutorialState", "int:10"},  {"is_tutorial_finished", "int:1"},
-            {"currentPlanet", "int:1"},   {"targetPlanet", "int:2"},
-            {"MergeLevel", "int:4"},      {"UserLevel", "int:2"},
-            {"totalCurrency", "string:1840"}, {"totalDiamond", "string:35"},
-            {"Center", "int:3"},          {"BottomLeft", "int:3"},
-            {"BottomRight", "int:3"},     {"SlotType0", "int:3"},
-            {"SlotLevel0", "int:2"},      {"SlotType1", "int:3"},
-            {"SlotLevel1", "int:2"},      {"SlotType2", "int:2"},
+    return {{"TutorialState", "int:10"},
+            {"is_tutorial_finished", "int:1"},
+            {"currentPlanet", "int:1"},
+            {"targetPlanet", "int:2"},
+            {"MergeLevel", "int:4"},
+            {"UserLevel", "int:2"},
+            {"totalCurrency", "string:1840"},
+            {"totalDiamond", "string:35"},
+            {"Center", "int:3"},
+            {"BottomLeft", "int:3"},
+            {"BottomRight", "int:3"},
+            {"SlotType0", "int:3"},
+            {"SlotLevel0", "int:2"},
+            {"SlotType1", "int:3"},
+            {"SlotLevel1", "int:2"},
+            {"SlotType2", "int:2"},
             {"SlotLevel2", "int:3"}};
 }
 
@@ -80,7 +88,8 @@ BENCHMARK(BM_UiPassGarage)->Unit(benchmark::kMicrosecond);
 
 // One glyph rasterised into the atlas the first time it shows (a common character each).
 void BM_GlyphFirstUse(benchmark::State& state) {
-    const std::string text = "购买零件发射等级升级火箭设置声音振动领取不用了越靠中间奖励多燃料耗尽最好成绩";
+    const std::string text =
+        "购买零件发射等级升级火箭设置声音振动领取不用了越靠中间奖励多燃料耗尽最好成绩";
     const std::vector<uint32_t> cps = render::TextLayout::DecodeUtf8(text);
     size_t n = 0;
     for (auto _ : state) {
@@ -90,18 +99,18 @@ void BM_GlyphFirstUse(benchmark::State& state) {
         for (uint32_t cp : cps) benchmark::DoNotOptimize(atlas.Get(cp).advance);
         n += cps.size();
     }
-    state.counters["per_glyph"] = benchmark::Counter(static_cast<double>(n),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_glyph"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GlyphFirstUse)->Unit(benchmark::kMillisecond);
 
 std::vector<ScriptCommand> TourScript() {
     const std::string in = "UI/Screens/Ingame/";
-    const std::string text = "0.5 tap-object " + in + "Settings/OpenButton\n" +
-                             "1.5 tap-object " + in + "Settings/Popup/Panel/CloseButton\n" +
-                             "2.2 tap-object " + in + "Upgrades/OpenButton\n" +
-                             "3.2 tap-object " + in + "Upgrades/Popup/CloseButton\n" +
-                             "4.0 tap-object " + in + "Cockpit/LiftOffButton\n";
+    const std::string text = "0.5 tap-object " + in + "Settings/OpenButton\n" + "1.5 tap-object " +
+                             in + "Settings/Popup/Panel/CloseButton\n" + "2.2 tap-object " + in +
+                             "Upgrades/OpenButton\n" + "3.2 tap-object " + in +
+                             "Upgrades/Popup/CloseButton\n" + "4.0 tap-object " + in +
+                             "Cockpit/LiftOffButton\n";
     std::vector<ScriptCommand> script;
     std::string error;
     ParseScript(text, "tour", script, error);
@@ -140,9 +149,9 @@ void Tour(benchmark::State* state, render::UiRenderer& ui) {
 
 void PerFrame(benchmark::State& state) {
     // Seconds of UI pass per frame of the tour.
-    state.counters["s_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kTourFrames,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kTourFrames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A new renderer each tour: every glyph is rasterised on the way.

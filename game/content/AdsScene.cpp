@@ -39,7 +39,7 @@ Button* AdButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 p
                  Color color, const std::string& caption) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption);
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption)->effects = Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 

@@ -69,8 +69,9 @@ Slider* Bar(RectTransform* rt, Color fill) {
 
 Button* AddButton(RectTransform* rt, Color color, const std::string& caption, float fontSize) {
     AddImage(rt, "rounded", color, true);
-    Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White())->text =
-        caption;
+    Text* label = Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White());
+    label->text = caption;
+    label->effects = Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 

@@ -42,7 +42,7 @@ Button* ScreensPlainButton(const std::string& name, Transform* parent, Vec2 anch
                            Vec2 size, Color color, const std::string& caption, float fontSize) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption);
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption)->effects = Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 

@@ -1,16 +1,17 @@
 #include "game/content/TextSizeSteps.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 
-bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out, std::string& error) {
+bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out,
+                        std::string& error) {
     out.clear();
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("sizes") || !doc["sizes"].is_array() || doc["sizes"].empty()) {
+    if (!doc.is_object() || !doc.contains("sizes") || !doc["sizes"].is_array() ||
+        doc["sizes"].empty()) {
         error = "expected an object with a non-empty \"sizes\" list";
         return false;
     }
@@ -42,7 +43,9 @@ std::vector<TextSizeStep> LoadTextSizeSteps(const std::filesystem::path& dir) {
     if (ParseTextSizeSteps(ContentFile::Text(dir, "text.json"), steps, error)) return steps;
     const std::filesystem::path file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "text.json";
-    engine::Log::Error("content: " + file.string() + ": " + error + "; the built-in text.json is used instead");
-    if (!ParseTextSizeSteps(ContentFile::BuiltIn("text.json"), steps, error)) steps = {{"标准", 1.f}};
+    engine::Log::Error("content: " + file.string() + ": " + error +
+                       "; the built-in text.json is used instead");
+    if (!ParseTextSizeSteps(ContentFile::BuiltIn("text.json"), steps, error))
+        steps = {{"标准", 1.f}};
     return steps;
 }

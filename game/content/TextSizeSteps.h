@@ -11,4 +11,5 @@
 /// steps, logged with the file and the step.
 std::vector<TextSizeStep> LoadTextSizeSteps(const std::filesystem::path& dir);
 /// Reads the steps from a text.json's text; false with `error` when a step is unusable.
-bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out, std::string& error);
+bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out,
+                        std::string& error);

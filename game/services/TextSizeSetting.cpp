@@ -42,8 +42,10 @@ void TextSizeSetting::Choose(int index) {
 
 void TextSizeSetting::Show() {
     for (size_t i = 0; i < stepImages.size(); ++i)
-        if (stepImages[i]) stepImages[i]->color = static_cast<int>(i) == _current ? chosenColor : otherColor;
+        if (stepImages[i])
+            stepImages[i]->color = static_cast<int>(i) == _current ? chosenColor : otherColor;
     for (size_t i = 0; i < stepLabels.size(); ++i)
         if (stepLabels[i])
-            stepLabels[i]->color = static_cast<int>(i) == _current ? chosenTextColor : otherTextColor;
+            stepLabels[i]->color =
+                static_cast<int>(i) == _current ? chosenTextColor : otherTextColor;
 }

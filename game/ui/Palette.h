@@ -27,8 +27,8 @@ struct Palette {
     static constexpr engine::Color kSoft{0.75f, 0.8f, 0.92f, 1};  // second lines on dark
 
     // Surfaces.
-    static constexpr engine::Color kCard{0.95f, 0.96f, 1, 1};       // light popups
-    static constexpr engine::Color kCardRow{0.82f, 0.87f, 0.98f, 1};  // rows on them
+    static constexpr engine::Color kCard{0.95f, 0.96f, 1, 1};          // light popups
+    static constexpr engine::Color kCardRow{0.82f, 0.87f, 0.98f, 1};   // rows on them
     static constexpr engine::Color kPanel{0.1f, 0.13f, 0.24f, 0.96f};  // dark popups
     static constexpr engine::Color kPanelRow{0.17f, 0.21f, 0.36f, 1};  // rows on them
     static constexpr engine::Color kHud{0.08f, 0.1f, 0.18f, 0.78f};    // balances over the scene

@@ -51,12 +51,24 @@ TEST_F(LabelCache, RebuildsOnlyWhenWhatItShowsChanges) {
     const Step steps[] = {
         {"drawn again", [] {}, false},
         {"moved", [&] { rt->SetAnchoredPosition(Vec2(30, -50)); }, false},
-        {"tinted by its button", [&] { label->tint = Color{0.8f, 0.8f, 0.8f, 1}; }, false},
-        {"outlined", [&] { label->effects.outlineColor = Color{0, 0, 0, 1}; }, false},
+        {"tinted by its button",
+         [&] {
+             label->tint = Color{0.8f, 0.8f, 0.8f, 1};
+         },
+         false},
+        {"outlined",
+         [&] {
+             label->effects.outlineColor = Color{0, 0, 0, 1};
+         },
+         false},
         {"new text", [&] { label->text = "发射"; }, true},
         {"same text written again", [&] { label->text = "发射"; }, false},
         {"bigger font", [&] { label->fontSize = 48; }, true},
-        {"new colour", [&] { label->color = Color{1, 0.8f, 0.2f, 1}; }, true},
+        {"new colour",
+         [&] {
+             label->color = Color{1, 0.8f, 0.2f, 1};
+         },
+         true},
         {"wider rectangle", [&] { rt->SetSizeDelta(Vec2(500, 100)); }, true},
         {"aligned left", [&] { label->alignment = TextAlignment::MiddleLeft; }, true},
         {"larger text setting", [] { Text::sizeScale = 1.3f; }, true},

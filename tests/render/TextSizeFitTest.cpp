@@ -33,8 +33,10 @@ TEST(TextSizeFit, LargestTextGrowsEveryGarageLabelInsideItsRoom) {
     const std::vector<TextSizeStep> steps = LoadTextSizeSteps({});
     GameAppOptions o;
     o.memoryStore = true;
-    o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"},
-               {"currentPlanet", "int:1"},  {"targetPlanet", "int:2"},
+    o.prefs = {{"TutorialState", "int:10"},
+               {"is_tutorial_finished", "int:1"},
+               {"currentPlanet", "int:1"},
+               {"targetPlanet", "int:2"},
                {"TextSize", "int:" + std::to_string(steps.size() - 1)}};
     auto app = std::make_unique<GameApp>(o);
     engine::Engine& eng = app->engine();
@@ -54,12 +56,12 @@ TEST(TextSizeFit, LargestTextGrowsEveryGarageLabelInsideItsRoom) {
     for (engine::Text* text : labels) {
         const engine::Rect r = text->rectTransform()->rect();
         const auto runs = text->Parse();
-        const render::TextLayoutResult natural =
-            render::TextLayout::Layout(runs, text->fontSize, text->alignment, {r.width, r.height}, 1, atlas);
+        const render::TextLayoutResult natural = render::TextLayout::Layout(
+            runs, text->fontSize, text->alignment, {r.width, r.height}, 1, atlas);
         float applied = 0;
         const render::TextLayoutResult big = render::TextLayout::LayoutScaled(
-            runs, text->fontSize, text->alignment, {r.width, r.height}, 1, atlas, engine::Text::sizeScale,
-            true, &applied);
+            runs, text->fontSize, text->alignment, {r.width, r.height}, 1, atlas,
+            engine::Text::sizeScale, true, &applied);
         const std::string path = text->gameObject()->Path();
         EXPECT_LE(big.width, std::max(r.width, natural.width) + 0.01f) << path;
         EXPECT_LE(big.height, std::max(r.height, natural.height) + 0.01f) << path;
