@@ -45,7 +45,8 @@ void Feed(const std::string& name, const std::string& text) {
         std::vector<TextSizeStep> steps;
         std::string error;
         if (ParseTextSizeSteps(text, steps, error))
-            for (const TextSizeStep& s : steps) fuzz::Check(s.scale >= 0.5f && s.scale <= 2.f, "text: scale");
+            for (const TextSizeStep& s : steps)
+                fuzz::Check(s.scale >= 0.5f && s.scale <= 2.f, "text: scale");
     } else if (name == "economy.json") {
         const EconomyData d = EconomyData::Parse(text, "fuzz");
         fuzz::Check(!d.ModuleLevelImpacts().empty(), "economy: no impacts");

@@ -24,9 +24,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Above every screen, popup and the tutorial's hand (they sort up to 60).
 constexpr int kAdsOrder = 1000;
@@ -39,7 +39,8 @@ Button* AdButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 p
                  Color color, const std::string& caption) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption)->effects = Palette::kOnButton;
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption)->effects =
+        Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -93,7 +94,8 @@ void BuildAds(InstanceManager::Managers& managers, Transform* uiRoot) {
         Widget("Card", panel->transform(), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(900, 900));
     AddImage(card, "rounded", kAdsCard, false);
     Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, "广告");
-    Text* kind = Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", Palette::kSoft);
+    Text* kind =
+        Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", Palette::kSoft);
     Text* countdown =
         Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
     Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, "这是一条演示广告",

@@ -32,9 +32,9 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using ui::AddImage;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 namespace {
 
@@ -72,8 +72,8 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
                SettingsBoolElement* element) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
     AddImage(row, "rounded", Palette::kCardRow);
-    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk, caption,
-               TextAlignment::MiddleLeft);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk,
+               caption, TextAlignment::MiddleLeft);
     // The switch: its sprite draws the track and the knob; "开" / "关" sits beside the knob.
     RectTransform* toggleRt = Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0),
                                      Vec2(kSwitchSize, kSwitchSize));
@@ -93,8 +93,8 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
 void TextSizeRow(Transform* panel, float y) {
     RectTransform* row = Widget("TextSize", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
     AddImage(row, "rounded", Palette::kCardRow);
-    AudioLabel("Caption", row->transform(), Vec2(-215, 0), Vec2(130, 120), 64, Palette::kInk, "字号",
-               TextAlignment::MiddleLeft);
+    AudioLabel("Caption", row->transform(), Vec2(-215, 0), Vec2(130, 120), 64, Palette::kInk,
+               "字号", TextAlignment::MiddleLeft);
     auto* setting = row->gameObject()->AddComponent<TextSizeSetting>();
     setting->steps = LoadTextSizeSteps(GameAssets::Instance().contentDir);
     setting->chosenColor = Palette::kGreen;
@@ -104,11 +104,12 @@ void TextSizeRow(Transform* panel, float y) {
     const int count = static_cast<int>(setting->steps.size());
     // Up to three buttons across the row's right part; more steps share it.
     const float left = -135, right = 335, gap = 10;
-    const float width = (right - left - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
+    const float width =
+        (right - left - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         const float x = left + width * 0.5f + (width + gap) * static_cast<float>(i);
-        RectTransform* stepRt = Widget("Step" + std::to_string(i), row->transform(), Vec2(0.5f, 0.5f),
-                                       Vec2(x, 0), Vec2(width, 110));
+        RectTransform* stepRt = Widget("Step" + std::to_string(i), row->transform(),
+                                       Vec2(0.5f, 0.5f), Vec2(x, 0), Vec2(width, 110));
         setting->stepImages.push_back(AddImage(stepRt, "rounded", Palette::kCard, true));
         setting->stepLabels.push_back(AudioLabel("Caption", stepRt->transform(), Vec2(0, 0),
                                                  Vec2(width - 10, 100), 52, Palette::kInk,

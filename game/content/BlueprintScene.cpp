@@ -41,9 +41,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Above the garage interface and the tutorial's blockers, below the advertisement.
 constexpr int kBlueprintOrder = 55;

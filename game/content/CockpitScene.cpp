@@ -29,14 +29,13 @@ using namespace engine;
 
 namespace {
 
-using ui::Widget;
 using ui::Palette;
+using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: balances across the top,
 // the three buttons in a row along the bottom, within reach of the thumb.
 constexpr float kTopMargin = 60;
 constexpr float kBottomRow = 170;
-
 
 Image* CockpitAddImage(RectTransform* rt, const std::string& sprite, Color color) {
     auto* image = rt->gameObject()->AddComponent<Image>();

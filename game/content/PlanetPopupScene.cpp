@@ -30,10 +30,10 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::PlainButton;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the discovery card in the
 // upper half, the claim arc with its buttons in the lower half within reach of the thumb.

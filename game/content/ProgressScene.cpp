@@ -34,9 +34,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Layout on the 1080 x 1920 reference canvas: the experience bar sits under the two balances
 // at the top (clear of the upgrades button on the right edge); the popups are cards in the
@@ -69,7 +69,8 @@ Slider* Bar(RectTransform* rt, Color fill) {
 
 Button* AddButton(RectTransform* rt, Color color, const std::string& caption, float fontSize) {
     AddImage(rt, "rounded", color, true);
-    Text* label = Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White());
+    Text* label =
+        Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White());
     label->text = caption;
     label->effects = Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();

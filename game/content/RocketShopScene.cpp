@@ -32,9 +32,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the rockets button sits
 // on the left edge under the money balance (mirroring the upgrades button on the right), the

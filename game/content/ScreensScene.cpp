@@ -30,9 +30,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the result panel in the
 // upper half, the reward arc and its buttons in the lower half within reach of the thumb.
@@ -42,7 +42,8 @@ Button* ScreensPlainButton(const std::string& name, Transform* parent, Vec2 anch
                            Vec2 size, Color color, const std::string& caption, float fontSize) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption)->effects = Palette::kOnButton;
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption)->effects =
+        Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
-using ui::Palette;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the garage button sits
 // on the right edge under the diamond balance (what the upgrades cost), the popup is a tall
@@ -35,7 +35,6 @@ constexpr float kUpgradePopupWidth = 960;
 constexpr float kUpgradePopupHeight = 1320;
 constexpr float kRowWidth = 880;
 constexpr float kRowHeight = 270;
-
 
 Animator* UpgradeNotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();
@@ -61,8 +60,8 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
     AddImage(iconRt, icon, Color::White());
     Label("Title", rowT, Vec2(-80, 78), Vec2(340, 70), 50, Palette::kInk, TextAlignment::MiddleLeft)
         ->text = title;
-    Text* level =
-        Label("Level", rowT, Vec2(-80, 12), Vec2(340, 56), 38, Palette::kPurple, TextAlignment::MiddleLeft);
+    Text* level = Label("Level", rowT, Vec2(-80, 12), Vec2(340, 56), 38, Palette::kPurple,
+                        TextAlignment::MiddleLeft);
     Text* info = Label("Info", rowT, Vec2(-80, -72), Vec2(340, 110), 40, Palette::kInk,
                        TextAlignment::MiddleLeft);
 

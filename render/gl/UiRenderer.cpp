@@ -393,7 +393,8 @@ void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, fl
 void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
     for (int i = 0; i < 3; ++i) {
         Vec2 s = f.Map(p[i].x, p[i].y);
-        _verts.push_back({s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0, 0, 0});
+        _verts.push_back(
+            {s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0, 0, 0});
     }
 }
 
@@ -544,8 +545,8 @@ const UiRenderer::CachedLayout& UiRenderer::LayoutOf(engine::Text& text, engine:
     c.usedFrame = _frame;
     c.runs = text.Parse();
     c.plain.clear();  // made again when a world label asks for it
-    c.layout = TextLayout::LayoutScaled(c.runs, text.fontSize, text.alignment, rect, 1.f,
-                                        *_glyphs, scale, true, &c.appliedScale);
+    c.layout = TextLayout::LayoutScaled(c.runs, text.fontSize, text.alignment, rect, 1.f, *_glyphs,
+                                        scale, true, &c.appliedScale);
     // The atlas may have started over while this layout was made: it then holds these glyphs.
     c.generation = _glyphs->generation();
     c.largest = c.smallest = 0;

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Text.h"
 #include "render/gl/Gl.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/gl/SpriteAtlas.h"
-#include "engine/Text.h"
 #include "render/text/GlyphAtlas.h"
 #include "render/text/TextLayout.h"
 
@@ -95,8 +95,8 @@ private:
     struct Vertex {
         float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
-        float mode;  // 0 sprite, 1 glyph distance field
-        float or_, og, ob, oa;  // a glyph's outline colour
+        float mode;                 // 0 sprite, 1 glyph distance field
+        float or_, og, ob, oa;      // a glyph's outline colour
         float edge, outline, soft;  // a glyph's edge, outline width and softness (field units)
     };
     /// A label's layout, kept while its text, style, size, rectangle and the text size setting

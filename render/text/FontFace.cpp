@@ -93,8 +93,8 @@ bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float per
     if (!_loaded || glyph == 0) return false;
     const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&_impl->info, scale, glyph, padding, 128, perPixel, &w,
-                                           &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&_impl->info, scale, glyph, padding, 128, perPixel, &w, &h, &xoff, &yoff);
     if (!sdf) return false;
     if (w > 0 && h > 0) out.assign(sdf, sdf + static_cast<size_t>(w) * static_cast<size_t>(h));
     stbtt_FreeSDF(sdf, nullptr);

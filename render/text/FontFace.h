@@ -1,6 +1,7 @@
 #pragma once
 // One TrueType font file (or one face of a collection) read through stb_truetype: glyph
-// lookup, metrics, coverage bitmaps and distance fields. GL-free, so layout can be tested without a window.
+// lookup, metrics, coverage bitmaps and distance fields. GL-free, so layout can be tested without a
+// window.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -212,7 +212,8 @@ TextLayoutResult TextLayout::LayoutScaled(const std::vector<engine::TextRun>& ru
         for (auto& r : scaled) r.fontSize *= k;
         return Layout(scaled, baseSize * k, alignment, rectSize, pixelsPerUnit, atlas, wrap);
     };
-    TextLayoutResult natural = Layout(runs, baseSize, alignment, rectSize, pixelsPerUnit, atlas, wrap);
+    TextLayoutResult natural =
+        Layout(runs, baseSize, alignment, rectSize, pixelsPerUnit, atlas, wrap);
     // Room: the rectangle, or what the text took at its own size where that was more; a label
     // without a rectangle (one standing in the scene) has room all round.
     constexpr float kUnbounded = 1e30f;

@@ -20,9 +20,9 @@ namespace render {
 struct GlyphQuad {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float pad = 0;
-    float em = 0;  // the run's font size, local units
+    float em = 0;                            // the run's font size, local units
     int tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;  // texels of the field, origin top left
-    bool bold = false;  // drawn a little thicker
+    bool bold = false;                       // drawn a little thicker
     engine::Color color;
     uint32_t codepoint = 0;
     int line = 0;  // visual line after wrapping

@@ -318,7 +318,8 @@ struct Layout : ::testing::Test {
                 const Rect r = rt->ScreenRect();
                 if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
                 const float s = r.width / std::max(1e-3f, rt->rect().width);
-                out.push_back({go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f), nullptr, text, s});
+                out.push_back(
+                    {go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f), nullptr, text, s});
                 (void)scale;
             }
         }
@@ -528,8 +529,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = Rows()[info.param.row].screen;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.param.size.w) + "x" + std::to_string(info.param.size.h) +
-           (info.param.largestText ? "_largest_text" : "");
+    return name + "_" + std::to_string(info.param.size.w) + "x" +
+           std::to_string(info.param.size.h) + (info.param.largestText ? "_largest_text" : "");
 }
 
 struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
@@ -550,8 +551,8 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
         EXPECT_GT(engine::Text::sizeScale, 1.2f) << "the setting is not applied";
     }
     const std::string where = std::string(row.screen) + " at " + std::to_string(size.w) + "x" +
-                              std::to_string(size.h) + (GetParam().largestText ? " with the largest text" : "") +
-                              ": ";
+                              std::to_string(size.h) +
+                              (GetParam().largestText ? " with the largest text" : "") + ": ";
 
     std::vector<Item> items = Collect();
     if (std::getenv("ORBIT_LAYOUT_DUMP"))
@@ -678,14 +679,16 @@ bool SolidSprite(const engine::Image& image) {
 // Whether the nearest button on the label or above it (if any) can be pressed.
 bool Pressable(engine::GameObject* go) {
     for (engine::Transform* t = go->transform(); t; t = t->parent())
-        if (auto* button = t->gameObject()->GetComponent<engine::Button>()) return button->interactable();
+        if (auto* button = t->gameObject()->GetComponent<engine::Button>())
+            return button->interactable();
     return true;
 }
 
 std::string Hex(const engine::Color& c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
-                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+                  static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255)));
     return buf;
 }
 
@@ -721,7 +724,8 @@ TEST_P(ScreenContrast, EveryLabelStandsOutFromWhatIsUnderIt) {
                 chain = items[j].path + " (a picture)";
                 continue;
             }
-            const bool partial = image->type == engine::ImageType::Filled && image->fillAmount() < 0.999f;
+            const bool partial =
+                image->type == engine::ImageType::Filled && image->fillAmount() < 0.999f;
             std::vector<engine::Color> next;
             for (const engine::Color& u : under) next.push_back(ui::Over(c, u));
             if (partial) next.insert(next.end(), under.begin(), under.end());
@@ -738,11 +742,12 @@ TEST_P(ScreenContrast, EveryLabelStandsOutFromWhatIsUnderIt) {
             if (fill.a <= 0.02f) continue;
             ++labels;
             const float pixels = run.fontSize * items[i].pixelsPerUnit;
-            const bool large = pixels >= ui::kLargeTextPixels ||
-                               (run.bold && pixels >= ui::kLargeBoldTextPixels);
+            const bool large =
+                pixels >= ui::kLargeTextPixels || (run.bold && pixels >= ui::kLargeBoldTextPixels);
             const float needed = large ? ui::kLargeContrast : ui::kBodyContrast;
             float worst = 21;
-            for (const engine::Color& u : under) worst = std::min(worst, ui::ContrastRatio(ui::Over(fill, u), u));
+            for (const engine::Color& u : under)
+                worst = std::min(worst, ui::ContrastRatio(ui::Over(fill, u), u));
             float best = worst;
             if (outlined) best = std::max(best, ui::ContrastRatio(fill, fx.outlineColor));
             if (best + 1e-3f < needed)
@@ -775,10 +780,11 @@ TEST(Contrast, RatiosMatchTheGuidesFigures) {
         engine::Color a, b;
         float ratio;
     };
-    for (const Case& c : {Case{engine::Color::White(), engine::Color::Black(), 21.f},
-                          Case{engine::Color::White(), engine::Color::White(), 1.f},
-                          Case{{0.4667f, 0.4667f, 0.4667f, 1}, engine::Color::White(), 4.48f},  // #777
-                          Case{{0, 0, 1, 1}, engine::Color::White(), 8.59f}}) {
+    for (const Case& c :
+         {Case{engine::Color::White(), engine::Color::Black(), 21.f},
+          Case{engine::Color::White(), engine::Color::White(), 1.f},
+          Case{{0.4667f, 0.4667f, 0.4667f, 1}, engine::Color::White(), 4.48f},  // #777
+          Case{{0, 0, 1, 1}, engine::Color::White(), 8.59f}}) {
         EXPECT_NEAR(ui::ContrastRatio(c.a, c.b), c.ratio, 0.02f);
         EXPECT_NEAR(ui::ContrastRatio(c.b, c.a), c.ratio, 0.02f);
     }
