@@ -12,14 +12,14 @@
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/GarageLinks.h"
-#include "game/garage/InputManager.h"
+#include "game/garage/RocketPart.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
-ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(InputManager::maxMergeLevel) {}
+ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(RocketPart::MaxLevel()) {}
 
 const SaveKey& ModuleBaseLevelUpgrade::LevelKey() const {
     return SaveManager::module_base_level_index;
