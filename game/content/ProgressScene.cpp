@@ -1,3 +1,4 @@
+#include "game/economy/EconomyData.h"
 #include "game/content/ProgressScene.h"
 
 #include <string>
@@ -87,6 +88,8 @@ void AdBadge(RectTransform* button) {
 void BuildOfflinePopup(Transform* ingameScreen) {
     GameObject* managerGo = NewObject("OfflineEarningManager", ingameScreen);
     auto* manager = managerGo->AddComponent<OfflineEarningManager>();
+    manager->minTakePartCount = EconomyData::Shared().OfflineMinTakePartCount();
+    manager->maxTakePartCount = EconomyData::Shared().OfflineMaxTakePartCount();
 
     RectTransform* popup = Stretch("OfflinePopup", ingameScreen);
     AddImage(popup, "", kProgressDim, true);

@@ -1,3 +1,5 @@
+#include "game/economy/EconomyData.h"
+#include "game/rules/UpgradePrice.h"
 #include "game/economy/ModuleBaseLevelUpgrade.h"
 
 #include <cmath>
@@ -29,11 +31,15 @@ const SaveKey& ModuleBaseLevelUpgrade::CostKey() const {
 }
 
 int ModuleBaseLevelUpgrade::PriceFor(int level) {
-    return CeilToIntClamped(std::pow(static_cast<float>(level), 2.1f) * 1920.f);
+    return rules::PriceAt(EconomyData::Shared().ModuleBaseLevelUpgrade().price, level);
+}
+
+int ModuleBaseLevelUpgrade::FirstCost() {
+    return rules::PriceAt(EconomyData::Shared().ModuleBaseLevelUpgrade().price, 1);
 }
 
 float ModuleBaseLevelUpgrade::GetMultiplierValue(int index) {
-    return static_cast<float>(index) * 2.7f;
+    return rules::FactorAt(EconomyData::Shared().ModuleBaseLevelUpgrade().factorPerLevel, index);
 }
 
 DeskController* ModuleBaseLevelUpgrade::Desk() {

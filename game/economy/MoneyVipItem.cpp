@@ -1,3 +1,4 @@
+#include "game/economy/EconomyData.h"
 #include "game/economy/MoneyVipItem.h"
 
 #include "engine/Text.h"
@@ -11,7 +12,7 @@ using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
 void MoneyVipItem::Initialize() {
-    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, 18);
+    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
     if (prizeText) prizeText->text = "+" + CurrencyManager::GetLetteredCurrency(moneyAmount);
 }
 

@@ -1,3 +1,5 @@
+#include "game/economy/EconomyData.h"
+#include "game/rules/UpgradePrice.h"
 #include "game/garage/CockpitManager.h"
 
 #include <algorithm>
@@ -113,7 +115,7 @@ void CockpitManager::SetAddPartIndex(int value) {
 }
 
 int CockpitManager::AddPartCost() const {
-    return SaveManager::GetInt(SaveManager::add_part_cost, 18);
+    return SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
 }
 
 void CockpitManager::SetAddPartCost(int value) {
@@ -122,14 +124,7 @@ void CockpitManager::SetAddPartCost(int value) {
 }
 
 int CockpitManager::PriceFor(int index) {
-    // index^2 x 13 overflows 32 bits from index 12 855 on; a long-lived save must get the
-    // largest price, not a negative one.
-    // Any index beyond about 12 855 already gives the largest price, so bound it first and
-    // the 64-bit product can never overflow either.
-    const int64_t i =
-        std::clamp<int64_t>(index < 0 ? -static_cast<int64_t>(index) : index, 0, 20000);
-    const int64_t price = i * i * 13 - 10;
-    return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
+    return rules::PriceAt(EconomyData::Shared().PartPrice(), index);
 }
 
 void CockpitManager::ApplyPartPrice() {

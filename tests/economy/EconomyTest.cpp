@@ -242,22 +242,22 @@ TEST_F(Economy, BuyButtonShowsAndFollowsThePriceSequence) {
     Tap(kCockpit + "BuyButton");
     EXPECT_EQ(Currency().Money(), 1000 - 18);
     EXPECT_EQ(store.GetInt("add_part_index", 0), 2);
-    EXPECT_EQ(cost->text, "42");
+    EXPECT_EQ(cost->text, "40");
     Tap(kCockpit + "BuyButton");
-    EXPECT_EQ(Currency().Money(), 1000 - 18 - 42);
-    EXPECT_EQ(cost->text, "107");
+    EXPECT_EQ(Currency().Money(), 1000 - 18 - 40);
+    EXPECT_EQ(cost->text, "160");
 }
 
 TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
     struct Case {
         int index;
         int price;
-    } cases[] = {{2, 42},
-                 {3, 107},
-                 {4, 198},
-                 {5, 315},
-                 {12852, 2147260742},
-                 {12853, 2147483647},
+    } cases[] = {{2, 40},  // the shipped curve: index x index x 24 - 56
+                 {3, 160},
+                 {4, 328},
+                 {5, 544},
+                 {9459, 2147344288},
+                 {9460, 2147483647},
                  {100000, 2147483647},
                  {2147483647, 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(CockpitManager::PriceFor(c.index), c.price) << c.index;

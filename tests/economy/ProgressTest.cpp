@@ -153,12 +153,13 @@ TEST(QuitTimeText, RejectsTextOutsideTheFormat) {
 }
 
 TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
-    // Level 1 (factor 2.1), part price 100: 240 minutes pay 210.
+    // Level 1 (factor 1.1: one part price at level 0 up to three at the top), part price 100:
+    // 240 minutes pay 110.
     struct Case {
         int minutes;
         bool popup;
         int money;
-    } cases[] = {{10, false, 0}, {11, true, 10}, {240, true, 210}, {600, true, 210}};
+    } cases[] = {{10, false, 0}, {11, true, 5}, {240, true, 110}, {600, true, 110}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);
         TearDown();
@@ -169,11 +170,11 @@ TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
         Load();
         OfflineEarningManager* m = Offline();
         ASSERT_NE(m, nullptr);
-        EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 2.1f);
+        EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 1.1f);
         EXPECT_EQ(m->IsPopupOpen(), c.popup);
         EXPECT_EQ(m->giveMoney, c.money);
         if (!c.popup) continue;
-        // 11 of 240 minutes of 210, rounded: 9.625 -> 10.
+        // 11 of 240 minutes of 110, rounded: 5.04 -> 5.
         EXPECT_EQ(Label(kOffline + "Money"), std::to_string(c.money) + "$");
         EXPECT_EQ(Label(kOffline + "Hours"), c.minutes >= 240 ? "4 hrs" : "0.18 hrs");
         // The facade refuses every video: NotReady, and the popup stays for the single claim.
@@ -192,21 +193,21 @@ TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
     }
 }
 
-TEST_F(Progress, OfflineMaximumAtTopUpgradeLevelIsFourPartsAndSingleClaimPaysIt) {
-    // The upgrade's top level is 20: factor 4, so 4 hours at the fresh part price 18 pay 72;
-    // at level 19 the factor is 3.9 and 6 hours at 18 pay RoundToInt(70.2) = 70.
+TEST_F(Progress, OfflineMaximumAtTopUpgradeLevelIsThreePartsAndSingleClaimPaysIt) {
+    // The upgrade's top level is 20: factor 3, so 4 hours at the fresh part price 18 pay 54;
+    // at level 19 the factor is 2.9.
     store.SetInt("offline_earning_index", 20);
     store.SetString("Date", QuitTime::ToText(MinutesBefore(360)));
     Load();
     OfflineEarningManager* m = Offline();
-    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 4.f);
-    EXPECT_EQ(m->giveMoney, 72);
+    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 3.f);
+    EXPECT_EQ(m->giveMoney, 54);
     EventManager::OnOfflineEarningUpgraded.Raise(19, 20);
-    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 3.9f);
-    EXPECT_EQ(m->giveMoney, 72);  // the amount offered stays
+    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 2.9f);
+    EXPECT_EQ(m->giveMoney, 54);  // the amount offered stays
     Tap(kOffline + "Claim");
     ASSERT_EQ(Args("OnCurrencyIncreased").size(), 1u);
-    EXPECT_EQ(Args("OnCurrencyIncreased")[0].rfind("72", 0), 0u);
+    EXPECT_EQ(Args("OnCurrencyIncreased")[0].rfind("54", 0), 0u);
     EXPECT_EQ(Args("OnCurrencyIncreasedAnimation").size(), 1u);
 }
 
