@@ -1,3 +1,4 @@
+#include "game/rules/ShownDistance.h"
 #include "game/flight/ScoreManager.h"
 
 #include <cmath>
@@ -21,6 +22,10 @@ void ScoreManager::OnEnable() {
 
 void ScoreManager::OnDisable() {
     EventManager::OnRocketSpawned -= Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+}
+
+int ScoreManager::MetresOfScore(int score, float scorePerUnit) {
+    return rules::MetresFor(rules::HeightOfScore(score, scorePerUnit));
 }
 
 int ScoreManager::ScoreOf(double metres) {
@@ -54,6 +59,7 @@ void ScoreManager::SetHighScore(int value) {
 void ScoreManager::OnRocketSpawnedHandler(RocketController*) {
     isHighScoreBeat = false;
     score = 0;
+    metres = 0;
     // The cache starts from the saved value, so only a score above it counts as beaten.
     HighScore();
 }

@@ -88,7 +88,8 @@ engine::Routine SuccessUI::ShowScore() {
     co_await engine::WaitForSeconds{0.2f};
 
     CurrencyManager* cm = CurrencyManager::Instance;
-    const int score = SceneLookup::FlightScore();
+    // The flight's distance in the metres of the altitude and the planet pointer.
+    const int score = SceneLookup::FlightMetres();
     engine::Text* scoreLabel = scoreTxt;
     engine::Tweens::ToValue<int>(0, score, 1.f,
                                  [scoreLabel](int v) {

@@ -12,6 +12,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "game/flight/RocketManager.h"
+#include "game/flight/RocketController.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
@@ -332,22 +334,30 @@ TEST_F(Progress, HighScoreZeroLeavesTheLineAtItsRestingScale) {
     EXPECT_EQ(line->transform()->localScale().x, 0.f);
 }
 
-TEST_F(Progress, HighScoreLineHeightScalesByThePlanetsImpactMultipliers) {
+TEST_F(Progress, HighScoreLineStandsWhereThisFlightsScoreBeatsTheRecord) {
     store.SetInt("HighScore", 1000);
     Load();
     engine::GameObject* line = eng->Find("HighScoreLine");
     EXPECT_EQ(line->transform()->localScale().x, 1.f);
-    EXPECT_EQ(Label("HighScoreLine/Canvas/HighScore"), "最高分 :1000m");
+    // From the home planet a unit of height scores 1: the record stands 1000 units up, which
+    // reads 5000 m like the altitude and the planet pointer.
+    EXPECT_FLOAT_EQ(line->transform()->position().y, 1000.f);
+    EXPECT_EQ(Label("HighScoreLine/Canvas/HighScore"), "最高分 :5000m");
     PlanetManager* planets = InstanceManager::Managers::instance->planetManager;
+    RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
     ASSERT_NE(planets, nullptr);
+    ASSERT_NE(rc, nullptr);
     const PlanetsData* original = planets->planetsData;
     ASSERT_NE(original, nullptr);
     auto data = std::make_unique<PlanetsData>(*original);
     ASSERT_GE(data->data.size(), 3u);
+    data->data[0].moduleImpactMultiplier = 1;
     data->data[1].moduleImpactMultiplier = 2;
-    data->data[2].moduleImpactMultiplier = 4;
     planets->planetsData = data.get();
-    store.SetInt("currentPlanet", 2);
-    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000), 2000.f);
+    store.SetInt("currentPlanet", 1);
+    // From planet 1 a unit scores (1 / 2) x (0.5 x 1 + 1) = 0.75: the record falls at 1333.3.
+    EXPECT_FLOAT_EQ(rc->ScorePerUnit(), 0.75f);
+    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000, rc->ScorePerUnit()), 1000 / 0.75f);
+    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000, 0), 1000.f) << "a broken rate: plain";
     planets->planetsData = original;
 }

@@ -93,9 +93,10 @@ struct Screens : ::testing::Test {
     bool Shown(const std::string& screen) const {
         return eng->Find("UI/Screens/" + screen)->GetComponent<engine::Canvas>()->enabled();
     }
-    // The flight ends with `score` metres.
+    // The flight ends with `score` points, the rocket at a height shown as the same metres.
     void Succeed(int score) {
         InstanceManager::Managers::instance->scoreManager->score = score;
+        InstanceManager::Managers::instance->scoreManager->SetMetres(score);
         EventManager::OnGameSucceeded.Raise();
     }
     int64_t Money() const { return GameAssets::Instance().Long("totalCurrency").Value(); }
