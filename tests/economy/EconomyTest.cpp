@@ -245,19 +245,19 @@ TEST_F(Economy, BuyButtonShowsAndFollowsThePriceSequence) {
     EXPECT_EQ(cost->text, "40");
     Tap(kCockpit + "BuyButton");
     EXPECT_EQ(Currency().Money(), 1000 - 18 - 40);
-    EXPECT_EQ(cost->text, "160");
+    EXPECT_EQ(cost->text, "170");
 }
 
 TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
     struct Case {
         int index;
         int price;
-    } cases[] = {{2, 40},  // the shipped curve: index x index x 24 - 56
-                 {3, 160},
-                 {4, 328},
-                 {5, 544},
-                 {9459, 2147344288},
-                 {9460, 2147483647},
+    } cases[] = {{2, 40},  // the shipped curve: index x index x 26 - 64
+                 {3, 170},
+                 {4, 352},
+                 {5, 586},
+                 {9088, 2147385280},
+                 {9089, 2147483647},
                  {100000, 2147483647},
                  {2147483647, 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(CockpitManager::PriceFor(c.index), c.price) << c.index;
