@@ -13,15 +13,16 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/LetteredValueText.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/Elevator.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/Signboard.h"
 #include "game/garage/SpacePortController.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -138,6 +139,7 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     panelRt->SetSizeDelta(Vec2(0, 0));
     panel->transform()->SetLocalScale(Vec3(0.92f, 0.92f, 0.92f));
     auto* cockpit = panel->AddComponent<CockpitManager>();
+    cockpit->partPrice = EconomyData::Shared().PartPrice();
     cockpit->moduleData = &ModuleDataSO::Shared();
 
     RectTransform* money =

@@ -1,4 +1,3 @@
-#include "game/economy/EconomyData.h"
 #include "game/economy/DiamondVipItem.h"
 
 #include <cmath>
@@ -7,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/services/OrrinthAnalytics.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -25,7 +25,7 @@ void DiamondVipItem::ClaimItem(bool isRewarded) {
         OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::VipBoxClaim,
                                     OrrinthAnalytics::ButtonsParams::VipBoxDiamond);
     EventManager::OnRocketModuleChanged.Raise();
-    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseDiamond(diamondAmount);
+    if (auto* money = CurrencyManager::Instance) money->IncreaseDiamond(diamondAmount);
     EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency.Raise();
     EventManager::OnCurrencyIncreasedAnimation.Raise(diamondAmount, GetVipLootBoxPosition(), false);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AnimationCurve.h"
+#include "game/rules/MoneyRules.h"
 #include "game/rules/UpgradePrice.h"
 
 class EconomyData {
@@ -23,6 +24,17 @@ public:
     static EconomyData Parse(const std::string& text, const std::string& source);
     /// The built-in values (used for anything the file lacks).
     static EconomyData BuiltIn();
+
+    /// What a flight pays on top of its curve, the experience it gives and what a sold part
+    /// pays (economy.json "earnings").
+    struct Earnings {
+        rules::EarningsTuning flight;
+        /// Experience per metre flown (rounded up) and the sale price's share of the buy price.
+        double experienceShare = 0.1;
+        double sellShare = 0.8;
+    };
+    /// The earnings block.
+    const Earnings& EarningsTuning() const { return earnings; }
 
     /// Flight score to money.
     const engine::AnimationCurve& DollarCurve() const { return dollarCurve; }
@@ -53,6 +65,7 @@ public:
     int OfflineMaxTakePartCount() const { return offlineMaxTakePartCount; }
 
 private:
+    Earnings earnings;
     SquareUpgrade incomeUpgrade{{20, 30, -20, 4}, 4.5f};
     SquareUpgrade offlineEarningUpgrade{{20, 30, -20, 2}, 2.7f};
     PowerUpgrade moduleBaseLevelUpgrade{{3600, 1920, 2.1f}, 2.7f};

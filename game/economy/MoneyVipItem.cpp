@@ -1,10 +1,10 @@
-#include "game/economy/EconomyData.h"
 #include "game/economy/MoneyVipItem.h"
 
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/services/OrrinthAnalytics.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -21,6 +21,6 @@ void MoneyVipItem::ClaimItem(bool isRewarded) {
         OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::VipBoxClaim,
                                     OrrinthAnalytics::ButtonsParams::VipBoxMoney);
     EventManager::OnRocketModuleChanged.Raise();
-    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseCurrency(moneyAmount, false);
+    if (auto* money = CurrencyManager::Instance) money->IncreaseCurrency(moneyAmount, false);
     EventManager::OnCurrencyIncreasedAnimation.Raise(moneyAmount, GetVipLootBoxPosition(), true);
 }

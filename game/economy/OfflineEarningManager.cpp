@@ -1,4 +1,3 @@
-#include "game/economy/EconomyData.h"
 #include "game/economy/OfflineEarningManager.h"
 
 #include <algorithm>
@@ -20,9 +19,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"

@@ -1,5 +1,3 @@
-#include "game/economy/EconomyData.h"
-#include "game/rules/UpgradePrice.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 
 #include <algorithm>
@@ -12,7 +10,9 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/economy/EconomyData.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rules/UpgradePrice.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

@@ -1,5 +1,3 @@
-#include "game/economy/OfflineEarningUpgrade.h"
-#include "game/economy/IncomeUpgrade.h"
 #include "game/economy/UpgradePanelController.h"
 
 #include <algorithm>
@@ -14,15 +12,17 @@
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/IncomeUpgrade.h"
+#include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
-#include "game/garage/GarageLinks.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
@@ -35,7 +35,6 @@ using Orrinth::Scripts::Managers::CurrencyManager;
 namespace {}  // namespace
 
 void UpgradePanelController::Start() {
-    _currencyManager = CurrencyManager::Instance;
     ShowFreeDiamonds();
     // The button follows the tutorial's current step until the tutorial announces another
     // (a finished tutorial announces none).

@@ -1,6 +1,3 @@
-#include "game/flight/RocketManager.h"
-#include "game/flight/RocketController.h"
-#include "game/rules/ShownDistance.h"
 #include "game/flight/AltitueIndicator.h"
 
 #include <cmath>
@@ -8,9 +5,12 @@
 
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/DistanceManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
+#include "game/rules/ShownDistance.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -19,7 +19,7 @@ using Orrinth::Manager::EventManager;
 // reaches it; dropped when it is hidden again at the end of the powered flight.
 void AltitueIndicator::Start() {
     gameObject()->SetActive(false);
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (highScoreTxt) {
         // The best flight in metres: the height at which this flight beats its score.
         const RocketController* rc = m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
@@ -50,7 +50,7 @@ void AltitueIndicator::OnDisable() {
 
 void AltitueIndicator::OnLiftOffHandler() {
     gameObject()->SetActive(true);
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (targetTxt && m && m->distanceManager)
         targetTxt->text = std::to_string(rules::MetresFor(m->distanceManager->TargetDistance())) + "m";
 }
@@ -63,7 +63,7 @@ void AltitueIndicator::OnScoreChangedHandler(int value) {
     score = value;
     // The label shows the metres climbed, in the unit of the planet pointer; the score itself
     // (what the flight earns) only drives the ruler.
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     const int metres = m && m->scoreManager ? m->scoreManager->Metres() : value;
     if (scoreTxt && metres != _shownMetres) {
         _shownMetres = metres;
@@ -83,4 +83,9 @@ void AltitueIndicator::Update() {
         u -= std::floor(u);
         rulerTicks[i]->SetAnchoredPosition(engine::Vec2(0, u * rulerHeight));
     }
+}
+
+InstanceManager::Managers* AltitueIndicator::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

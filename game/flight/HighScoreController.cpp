@@ -1,4 +1,3 @@
-#include "game/rules/ShownDistance.h"
 #include "game/flight/HighScoreController.h"
 
 #include <cmath>
@@ -9,10 +8,11 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
+#include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"
 
 using Orrinth::Core::Bind;
@@ -48,7 +48,7 @@ float HighScoreController::LineHeight(int highScore, float scorePerUnit) {
 
 void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     rocketController = rc;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     const int highScore = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
     if (highScore > 0) transform()->SetLocalScale(engine::Vec3(1));
     const float rate = rc ? rc->ScorePerUnit() : 1.f;
@@ -61,14 +61,14 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
 void HighScoreController::OnHighScoreBeatHandler() {
     if (confetti) confetti->Play();
     isHighScoreBeat = isFollowing = true;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (SaveToLogs::instance && m && m->scoreManager)
         SaveToLogs::instance->SaveHighScore(static_cast<float>(m->scoreManager->HighScore()));
 }
 
 void HighScoreController::LateUpdate() {
     if (!isHighScoreBeat || !isFollowing || !rocketController) return;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     const int metres = m && m->scoreManager ? m->scoreManager->Metres() : 0;
     if (highScoreTxt && metres != _shownMetres) {
         _shownMetres = metres;
@@ -89,4 +89,9 @@ void HighScoreController::OnFuelEmptyHandler() {
 
 void HighScoreController::OnRocketStartLandingHandler(Planet*, RocketController*) {
     gameObject()->SetActive(false);
+}
+
+InstanceManager::Managers* HighScoreController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

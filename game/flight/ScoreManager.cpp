@@ -1,4 +1,3 @@
-#include "game/rules/ShownDistance.h"
 #include "game/flight/ScoreManager.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/rules/ShownDistance.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;

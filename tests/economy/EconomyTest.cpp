@@ -20,6 +20,7 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -28,15 +29,15 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/BoosterController.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/ModuleHighlight.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rules/UpgradePrice.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -260,7 +261,8 @@ TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
                  {9089, 2147483647},
                  {100000, 2147483647},
                  {2147483647, 2147483647}};
-    for (const Case& c : cases) EXPECT_EQ(CockpitManager::PriceFor(c.index), c.price) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(rules::PriceAt(EconomyData::Shared().PartPrice(), c.index), c.price) << c.index;
 }
 
 TEST_F(Economy, FreePartRefusedFiresNotReadyAndGivesNothing) {

@@ -1,11 +1,12 @@
-#include "game/garage/RocketPart.h"
+#include "game/rocket/RocketPart.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
-#include "engine/Mesh.h"
 #include "engine/Log.h"
-#include "game/garage/RocketSlot.h"
-#include "game/garage/Slot.h"
+#include "engine/Mesh.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketSlot.h"
+#include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
     initialLocalEuler = transform()->localEulerAngles();
@@ -25,8 +26,12 @@ bool RocketPart::CheckIsRocketSlot() {
     return dynamic_cast<RocketSlot*>(mySlot) != nullptr;
 }
 
+int RocketPart::MaxLevel() {
+    return ModuleDataSO::Shared().topLevel;
+}
+
 std::string RocketPart::LevelText(int level) {
-    return level < kMaxLevel ? std::to_string(level) : std::string("满");
+    return level < MaxLevel() ? std::to_string(level) : std::string("满");
 }
 
 void RocketPart::LevelTextCanvasHandle() {

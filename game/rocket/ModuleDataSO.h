@@ -3,14 +3,17 @@
 // level and never index out of range: a level outside the list is logged and clamped.
 #include <vector>
 
-#include "game/garage/BoosterSO.h"
-#include "game/garage/FuelTankSO.h"
-#include "game/garage/HeatShieldSO.h"
-#include "game/garage/LevelBasedTransforms.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/BoosterSO.h"
+#include "game/rocket/FuelTankSO.h"
+#include "game/rocket/HeatShieldSO.h"
+#include "game/rocket/LevelBasedTransforms.h"
+#include "game/rocket/RocketPartType.h"
 
 class ModuleDataSO {
 public:
+    /// The highest part level: merges stop there and its label reads "满" (modules.json
+    /// "topLevel", checked on load to lie within the levels the lists hold).
+    int topLevel = 23;
     std::vector<HeatShieldSO> heatShieldData;
     std::vector<FuelTankSO> fuelTankData;
     std::vector<BoosterSO> boosterData;
