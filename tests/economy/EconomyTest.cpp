@@ -25,6 +25,7 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
+#include "game/economy/LetteredValueText.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -354,4 +355,25 @@ TEST_F(Economy, RetryAndProceedClearTheFlightsAmounts) {
     EXPECT_EQ(Long("currencyForLevel").Value(), 0);
     EXPECT_EQ(Long("bonusForLevel").Value(), 0);
     EXPECT_EQ(Currency().Money(), 55) << "claiming adds nothing: the flight was paid at its end";
+}
+
+// A gain counts up on the balance: the label passes through the amounts between and lands on
+// the new balance in under a second; a payment shows at once.
+TEST_F(Economy, BalanceLabelCountsUpToAGainAndDropsAtOnceForAPayment) {
+    store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
+    Load();
+    engine::GameObject* money = eng->Find(kCockpit + "Money");
+    ASSERT_NE(money, nullptr);
+    auto* label = money->GetComponent<LetteredValueText>();
+    ASSERT_NE(label, nullptr);
+    const int64_t start = Currency().Money();
+    Currency().IncreaseCurrency(900, false);
+    Step(6);
+    EXPECT_GT(label->Shown(), start);
+    EXPECT_LT(label->Shown(), start + 900) << "still counting a tenth of a second in";
+    Step(60);
+    EXPECT_EQ(label->Shown(), start + 900);
+    EXPECT_EQ(label->text->text, CurrencyManager::GetLetteredCurrency(start + 900));
+    Currency().DecreaseCurrency(500);
+    EXPECT_EQ(label->Shown(), start + 400);
 }
