@@ -18,8 +18,8 @@
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flow/ClaimArcController.h"
 #include "game/planets/PlanetPopupManager.h"
 #include "game/rocket/ModuleDataSO.h"
 

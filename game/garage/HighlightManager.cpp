@@ -13,8 +13,8 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/DropRules.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 

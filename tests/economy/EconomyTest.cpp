@@ -34,9 +34,9 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

@@ -3,8 +3,8 @@
 #include "engine/Material.h"
 #include "game/garage/DropRules.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "tests/garage/GarageSceneFixture.h"
 
 using Kind = RocketPartType;
