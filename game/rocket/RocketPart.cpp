@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Mesh.h"
-#include "game/rocket/RocketSlot.h"
 #include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
@@ -22,7 +21,7 @@ bool RocketPart::CheckIsRocketSlot() {
         engine::Log::Warn("mySlot Null : " + gameObject()->Path());
         return false;
     }
-    return dynamic_cast<RocketSlot*>(mySlot) != nullptr;
+    return mySlot->IsRocketMount();
 }
 
 std::string RocketPart::LevelText(int level) {
