@@ -10,9 +10,9 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/planets/Planet.h"
 
 using engine::Quat;
 using engine::Time;
