@@ -13,13 +13,14 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/InputManager.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
-ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(InputManager::maxMergeLevel) {}
+ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(RocketPart::MaxLevel()) {}
 
 const SaveKey& ModuleBaseLevelUpgrade::LevelKey() const {
     return SaveManager::module_base_level_index;

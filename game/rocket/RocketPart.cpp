@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Mesh.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
@@ -24,8 +25,12 @@ bool RocketPart::CheckIsRocketSlot() {
     return mySlot->IsRocketMount();
 }
 
+int RocketPart::MaxLevel() {
+    return ModuleDataSO::Shared().topLevel;
+}
+
 std::string RocketPart::LevelText(int level) {
-    return level < kMaxLevel ? std::to_string(level) : std::string("满");
+    return level < MaxLevel() ? std::to_string(level) : std::string("满");
 }
 
 void RocketPart::LevelTextCanvasHandle() {
