@@ -11,6 +11,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/services/SaveToLogs.h"
 
@@ -35,7 +36,7 @@ void HighScoreController::OnDisable() {
 }
 
 float HighScoreController::LineHeight(int highScore) {
-    const auto* m = InstanceManager::Managers::instance;
+    const auto* m = SceneLookup::Level();
     const PlanetManager* planets = m ? m->planetManager : nullptr;
     const int index = planets ? planets->GetCurrentPlanetIndex() : 0;
     float k = 1;

@@ -10,6 +10,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/SlotHighlight.h"
@@ -71,7 +72,7 @@ RocketPartType HeldKind(const RocketPart* part) {
 }
 
 int MergeCap() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = SceneLookup::Level();
     return m && m->inputManager ? m->inputManager->MergeLevel() : 0;
 }
 

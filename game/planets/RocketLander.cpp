@@ -12,6 +12,7 @@
 #include "game/flight/CameraController.h"
 #include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 
 using engine::Quat;
@@ -132,7 +133,7 @@ void RocketLander::Touchdown() {
             SaveTransaction tx;
             EventManager::OnRocketLandedPlanet.Raise(rc, planetIndex);
             // The lander may be gone when the call runs: ask the locator itself.
-            auto* managers = InstanceManager::Managers::instance;
+            auto* managers = SceneLookup::Level();
             if (!managers || !managers->planetManager || !managers->scoreManager) return;
             // The planet manager has advanced during the raise: carry the high score into
             // the new planet's distance scale.
