@@ -16,6 +16,7 @@
 #include "game/garage/DeskSlot.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/SellSlot.h"
 #include "game/garage/SlotHighlight.h"
 #include "game/garage/SlotLootBox.h"
@@ -25,6 +26,7 @@
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -143,6 +145,7 @@ DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const 
     auto* label = NewObject("Label", holder->transform())->AddComponent<Text>();
     label->raycastTarget = false;
     label->fontSize = 0.18f;
+    label->effects = ui::Palette::kOnScene;
     holder->SetActive(false);
     canvas->SetEnabled(false);
     slot->levelCanvas = canvas;
@@ -182,7 +185,7 @@ void BuildGarage(InstanceManager::Managers& managers) {
     sellGo->transform()->SetPosition(d.sellSlot);
     AddRenderer(sellGo, "sellslot");
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
-    sellGo->AddComponent<SellSlot>();
+    sellGo->AddComponent<SellSlot>()->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
     looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");

@@ -20,8 +20,6 @@
 #include "game/garage/SellSlot.h"
 #include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
-#include "game/rocket/GarageLinks.h"
-#include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 #include "game/rocket/Slot.h"

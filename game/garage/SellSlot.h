@@ -7,6 +7,8 @@
 
 class SellSlot : public Slot {
 public:
+    /// Share of a part's price paid back on a sale (economy.json "sellShare"; the scene sets it).
+    double sellShare = 0.8;
     SellSlot() { slotState = RocketPartType::Sell; }
 
     engine::Transform* animationCanvas = nullptr;

@@ -96,7 +96,7 @@ public:
     engine::Vec3 dir{0, 1, 0};
     float dot = 0, dist = 0, alpha = 0;
 
-    /// Whether the pointer shows its item on course (green).
+    /// Whether the rocket's nose points at the item.
     bool IsCorrect() const override { return isCorrect; }
     /// The player level the collection bound uses: the shown level (stored level + 1).
     static int PlayerLevel();

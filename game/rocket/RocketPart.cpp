@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Mesh.h"
 #include "game/rocket/ModuleDataSO.h"
+
 #include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
