@@ -35,9 +35,9 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "game/rules/UpgradePrice.h"
 #include "platform/MemoryPrefsStore.h"
 
