@@ -31,7 +31,10 @@ struct FlightScene : ::testing::Test {
         eng = &game.engine();
         ASSERT_NE(Rocket(), nullptr);
     }
-    void Step(int frames = 1) { game.Step(frames, kDt); }
+    // Steps the running engine: the booted game's, or a bare one a test made.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) eng->Frame(kDt);
+    }
     bool StepUntil(const std::string& name, float seconds, const std::string& args = "") {
         return game.StepUntil(name, seconds, args);
     }

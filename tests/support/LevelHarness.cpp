@@ -64,6 +64,7 @@ void LevelHarness::Close(bool quit) {
 }
 
 void LevelHarness::Step(int frames, float dt) {
+    if (!_app) return;  // nothing booted
     for (int i = 0; i < frames; ++i) _app->Frame(dt > 0 ? dt : _dt);
 }
 
