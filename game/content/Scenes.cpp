@@ -32,6 +32,8 @@
 #include "game/content/GarageScene.h"
 #include "game/core/RootUIBase.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
+#include "game/economy/UserLevel.h"
 #include "game/flow/DontDestroy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/FailUI.h"
@@ -79,6 +81,8 @@ Screen* AddScreen(Transform* root, const char* name, GameState state) {
 }  // namespace
 
 void BuildLevelScene() {
+    // The player levels' experience table is the economy file's.
+    UserLevel::SetRequireExp(EconomyData::Shared().PlayerLevelExperience());
     GameObject* managers = NewObject("Managers");
     auto* locator = managers->AddComponent<InstanceManager::Managers>();
     managers->AddComponent<CurrencyManager>();

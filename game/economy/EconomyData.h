@@ -33,6 +33,9 @@ public:
     };
     /// The earnings block.
     const Earnings& EarningsTuning() const { return earnings; }
+    /// The cumulative experience that leaves each player level (economy.json
+    /// "playerLevelExperience": rising whole numbers, one per level).
+    const std::vector<int64_t>& PlayerLevelExperience() const { return playerLevelExperience; }
 
     /// Flight score to money.
     const engine::AnimationCurve& DollarCurve() const { return dollarCurve; }
@@ -45,6 +48,7 @@ public:
 
 private:
     Earnings earnings;
+    std::vector<int64_t> playerLevelExperience;
     engine::AnimationCurve dollarCurve;
     engine::AnimationCurve diamondCurve;
     engine::AnimationCurve earningsUpgradeCurve;
