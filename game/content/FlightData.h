@@ -18,6 +18,10 @@ struct FlightData {
     float boostFactor = 1.2f;
     float overheatFactor = 0.8f;
     float steerResponse = 0.6f;
+    /// The extra-fuel offer: the tank share below which it comes, and the refills (shares of
+    /// the tank) one of which it offers, picked at random. flight.json "extraFuel".
+    float extraFuelBelow = 0.2f;
+    std::vector<float> extraFuelRefills{0.3f, 0.2f};
     /// Index = part level (0 = empty mount).
     std::vector<float> moduleLevelImpacts;
     engine::Vec3 garageCameraPosition{0, 4, -12};

@@ -251,3 +251,7 @@ void BuildFlight(InstanceManager::Managers& managers) {
     managers.cameraController = camera;
     managers.rocketManager = rockets;
 }
+
+const FlightData& LoadedFlightData() {
+    return LoadedFlightAssets().flight;
+}

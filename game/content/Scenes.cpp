@@ -116,7 +116,7 @@ void BuildLevelScene() {
     BuildCollectables(*locator, indicators->transform(),
                       CollectableContent::Load(GameAssets::Instance().contentDir));
     BuildCockpit(*locator, ingame);
-    BuildFlightOverlay(*locator, ingame);
+    BuildFlightOverlay(*locator, ingame, LoadedFlightData());
     BuildRocketShop(*locator, ingame);
     BuildAudio(*locator, ingame);
     BuildProgress(*locator, ingame);
