@@ -82,6 +82,15 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
                                          d.maxHeatTime));
     }
+    if (doc.contains("overheatRepairSeconds")) {
+        const json& r = doc.at("overheatRepairSeconds");
+        if (r.is_number() && r.get<double>() >= 0 && r.get<double>() <= 10)
+            d.overheatRepairSeconds = r.get<float>();
+        else
+            engine::Log::Warn(engine::Format(
+                "%s: /overheatRepairSeconds: expected seconds from 0 to 10; %g used",
+                source.c_str(), static_cast<double>(d.overheatRepairSeconds)));
+    }
     if (doc.contains("extraFuel")) {
         const json& x = doc.at("extraFuel");
         std::vector<float> refills;

@@ -11,6 +11,8 @@ struct FlightData {
     engine::AnimationCurve firstMomentCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve secondMomentCurve = engine::AnimationCurve::Constant(0, 1, 0);
     float maxHeatTime = 2;
+    /// Seconds an overheated engine takes to recover once the heat alert is gone.
+    float overheatRepairSeconds = 0.5f;
     /// The top speed after the second phase, and the speed while boosting and while the engine
     /// is overheated, as factors of the base speed; how fast the rocket turns to the steering
     /// angle (share of the way per second). flight.json "speed".

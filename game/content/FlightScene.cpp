@@ -244,6 +244,7 @@ void BuildFlight(InstanceManager::Managers& managers) {
     rockets->boostFactor = a.flight.boostFactor;
     rockets->overheatFactor = a.flight.overheatFactor;
     rockets->steerResponse = a.flight.steerResponse;
+    rockets->overheatRepairSeconds = a.flight.overheatRepairSeconds;
 
     managers.planetManager = planets;
     managers.distanceManager = distance;

@@ -131,6 +131,17 @@ TEST(ContentLoaders, FlightSpeedsAreReadAsABlock) {
     }
 }
 
+TEST(ContentLoaders, TheOverheatRepairTimeIsChecked) {
+    LogCapture log;
+    EXPECT_FLOAT_EQ(
+        FlightContent::ParseFlight(R"({"overheatRepairSeconds": 1.5})", "t").overheatRepairSeconds,
+        1.5f);
+    EXPECT_FLOAT_EQ(
+        FlightContent::ParseFlight(R"({"overheatRepairSeconds": -1})", "t").overheatRepairSeconds,
+        FlightData().overheatRepairSeconds);
+    EXPECT_EQ(Complaints(log, "overheatRepairSeconds"), 1);
+}
+
 TEST(ContentLoaders, TheExtraFuelOfferIsReadAsABlock) {
     const FlightData built;
     struct Case {
