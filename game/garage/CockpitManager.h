@@ -90,6 +90,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level's currency manager, found once through its instance.
+    Orrinth::Scripts::Managers::CurrencyManager* Money();
     void OnFreePartFinished();
     void CountPart();
 };
