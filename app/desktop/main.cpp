@@ -59,6 +59,7 @@ struct Options {
     std::string screenshot;
     bool demo = false;
     bool vsync = true;
+    double measureFrom = 0;  // frame times count from this many seconds of play on
     GameOptions shared{-1};
 };
 
@@ -85,6 +86,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--demo", o.demo, "show the renderer's demo scene instead of the game");
     cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; },
                           "present frames as soon as they are drawn (measurements)");
+    cli.add_option("--measure-from", o.measureFrom,
+                   "count frame times only from S seconds of play on (a screen's animation)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
     return GameOptions::Parse(cli, argc, argv, std::cout, std::cerr);
 }
 
@@ -344,7 +349,7 @@ int main(int argc, char** argv) {
         }
         if (firstFrameMs < 0)
             firstFrameMs = Ms(presented - kProcessStart);
-        else
+        else if (runTime >= o.measureFrom)
             frameMs.push_back(Ms(presented - now));
     }
     if (!o.screenshot.empty()) {
