@@ -48,6 +48,16 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         size_t vertexCount = 0, indexCount = 0;
         bool blended = false;  // the buffer holds blend-shape-mixed vertices
+        std::vector<float> weights;  // the blend-shape weights the buffer was mixed with
+        engine::Vec3 centre{0};      // a sphere around the vertices, in the mesh's space
+        float radius = 0;
+        bool bounded = false;        // false: never culled (no vertices, or not finite)
+    };
+    // Uniform locations of a lit program, looked up once.
+    struct LitUniforms {
+        GLint model, normalMatrix, viewProj, camPos, ambient, sunDir, sunColor, sunCount, pointPos,
+            pointColor, pointCount, fogColor, fogDensity, base, tint, emission, rim, unlit;
+        void Find(ShaderProgram& p);
     };
     struct FxVertex {
         float x, y, z, u, v, r, g, b, a;
@@ -60,6 +70,7 @@ private:
     void Release(GpuMesh& g);
 
     ShaderProgram _litPlain, _litPoints, _sky, _fx;
+    LitUniforms _litPlainU{}, _litPointsU{};
     GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
     GLuint _particleTex = 0;
