@@ -59,6 +59,7 @@ struct Options {
     std::string screenshot;
     bool demo = false;
     bool vsync = true;
+    double fixedDt = 0;  // > 0: every frame advances the game by this much (pictures to compare)
     double measureFrom = 0;  // frame times count from this many seconds of play on
     GameOptions shared{-1};
 };
@@ -90,6 +91,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "count frame times only from S seconds of play on (a screen's animation)")
         ->type_name("S")
         ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--fixed-dt", o.fixedDt,
+                   "advance every frame by S seconds instead of the clock (pictures that repeat exactly)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1.0));
     return GameOptions::Parse(cli, argc, argv, std::cout, std::cerr);
 }
 
@@ -321,6 +326,7 @@ int main(int argc, char** argv) {
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
         last = now;
         if (frame == 0) dt = 1.f / 60;
+        if (o.fixedDt > 0) dt = static_cast<float>(o.fixedDt);
         if (player) player->BeforeFrame(runTime, 1.0 / 60);
         runTime += dt;
         auto draw = [&] {
