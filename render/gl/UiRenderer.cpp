@@ -124,9 +124,31 @@ void UiRenderer::SyncSprites() {
     _spriteVersion = _sprites.version();
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _sprites.width(), _sprites.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, _sprites.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int w = _sprites.width(), h = _sprites.height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 _sprites.pixels().data());
+    // The mip levels are averaged here rather than by glGenerateMipmap, which costs a software
+    // renderer a hundred milliseconds the first time and ten on every icon painted after.
+    std::vector<uint8_t> level = _sprites.pixels(), next;
+    for (int lv = 1; w > 1 || h > 1; ++lv) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * 4];
+                const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * 4];
+                const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
+                const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
+                uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw, h = nh;
+    }
 }
 
 void UiRenderer::PaintPendingIcons() {
