@@ -19,6 +19,7 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/Transform.h"
+#include "render/mesh/PlanetMeshes.h"
 
 namespace render {
 
@@ -202,6 +203,7 @@ struct SceneRenderer::Scene {
     Vec3 zenith{0.3f, 0.55f, 0.95f}, horizon{0.75f, 0.88f, 1}, ground{0.6f, 0.7f, 0.8f};
     Vec3 fogColor{0.75f, 0.88f, 1};
     float fogDensity = 0.0025f;
+    float projY = 1;  // the projection's vertical scale
 };
 
 SceneRenderer::~SceneRenderer() {
@@ -404,9 +406,39 @@ struct Frustum {
 
 }  // namespace
 
+const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
+    const std::shared_ptr<engine::Mesh>& mesh, const Mat4& model, const Scene& scene,
+    const GpuMesh& full) {
+    // Only the planets' shared spheres ("planet/<look>") have lighter copies.
+    const std::string& name = mesh->name;
+    if (name.size() < 8 || name.compare(0, 7, "planet/") != 0 || !full.bounded) return &mesh;
+    int look = 0;
+    for (size_t i = 7; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || look > 1000) return &mesh;
+        look = look * 10 + (name[i] - '0');
+    }
+    if (look >= PlanetMeshes::kCount) return &mesh;
+    // Its size on screen: the bounding sphere's radius in pixels at its distance.
+    const Vec4 clip = scene.viewProj * (model * Vec4(full.centre, 1));
+    if (!(clip.w > 1e-4f)) return &mesh;
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                            glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    const float pixels = full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
+    if (!std::isfinite(pixels) || pixels >= 80.f) return &mesh;
+    if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
+    // Half the points around from 80 pixels down, a quarter below 25: the outline's chords stay
+    // within about a pixel and a half of the circle.
+    const int detail = pixels >= 25.f ? 1 : 2;
+    std::shared_ptr<engine::Mesh>& lod = _planetDetails[{look, detail}];
+    if (!lod) lod = PlanetMeshes::Planet(look, detail);
+    return &lod;
+}
+
 // [frame]
 void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
+    _viewHeight = std::max(1, height);
     _meshDraws = 0;
     Scene scene;
     for (engine::GameObject* root : engine.Roots()) Collect(root->transform(), scene);
@@ -439,6 +471,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     const Mat4 view = scene.camera->viewMatrix();
     const Mat4 proj = scene.camera->projectionMatrix();
     scene.viewProj = proj * view;
+    scene.projY = proj[1][1];
     scene.camPos = scene.camera->transform()->position();
     scene.camRight = scene.camera->transform()->right();
     scene.camUp = scene.camera->transform()->up();
@@ -527,6 +560,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
 
     struct Item {
         engine::MeshRenderer* renderer;
+        const std::shared_ptr<engine::Mesh>* mesh;  // the renderer's, or a lighter copy
         int sub;
         float depth;
     };
@@ -536,6 +570,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         const auto& mats = r->sharedMaterials();
         const int subs = r->mesh->subMeshCount();
         // Out of view: not sent at all.
+        const std::shared_ptr<engine::Mesh>* drawn = &r->mesh;
         if (const GpuMesh* g = Upload(r->mesh); g->bounded) {
             const Mat4& model = r->transform()->localToWorldMatrix();
             const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
@@ -544,6 +579,8 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
             if (std::isfinite(scale) &&
                 frustum.Outside(Vec3(model * Vec4(g->centre, 1)), g->radius * scale))
                 continue;
+            drawn = DetailFor(r->mesh, model, scene, *g);
+            if (!drawn) continue;
         }
         for (int s = 0; s < subs; ++s) {
             const Material* m = s < static_cast<int>(mats.size()) ? mats[s].get() : nullptr;
@@ -552,7 +589,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
                                         PropertyOr(*m, Material::kTint, Color::White()).a
                                   : 1.f;
             if ((alpha < 0.999f) != transparent || alpha <= 0.001f) continue;
-            items.push_back({r, s, glm::length(r->transform()->position() - scene.camPos)});
+            items.push_back({r, drawn, s, glm::length(r->transform()->position() - scene.camPos)});
         }
     }
     // Transparent back to front for blending (the sub-meshes of one renderer in their order, so
@@ -580,7 +617,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     GLuint boundVao = 0;
     for (const Item& it : items) {
         engine::MeshRenderer* r = it.renderer;
-        const std::shared_ptr<engine::Mesh>& mesh = r->mesh;
+        const std::shared_ptr<engine::Mesh>& mesh = *it.mesh;
         GpuMesh* g = Upload(mesh);
         // Blend shapes (a fuel column's fill) stream mixed vertices through a scratch buffer.
         auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);

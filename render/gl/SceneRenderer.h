@@ -65,6 +65,11 @@ private:
     struct Scene;  // what one walk of the tree found
     void Collect(engine::Transform* t, Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+    /// The mesh to draw for a renderer: a planet that covers few pixels gets a lighter copy
+    /// of its sphere (null: too small to show at all).
+    const std::shared_ptr<engine::Mesh>* DetailFor(const std::shared_ptr<engine::Mesh>& mesh,
+                                                   const engine::Mat4& model, const Scene& scene,
+                                                   const GpuMesh& full);
     void DrawMeshes(Scene& scene, bool transparent);
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
@@ -73,6 +78,8 @@ private:
     LitUniforms _litPlainU{}, _litPointsU{};
     GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _planetDetails;  // (look, detail)
+    int _viewHeight = 1;
     GLuint _particleTex = 0;
     const SpriteAtlas* _particleAtlas = nullptr;
     engine::Vec4 _particleUv{0, 0, 1, 1};
