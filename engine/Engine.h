@@ -211,9 +211,14 @@ template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : _objects) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        // The components first: most objects hold none of T, and the activity check walks up.
+        int active = includeInactive ? 1 : -1;
         for (const auto& c : o->components())
-            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) {
+                if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
+                if (active == 0) break;
+                out.push_back(t);
+            }
     }
     return out;
 }
