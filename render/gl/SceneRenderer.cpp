@@ -243,14 +243,11 @@ void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
 
 bool SceneRenderer::Init() {
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
-    const std::string points =
-        std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
+    // The point-light program is built the first time a scene has a point light.
     if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) ||
-        !_litPoints.Build("lit points", kLitVertex, points.c_str()) ||
         !_sky.Build("sky", kSkyVertex, kSkyFragment) || !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
     _litPlainU.Find(_litPlain);
-    _litPointsU.Find(_litPoints);
     glGenVertexArrays(1, &_skyVao);
     glGenVertexArrays(1, &_fxVao);
     glGenBuffers(1, &_fxVbo);
@@ -518,8 +515,17 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
 void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     int pointLights = 0;
     for (engine::Light* l : scene.lights) pointLights += l->type == engine::LightType::Point;
-    ShaderProgram& lit = pointLights > 0 ? _litPoints : _litPlain;
-    const LitUniforms& u = pointLights > 0 ? _litPointsU : _litPlainU;
+    if (pointLights > 0 && !_litPointsTried) {
+        _litPointsTried = true;
+        const std::string points =
+            std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
+        _litPointsReady = _litPoints.Build("lit points", kLitVertex, points.c_str());
+        if (_litPointsReady) _litPointsU.Find(_litPoints);
+    }
+    // Without that program the point lights go unlit rather than nothing drawn.
+    const bool withPoints = pointLights > 0 && _litPointsReady;
+    ShaderProgram& lit = withPoints ? _litPoints : _litPlain;
+    const LitUniforms& u = withPoints ? _litPointsU : _litPlainU;
     lit.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &scene.viewProj[0][0]);
     glUniform3fv(u.camPos, 1, &scene.camPos[0]);

@@ -76,6 +76,7 @@ private:
 
     ShaderProgram _litPlain, _litPoints, _sky, _fx;
     LitUniforms _litPlainU{}, _litPointsU{};
+    bool _litPointsTried = false, _litPointsReady = false;
     GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
     std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _planetDetails;  // (look, detail)
