@@ -36,6 +36,7 @@ BENCHMARKS = {
     "BM_FlightFrame": ("headless frame of the level in flight", "≤ 25 µs"),
     "BM_LevelSceneReload": ("level scene reload", "≤ 5 ms"),
     "BM_FlightFrameWithGaugesAndCameraRig": ("flight frame with gauges and camera rig", "≤ 200 µs"),
+    "BM_FlightFrameWithEveryEffect": ("flight frame with every effect on (sky, clouds, planet, flames, streaks)", "≤ 200 µs"),
 }
 
 
@@ -151,6 +152,11 @@ def desktop_runs():
         "desk": ([game, "--no-vsync", "--frames", "300"], sh.LAST, []),
         # A boosted flight: flames, smoke, trails, the gauges and the planet arrow.
         "flight": ([game, "--no-vsync", "--seconds", "7", "--measure-from", "2.5"], sh.AFTER, boost),
+        # A strong rocket's climb with every flight effect on (bench/flight_effects.txt).
+        "effects": ([game, "--no-vsync", "--seconds", "16"],
+                    ["TutorialState=int:10", "FuelTank=int:2", "MergeLevel=int:2"] +
+                    [m + "=int:2" for m in ("Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1")],
+                    [line.rstrip("\n") for line in open(os.path.join(ROOT, "bench", "flight_effects.txt"))]),
         # The rocket shop, the largest popup, from the tap through its opening animation.
         "popup": ([game, "--no-vsync", "--seconds", "1.7", "--measure-from", "1.0"], sh.AFTER, shop),
     }
@@ -198,11 +204,13 @@ def desktop(rows, rounds):
 
     frame_rows("garage", "garage", ["clear", "quads"], ["≤ 2.0×", "≤ 1.3×"])
     frame_rows("desk", "full desk on the last planet", ["clear", "quads"], ["≤ 2.0×", "≤ 1.3×"])
-    frame_rows("flight", "boosted flight", ["clear"], ["≤ 2.5×"])
+    frame_rows("effects", "flight with every effect on", ["clear"], ["≤ 2.5×"])
+    frame_rows("flight", "boosted flight", ["clear"], [""])
     frame_rows("popup", "rocket shop opening", ["clear"], [""])
     rows.append(("desktop: process start to first presented frame", cell(S["garage"]["first"], "ms"),
                  cell(S["clear"]["first"], "ms"), ratio(S["garage"]["first"], S["clear"]["first"]), "≤ 1.5×"))
-    peak = stats([max(x["mem"] or 0 for x in run) for run in zip(*(got[k] for k in ("garage", "desk", "flight", "popup")))])
+    games = ("garage", "desk", "effects", "flight", "popup")
+    peak = stats([max(x["mem"] or 0 for x in run) for run in zip(*(got[k] for k in games))])
     rows.append(("desktop: peak memory (largest of the game's runs)", cell(peak, "MB"), cell(S["clear"]["mem"], "MB"),
                  ratio(peak, S["clear"]["mem"]), "≤ 1.3×"))
 

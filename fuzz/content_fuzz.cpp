@@ -15,8 +15,10 @@
 #include "game/content/ContentFile.h"
 #include "game/content/DeskLayout.h"
 #include "game/content/FlightContent.h"
+#include "game/content/FlightLookContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
+#include "game/content/TextSizeSteps.h"
 #include "game/content/TutorialContent.h"
 #include "game/economy/EconomyData.h"
 
@@ -47,6 +49,12 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "desk.json") {
         const DeskLayout d = DeskLayout::LoadText(text, "fuzz");
         fuzz::Check(d.columns * d.rows >= 12, "desk: fewer than 12 slots");
+    } else if (name == "text.json") {
+        std::vector<TextSizeStep> steps;
+        std::string error;
+        if (ParseTextSizeSteps(text, steps, error))
+            for (const TextSizeStep& s : steps)
+                fuzz::Check(s.scale >= 0.5f && s.scale <= 2.f, "text: scale");
     } else if (name == "economy.json") {
         const EconomyData d = EconomyData::Parse(text, "fuzz");
         fuzz::Check(!d.ModuleLevelImpacts().empty(), "economy: no impacts");
@@ -61,6 +69,11 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "tutorial.json") {
         const TutorialSettings t = TutorialContent::Parse(text, "fuzz");
         fuzz::Check(!t.prompts.empty(), "tutorial: no prompt slots");
+    } else if (name == "flightfx.json") {
+        const FlightLookData d = FlightLookContent::Parse(text, "fuzz");
+        fuzz::Check(d.sky.spaceTo > d.sky.spaceFrom && d.landing.descentSeconds > 0 &&
+                        d.landing.mergePace > 0 && d.landing.mergePace <= 1,
+                    "flightfx: sky band or landing pace out of range");
     } else if (name == "blueprints.json") {
         const BlueprintSettings b = BlueprintContent::Parse(text, "fuzz");
         fuzz::Check(b.sections.size() == 3, "blueprints: not three sections");

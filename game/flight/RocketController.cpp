@@ -409,6 +409,7 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
 }
 
 engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
+    const float pace = mergePace > 0 && mergePace <= 1 ? mergePace : 1.f;
     auto levelOf = [](const Slot* s) { return s && s->slotPart ? s->slotPart->Level() : 0; };
     bool merged = false;
     // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
@@ -444,17 +445,17 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
             const Vec3 p = second->transform()->position();
             engine::Transform* a = first->transform();
             engine::Transform* b = second->transform();
-            engine::DOMoveX(a, p.x + 0.2f, 0.8f);
-            engine::DOMoveX(b, p.x - 0.2f, 0.8f);
-            engine::DOMoveY(a, p.y, 0.8f);
+            engine::DOMoveX(a, p.x + 0.2f, 0.8f * pace);
+            engine::DOMoveX(b, p.x - 0.2f, 0.8f * pace);
+            engine::DOMoveY(a, p.y, 0.8f * pace);
             engine::Tweens::Sequence()
-                ->Append(engine::DOMoveZ(a, p.z - 1.5f, 0.5f))
-                ->Append(engine::DOMoveZ(a, p.z, 0.3f))
+                ->Append(engine::DOMoveZ(a, p.z - 1.5f, 0.5f * pace))
+                ->Append(engine::DOMoveZ(a, p.z, 0.3f * pace))
                 ->SetLink(first->gameObject());
-            co_await engine::WaitForSeconds{0.8f};
-            engine::DOMoveX(a, p.x, 0.15f);
-            engine::DOMoveX(b, p.x, 0.15f);
-            co_await engine::WaitForSeconds{0.15f};
+            co_await engine::WaitForSeconds{0.8f * pace};
+            engine::DOMoveX(a, p.x, 0.15f * pace);
+            engine::DOMoveX(b, p.x, 0.15f * pace);
+            co_await engine::WaitForSeconds{0.15f * pace};
             if (input) {
                 input->Merge();
             } else {
@@ -471,7 +472,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         break;
     }
     SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::MaxLevel()));
-    if (merged) co_await engine::WaitForSeconds{2.4f};
+    if (merged) co_await engine::WaitForSeconds{2.4f * pace};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }
 

@@ -67,6 +67,9 @@ public:
     float speedLerpDuration = 1;
     float alpha = 0;
     float _baseSpeed = 0;
+    /// Pace of the merges after a landing: every slide and wait of the merge routine takes this
+    /// share of its time (1, the plain rule; the flight's look sets a brisker one).
+    float mergePace = 1;
     RemoteFloatSO* remoteScoreMultiplier = nullptr;
     RemoteFloatSO* remotePlanetIncomeMultiplier = nullptr;
     std::vector<engine::Transform*> boosterSlots, emptySlots;

@@ -20,6 +20,8 @@ public:
     static constexpr int kDetails = 3;
     /// Whether look `index` carries an orbit ring.
     static bool HasRing(int index);
+    /// Whether look `index` is a cratered solid world (no cloud bands).
+    static bool IsRocky(int index);
 };
 
 }  // namespace render

@@ -210,6 +210,7 @@ TEST(MeshLibrary, PlanetsAreBandedAndSomeCarryARing) {
 
 TEST(MeshLibrary, LighterPlanetsKeepTheirBandsAndSizeWithFewerTriangles) {
     for (int i = 0; i < render::PlanetMeshes::kCount; ++i) {
+        if (render::PlanetMeshes::IsRocky(i)) continue;  // built their own way, always whole
         auto full = render::PlanetMeshes::Planet(i);
         auto colours = [](const engine::Mesh& m) {
             std::vector<Color> distinct;
