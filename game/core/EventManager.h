@@ -7,10 +7,10 @@
 
 #include "engine/Math.h"
 #include "game/core/GameAction.h"
-#include "game/flow/GameState.h"
-#include "game/flow/TutorialStates.h"
-#include "game/garage/SpawnPart.h"
-#include "game/services/SettingsElementType.h"
+#include "game/core/GameState.h"
+#include "game/core/SettingsElementType.h"
+#include "game/core/SpawnPart.h"
+#include "game/core/TutorialStates.h"
 
 class RocketPart;
 class RocketController;

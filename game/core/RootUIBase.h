@@ -10,9 +10,9 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/core/GameState.h"
 #include "game/core/GenericUIBase.h"
 #include "game/core/SubUIBase.h"
-#include "game/flow/GameState.h"
 
 namespace Orrinth::Scripts::UIRoots {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/flow/TutorialStates.h"
+#include "game/core/TutorialStates.h"
 
 namespace engine {
 class Animator;

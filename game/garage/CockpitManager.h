@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "game/garage/SpawnPart.h"
+#include "game/core/SpawnPart.h"
 
 namespace engine {
 class Animator;

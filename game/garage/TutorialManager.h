@@ -9,7 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "game/core/SaveKey.h"
-#include "game/flow/TutorialStates.h"
+#include "game/core/TutorialStates.h"
 
 namespace engine {
 class GameObject;

@@ -12,18 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Rect.h"
-
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Rect.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
-#include "game/flow/GameState.h"
+#include "game/core/GameState.h"
 
 class Collectable;
 class RocketController;

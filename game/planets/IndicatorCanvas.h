@@ -6,7 +6,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Tween.h"
-#include "game/flow/GameState.h"
+#include "game/core/GameState.h"
 
 class RocketController;
 
