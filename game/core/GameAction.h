@@ -29,6 +29,8 @@ public:
     std::function<void()> postRaiseAction;
 
 protected:
+    /// Stores the name (the hub's events, emptied by EventManager::Destroy).
+    explicit GameActionBase(std::string eventName) : name(std::move(eventName)) {}
     /// Stores the name and registers DestroyEvent with the owner's destroy callback.
     GameActionBase(std::string eventName, Action& destroyEvent) : name(std::move(eventName)) {
         destroyEvent += [this] { DestroyEvent(); };
@@ -47,6 +49,7 @@ class GameAction : public GameActionBase {
 public:
     using ListenerType = Listener<Args...>;
 
+    explicit GameAction(std::string eventName) : GameActionBase(std::move(eventName)) {}
     GameAction(std::string eventName, Action& destroyEvent) : GameActionBase(std::move(eventName), destroyEvent) {}
 
     /// Calls the before callback, every listener in subscription order, then the after callback.
