@@ -26,7 +26,8 @@ class EventManager {
 public:
     EventManager() = delete;
 
-    /// Empties the listener list of every event; the events stay usable.
+    /// Empties the listener list of every event; the events stay usable, and a subscription
+    /// handle that outlives the clearing releases nothing.
     static void Destroy();
 
 #define ORBIT_EVENT(name, ...) static GameAction<__VA_ARGS__> name;
