@@ -67,16 +67,6 @@ public:
         CheckNameFormatting(x.MethodName(), name, true);
         return _action.Add(x);
     }
-    /// Subscribes `x` with no handle; `-=` with an equal listener ends it.
-    GameAction& operator+=(const ListenerType& x) {
-        _action.AddUnowned(x);
-        return *this;
-    }
-    /// Unsubscribes the last occurrence of `x`.
-    GameAction& operator-=(const ListenerType& x) {
-        _action.RemoveLast(x);
-        return *this;
-    }
 
     void DestroyEvent() override { _action.Clear(); }
     /// Number of listener entries (tests and diagnostics).

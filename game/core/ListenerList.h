@@ -34,20 +34,6 @@ public:
     [[nodiscard]] Subscription Add(const ListenerType& x) {
         return Subscription(std::weak_ptr<detail::SubscriptionOwner>(_state), Append(x));
     }
-    /// Appends one listener without a handle; only RemoveLast(x) ends it.
-    void AddUnowned(const ListenerType& x) { Append(x); }
-    /// Ends the last entry of a listener equal to `x` (same object, same method).
-    void RemoveLast(const ListenerType& x) {
-        if (!_state->list) return;
-        const Entries& cur = *_state->list;
-        for (size_t i = cur.size(); i-- > 0;)
-            if (cur[i].listener == x) {
-                auto slot = cur[i].slot;
-                slot->active = false;
-                _state->Drop(slot.get());
-                return;
-            }
-    }
     /// Calls every subscribed listener of the current list once per entry, skipping those
     /// released since the raise began and destroyed components.
     void Invoke(Args... args) const {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class GameObject;
@@ -59,4 +60,5 @@ private:
     const RocketData* Data() const;
     bool LevelReached() const;
     engine::TweenHandle _punch;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

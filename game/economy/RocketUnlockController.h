@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -84,4 +85,5 @@ private:
     void StopPulse();
     int CurrentRocket() const;
     bool _gameStartedSeen = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

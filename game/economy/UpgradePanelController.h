@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 #include "game/core/TutorialStates.h"
 
 namespace engine {
@@ -69,4 +70,5 @@ private:
     void HideAlert();
     void OnFreeDiamondFinished();
     bool _open = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

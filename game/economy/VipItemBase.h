@@ -4,6 +4,7 @@
 // it when claimed.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -35,4 +36,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

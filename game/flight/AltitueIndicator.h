@@ -9,6 +9,7 @@
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -42,4 +43,5 @@ public:
 private:
     void Hide();
     void Subscribe();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -57,4 +58,5 @@ private:
     void DeactivateBoost();
     void DisableBoost();
     engine::TweenHandle _colorTween;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/CollectableType.h"
 
 class RocketController;
@@ -59,4 +60,5 @@ private:
     void KillTweens();
     RocketController* _rocketController = nullptr;
     Indicator* _collectableIndicator = nullptr;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -45,4 +46,5 @@ private:
     void OpenPopup();
     void ClosePopup(bool withSound);
     engine::TweenHandle _popTween;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -4,6 +4,7 @@
 // runs out; a landing hides it.
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class ParticleSystem;
@@ -37,4 +38,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
+#include "game/core/Subscriptions.h"
 
 class BoosterController;
 class FuelTankController;
@@ -115,4 +116,5 @@ private:
 
     engine::RoutineHandle _rotateRoutine;
     engine::TweenHandle _hitGroundCall;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

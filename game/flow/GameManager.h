@@ -1,6 +1,7 @@
 #pragma once
 // The game's state machine: flow events move the shared state and announce it.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 #include "game/flow/GameStateVariable.h"
 
 namespace Orrinth::Scripts::Managers {
@@ -12,7 +13,7 @@ public:
 
     GameStateVariable* stateVariable = nullptr;
 
-    /// Subscribes once (never unsubscribes), publishes itself, keeps the screen awake at 60 fps.
+    /// Subscribes (until the manager goes), publishes itself, keeps the screen awake at 60 fps.
     void Awake() override;
     void OnDestroy() override;
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void BroadcastChange(GameState state);
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::Managers

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "game/core/SpawnPart.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Animator;
@@ -89,4 +90,5 @@ public:
 private:
     void OnFreePartFinished();
     void CountPart();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

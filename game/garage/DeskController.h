@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "game/core/SpawnPart.h"
+#include "game/core/Subscriptions.h"
 #include "game/garage/RocketPartType.h"
 
 class DeskSlot;
@@ -67,4 +68,5 @@ private:
     RocketPartType RandomKind() const;
     void CheckAllModuleLevelsDelayed();
     static int SavedCounter(const char* key);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -45,15 +45,16 @@ int PartLevel(const Slot* slot) {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void InputManager::OnEnable() {
-    EventManager::OnGameStarted += Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff += Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened += Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&InputManager::OnGameStartedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&InputManager::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnAnyPopupOpened.Subscribe(
+        Bind<&InputManager::OnAnyPopupOpenedHandler>(this));
 }
 
 void InputManager::OnDisable() {
-    EventManager::OnGameStarted -= Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened -= Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions.Release();
 }
 
 void InputManager::Start() {

@@ -23,6 +23,7 @@
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "game/core/GameState.h"
+#include "game/core/Subscriptions.h"
 
 class Collectable;
 class RocketController;
@@ -135,4 +136,5 @@ private:
     void SetColor(const engine::Color& c);
     void Place();
     std::vector<engine::Rect> KeepOutBoxes() const;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

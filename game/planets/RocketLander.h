@@ -7,6 +7,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -47,4 +48,5 @@ private:
     void Touchdown();
 
     engine::TweenHandle _announceCall;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
