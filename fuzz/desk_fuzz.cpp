@@ -26,14 +26,14 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Scenes.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const DeskSlot* s : m->deskController->deskSlots) {
             if (!s || !Holds(s)) continue;
             const int level = s->slotPart->Level();
-            fuzz::Check(level >= 1 && level <= RocketPart::kMaxLevel,
+            fuzz::Check(level >= 1 && level <= RocketPart::MaxLevel(),
                         "desk part level out of 1..23");
         }
     }
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const RocketSlot* r : eng->FindObjectsOfType<RocketSlot>()) {
         if (!Holds(r)) continue;
         const int level = r->slotPart->Level();
-        fuzz::Check(level >= 1 && level <= RocketPart::kMaxLevel,
+        fuzz::Check(level >= 1 && level <= RocketPart::MaxLevel(),
                     "mounted part level out of 1..23");
     }
     if (wholeScene) {

@@ -11,7 +11,7 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/services/AdPlaceholder.h"
 #include "game/services/AdsManager.h"
 #include "game/services/BannerCanvas.h"

@@ -13,15 +13,15 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LetteredValueText.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/Elevator.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/Signboard.h"
 #include "game/garage/SpacePortController.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;

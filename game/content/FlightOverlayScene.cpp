@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/flight/AltitueIndicator.h"
 #include "game/flight/BoostButton.h"
 #include "game/flight/BoostSliderController.h"
@@ -22,7 +23,6 @@
 #include "game/flight/ExtraFuelButton.h"
 #include "game/flight/HeatAlert.h"
 #include "game/flight/HeatIndicator.h"
-#include "game/flow/Managers.h"
 
 using engine::Color;
 using engine::GameObject;

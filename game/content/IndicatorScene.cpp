@@ -15,7 +15,7 @@
 #include "engine/SplineMesh.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/planets/IndicatorCanvas.h"
 #include "game/planets/LaunchArrowPlacer.h"
 #include "game/planets/PlanetIndicator.h"

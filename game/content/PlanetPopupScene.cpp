@@ -16,12 +16,12 @@
 #include "game/content/ClaimArcLayout.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flow/ClaimArcController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/planets/PlanetPopupManager.h"
+#include "game/rocket/ModuleDataSO.h"
 
 using namespace engine;
 

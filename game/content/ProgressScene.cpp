@@ -15,6 +15,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/DiamondVipItem.h"
 #include "game/economy/ExperienceSlider.h"
 #include "game/economy/ModuleVipItem.h"
@@ -23,8 +24,7 @@
 #include "game/economy/VipPopupController.h"
 #include "game/flight/HighScoreController.h"
 #include "game/flow/GarageOnlyWidget.h"
-#include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;

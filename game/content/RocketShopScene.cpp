@@ -13,6 +13,7 @@
 #include "engine/VirtualCamera.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/RocketButton.h"
 #include "game/economy/RocketGallery.h"
 #include "game/economy/RocketStatsController.h"
@@ -21,9 +22,8 @@
 #include "game/economy/TabController.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
+#include "game/rocket/RocketsData.h"
 
 using namespace engine;
 

@@ -1,42 +1,46 @@
 #include "game/content/Scenes.h"
 
-#include "engine/Canvas.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
-#include "engine/CanvasGroup.h"
 #include "game/content/AdsScene.h"
+#include "game/content/AnalyticsContent.h"
 #include "game/content/AnalyticsScene.h"
 #include "game/content/AudioScene.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/BlueprintScene.h"
 #include "game/content/CockpitScene.h"
+#include "game/content/CollectableContent.h"
 #include "game/content/CollectableScene.h"
+#include "game/content/FlightOverlayScene.h"
+#include "game/content/FlightScene.h"
+#include "game/content/GameAssets.h"
+#include "game/content/GarageScene.h"
 #include "game/content/IndicatorScene.h"
 #include "game/content/PlanetPopupScene.h"
+#include "game/content/PlanetScene.h"
 #include "game/content/PopupScene.h"
 #include "game/content/ProgressScene.h"
 #include "game/content/RocketShopScene.h"
-#include "game/content/FlightOverlayScene.h"
-#include "game/content/FlightScene.h"
-#include "game/content/PlanetScene.h"
 #include "game/content/ScreensScene.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/TutorialScene.h"
 #include "game/content/UpgradeScene.h"
 #include "game/content/WidgetPlacement.h"
-#include "game/services/AdsManager.h"
-#include "game/content/GameAssets.h"
-#include "game/content/GarageScene.h"
+#include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/DontDestroy.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/FailUI.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/IngameUI.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PregameUI.h"
 #include "game/flow/SuccessUI.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/Managers.h"
 #include "game/flow/UIManager.h"
+#include "game/services/AdsManager.h"
 
 using namespace engine;
 using Orrinth::Scripts::Managers::GameState;
@@ -58,7 +62,7 @@ void BuildBootScene() {
     auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
     level->levelIndex = &assets.Int("LevelIndex");
     level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
-    BuildAnalytics(game);
+    BuildAnalytics(game, AnalyticsContent::Load(assets.contentDir));
 }
 
 namespace {
@@ -105,7 +109,8 @@ void BuildLevelScene() {
     indicators->AddComponent<Canvas>();
     indicators->AddComponent<CanvasGroup>();
     BuildIndicators(*locator, indicators->transform());
-    BuildCollectables(*locator, indicators->transform());
+    BuildCollectables(*locator, indicators->transform(),
+                      CollectableContent::Load(GameAssets::Instance().contentDir));
     BuildCockpit(*locator, ingame);
     BuildFlightOverlay(*locator, ingame);
     BuildRocketShop(*locator, ingame);
@@ -115,8 +120,10 @@ void BuildLevelScene() {
     BuildScreens(*locator, screens->transform());
     BuildPlanetPopup(*locator, screens->transform());
     BuildUpgrades(*locator, ingame);
-    BuildBlueprints(*locator, ui->transform());
-    BuildTutorial(*locator, ui->transform());
+    BuildBlueprints(*locator, ui->transform(),
+                    BlueprintContent::Load(GameAssets::Instance().contentDir));
+    BuildTutorial(*locator, ui->transform(),
+                  TutorialContent::Load(GameAssets::Instance().contentDir));
     BuildPopups(*locator, ui->transform());
     BuildAds(*locator, ui->transform());
     // The designers' placement of the widgets goes over the built layout.

@@ -11,11 +11,11 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/IncomeUpgrade.h"
 #include "game/economy/ModuleBaseLevelUpgrade.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradePanelController.h"
-#include "game/flow/Managers.h"
 
 using namespace engine;
 

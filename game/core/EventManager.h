@@ -1,7 +1,7 @@
 #pragma once
 // The game's event hub: one event per thing that happens in the game. Components raise an
 // event to announce what they did and subscribe handlers to the events they react to;
-// nobody holds references to whoever reacts. The events are listed once, in Events.def.
+// nobody holds references to whoever reacts. The events are listed once, in Events.inc.
 #include <cstdint>
 #include <string>
 
@@ -31,7 +31,7 @@ public:
     static void Destroy();
 
 #define ORBIT_EVENT(name, ...) static GameAction<__VA_ARGS__> name;
-#include "game/core/Events.def"
+#include "game/core/Events.inc"
 #undef ORBIT_EVENT
 };
 

@@ -31,7 +31,7 @@ namespace Orrinth::Manager {
 const std::vector<EventEntry>& AllEvents() {
     static const std::vector<EventEntry> table = {
 #define ORBIT_EVENT(name, ...) MakeEntry(EventManager::name),
-#include "game/core/Events.def"
+#include "game/core/Events.inc"
 #undef ORBIT_EVENT
     };
     return table;

@@ -6,20 +6,21 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
-ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(InputManager::maxMergeLevel) {}
+ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(RocketPart::MaxLevel()) {}
 
 const SaveKey& ModuleBaseLevelUpgrade::LevelKey() const {
     return SaveManager::module_base_level_index;

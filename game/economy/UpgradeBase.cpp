@@ -22,7 +22,7 @@ using Orrinth::Manager::EventManager;
 
 void UpgradeBase::Start() {
     if (!upgradeButton) upgradeButton = gameObject()->GetComponent<engine::Button>();
-    currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     SetData();
     CheckUpgradeAvailable();
     if (upgradeButton) upgradeButton->onRefused.AddListener([this] { ExplainRefused(); }, this);
@@ -33,7 +33,7 @@ void UpgradeBase::ExplainRefused() {
         RefusalMessage::Send(kMaxText, upgradeButton);
         return;
     }
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     if (currencyManager && !currencyManager->CheckDiamondIsAvailable(Cost()))
         RefusalMessage::Send(currencyManager->DiamondShortText(Cost()), upgradeButton);
 }
@@ -80,14 +80,14 @@ int UpgradeBase::Cost() const {
 }
 
 bool UpgradeBase::CheckAffordable() {
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     const bool available = currencyManager && currencyManager->CheckDiamondIsAvailable(Cost());
     if (upgradeButton) upgradeButton->SetInteractable(available);
     return available;
 }
 
 bool UpgradeBase::CanAfford(int cost) {
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     return currencyManager && currencyManager->CheckDiamondIsAvailable(cost);
 }
 
@@ -128,4 +128,9 @@ std::string UpgradeBase::FormatN1(float value) {
 std::string UpgradeBase::Shortest(float value) {
     // The shortest text that reads back as the same number, as save keys write floats.
     return GameData::Scripts::Managers::SaveKey::Parse(value).Key;
+}
+
+Orrinth::Scripts::Managers::CurrencyManager* UpgradeBase::Money() {
+    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    return currencyManager;
 }

@@ -8,8 +8,13 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/Text.h"
 #include "game/core/Subscriptions.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class Planet;
 class RocketController;
@@ -41,6 +46,9 @@ public:
     void OnDisable() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     void Hide();
     void Subscribe();
     Orrinth::Core::Subscriptions _subscriptions;

@@ -7,12 +7,11 @@
 #include "engine/Transform.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
-#include "game/planets/Indicator.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -57,14 +56,14 @@ const char* Collectable::Caption(CollectableType type) {
 
 void Collectable::Update() {
     if (!_isLiftOffStart || _rocketPlanetTrigger || !_rocketController) return;
-    auto* managers = InstanceManager::Managers::instance;
+    auto* managers = SceneManagers();
     // Flights from the home planet keep their items where they hang.
     if (!managers || !managers->planetManager ||
         managers->planetManager->GetCurrentPlanetIndex() == 0)
         return;
     const engine::Vec3 rocket = _rocketController->transform()->position();
     const engine::Vec3 self = transform()->position();
-    if (!_rocketApproachCollectable && self.y - rocket.y < kApproachDistance) {
+    if (!_rocketApproachCollectable && self.y - rocket.y < approachDistance) {
         _rocketApproachCollectable = true;
         defaultOffset = followOffset = self - rocket;
         yOffset = followOffset.y;
@@ -72,9 +71,9 @@ void Collectable::Update() {
     }
     if (!_rocketApproachCollectable || isCollect || !_followPermission) return;
     transform()->SetPosition(rocket + followOffset);
-    alpha = std::min(1.f, alpha + engine::Time::deltaTime() * 0.5f);
+    alpha = std::min(1.f, alpha + engine::Time::deltaTime() * (1.f / approachSeconds));
     const float t = std::clamp(alpha, 0.f, 1.f);
-    if (_collectableIndicator && _collectableIndicator->IsCorrect())
+    if (onCourse)
         followOffset = engine::Lerp(defaultOffset, engine::Vec3(0, 0, 0), t);
     else
         followOffset.y = yOffset + (0 - yOffset) * t;
@@ -88,7 +87,7 @@ void Collectable::Collected() {
         counter = &SaveManager::star_collected;
     else if (collectableType == CollectableType::VipLootBox)
         counter = &SaveManager::vip_collected;
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
+    if (auto* m = SceneManagers(); m && m->cameraController)
         m->cameraController->Collect(Caption(collectableType));
     SaveManager::SetInt(*counter, SaveManager::GetInt(*counter, 0) + 1);
     if (!isSecond) {
@@ -101,4 +100,9 @@ void Collectable::Collected() {
     moveTween = engine::DOLocalMove(t, engine::Vec3(0, 0, 0), 0.5f)->OnComplete([this, t] {
         scaleTween = engine::DOScale(t, 0.f, 0.3f);
     });
+}
+
+InstanceManager::Managers* Collectable::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

@@ -4,7 +4,12 @@
 // runs out; a landing hides it.
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "game/core/Subscriptions.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 namespace engine {
 class ParticleSystem;
@@ -40,5 +45,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
@@ -17,14 +18,12 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketSlot.h"
-#include "game/garage/TutorialManager.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketSlot.h"
 
 using engine::Quat;
 using engine::Time;
@@ -73,7 +72,7 @@ void RocketController::OnDisable() {
 void RocketController::Start() {
     highlightController = GetComponent<HighlightController>();
     EventManager::OnRocketSpawned.Raise(this);
-    if (auto* m = InstanceManager::Managers::instance) {
+    if (auto* m = SceneManagers()) {
         _planetManager = m->planetManager;
         _distanceManager = m->distanceManager;
         _scoreManager = m->scoreManager;
@@ -90,7 +89,7 @@ void RocketController::OnDestroy() {
 // ---- helpers ---------------------------------------------------------------------------
 
 InputManager* RocketController::Input() const {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     return m ? m->inputManager : nullptr;
 }
 
@@ -215,11 +214,7 @@ void RocketController::OnLiftOffHandler() {
     isFirst = SaveManager::GetInt(SaveManager::LiftOff, 0) == 0;
     EventManager::OnEngine.Raise(true);
     EventManager::OnLiftOffParticle.Raise();
-    if (TutorialManager* tutorial = TutorialManager::Current()) {
-        if (tutorial->TutorialState() == TutorialStates::Go)
-            tutorial->SwitchTutorialState(isFirst ? TutorialStates::HoldForSpeed
-                                                  : TutorialStates::Swerve);
-    }
+    EventManager::OnRocketLiftedOff.Raise(isFirst);
     if (_risingCoroutine) StopCoroutine(_risingCoroutine);
     _risingCoroutine = StartCoroutine(RisingLoop());
     SaveManager::SetInt(SaveManager::LiftOff, SaveManager::GetInt(SaveManager::LiftOff, 0) + 1);
@@ -263,13 +258,16 @@ void RocketController::MoveRocket() {
         }
     } else if (isSecondMove) {
         const float k = _rocketManager ? _rocketManager->secondMomentCurve.Evaluate(alpha) : 0.f;
-        speed = _baseSpeed + k * (_baseSpeed * kMaxSpeedFactor - _baseSpeed);
+        const float top = _rocketManager ? _rocketManager->topSpeedFactor : kMaxSpeedFactor;
+        speed = _baseSpeed + k * (_baseSpeed * top - _baseSpeed);
         if (alpha >= 1) {
             isSecondMove = false;
             EventManager::OnRocketReachedMaxSpeed.Raise();
         }
     }
-    const float factor = isEngineOverHeat ? 0.8f : (_isBoostActive ? 1.2f : 1.f);
+    const float overheat = _rocketManager ? _rocketManager->overheatFactor : 0.8f;
+    const float boost = _rocketManager ? _rocketManager->boostFactor : 1.2f;
+    const float factor = isEngineOverHeat ? overheat : (_isBoostActive ? boost : 1.f);
     currentSpeed = speed * factor;
 
     if (fuelTank) {
@@ -296,7 +294,9 @@ void RocketController::Steer() {
     swerveAngle = input ? input->swerveAngle : 0.f;
     const Vec3 e = transform()->eulerAngles();
     const Quat target = engine::Euler(e.x, e.y, swerveAngle);
-    transform()->SetRotation(glm::slerp(transform()->rotation(), target, Time::deltaTime() * 0.6f));
+    const float response = _rocketManager ? _rocketManager->steerResponse : 0.6f;
+    transform()->SetRotation(
+        glm::slerp(transform()->rotation(), target, Time::deltaTime() * response));
 }
 
 // ---- overheat --------------------------------------------------------------------------
@@ -395,7 +395,7 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
         if (i < leftBoosters.size() && leftBoosters[i]) slots.push_back(leftBoosters[i]->mySlot);
         if (i < rightBoosters.size() && rightBoosters[i]) slots.push_back(rightBoosters[i]->mySlot);
     }
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
+    if (auto* m = SceneManagers(); m && m->cameraController)
         m->cameraController->SetTargetFov(m->cameraController->defaultFov);
     const int mergeLevel = MergeLevel();
     StartCoroutine(MergeParts(mergeLevel, index));
@@ -406,7 +406,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
     bool merged = false;
     // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
     // level again, and the player loses half of the pair).
-    while (mergeLevel < RocketPart::kMaxLevel) {
+    while (mergeLevel < RocketPart::MaxLevel()) {
         int firstIndex = -1;
         for (int i = static_cast<int>(slots.size()) - 1; i >= 0; --i)
             if (levelOf(slots[static_cast<size_t>(i)]) == mergeLevel) {
@@ -463,7 +463,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         if (!firstSlot && secondSlot) continue;
         break;
     }
-    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::kMaxLevel));
+    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::MaxLevel()));
     if (merged) co_await engine::WaitForSeconds{2.4f};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }
@@ -485,4 +485,9 @@ void RocketController::Mathc() {
         boosterSlots[i]->SetPosition(emptySlots[i]->position());
         boosterSlots[i]->SetRotation(emptySlots[i]->rotation());
     }
+}
+
+InstanceManager::Managers* RocketController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

@@ -7,11 +7,16 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
 #include "game/core/Subscriptions.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class BoosterController;
 class FuelTankController;
@@ -29,7 +34,8 @@ class Planet;
 
 class RocketController : public engine::Component {
 public:
-    /// The second speed phase peaks at this multiple of the base speed.
+    /// The second speed phase peaks at this multiple of the base speed (flight.json sets it
+    /// through the rocket manager; this is for a rocket without one).
     static constexpr float kMaxSpeedFactor = 1.4894f;
 
     std::vector<BoosterController*> leftBoosters, rightBoosters, midBoosters;
@@ -100,6 +106,9 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     engine::Routine RotateRocket(float duration);
     engine::Routine RisingLoop();
     engine::Routine RepairEngine(float duration);

@@ -15,17 +15,17 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
@@ -37,8 +37,6 @@ using Orrinth::Manager::EventManager;
 CockpitManager* CockpitManager::Instance = nullptr;
 
 namespace {
-
-constexpr int kMaxLevel = 23;
 
 DeskController* Desk() {
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
@@ -85,7 +83,7 @@ void CockpitManager::OnDisable() {
 }
 
 void CockpitManager::Start() {
-    _currencyManager = CurrencyManager::Instance;
+    Money();
     if (!moduleData) moduleData = &ModuleDataSO::Shared();
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
@@ -143,7 +141,7 @@ void CockpitManager::CountPart() {
 
 void CockpitManager::AddPart() {
     SaveTransaction tx;  // one commit: the coins, the new part and the next price
-    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    Money();
     const int cost = AddPartCost();
     // A box landing on the desk can take its last slot after the button was last checked: the
     // part must not be paid for when there is nowhere to put it.
@@ -185,7 +183,7 @@ void CockpitManager::CheckUpgradeAvailable() {
     EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Raise();
     engine::Tweens::DelayedCall(0.1f, [this] {
         if (!addPartButton) return;
-        CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+        CurrencyManager* money = Money();
         DeskController* desk = Desk();
         addPartButton->SetInteractable(money && money->CheckCurrencyIsAvailable(AddPartCost()) &&
                                        desk && desk->CheckFreeSlot());
@@ -198,7 +196,7 @@ void CockpitManager::ExplainRefusedBuy() {
         RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
         return;
     }
-    CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+    CurrencyManager* money = Money();
     if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
         RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
 }
@@ -221,7 +219,7 @@ void CockpitManager::OnFreePartFinished() {
         EventManager::OnAddPartRewarded.Raise(_randomPart);
         CountPart();
     } else {
-        if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+        Money();
         const int cost = AddPartCost();
         if (_currencyManager) _currencyManager->IncreaseCurrency(cost, false);
         engine::Vec3 from(0, 0, 0);
@@ -252,7 +250,8 @@ void CockpitManager::ResetRewardedButton() {
     DeskController* desk = Desk();
     const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
     if (rwModuleText)
-        rwModuleText->text = "等级 " + std::to_string(std::min(kMaxLevel, spawnLevel + 1));
+        rwModuleText->text =
+            "等级 " + std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1));
 
     RocketPartType kind = RocketPartType::Booster;
     if (desk && !desk->moduleTypes.empty()) {
@@ -267,7 +266,7 @@ void CockpitManager::ResetRewardedButton() {
     }
     _randomPart = SpawnFor(kind);
     // Entry j describes level j + 1: the offer shows the part one level above the spawn level.
-    const int j = spawnLevel == kMaxLevel ? spawnLevel - 1 : spawnLevel;
+    const int j = spawnLevel == RocketPart::MaxLevel() ? spawnLevel - 1 : spawnLevel;
     if (rwModuleIcon && moduleData)
         rwModuleIcon->sprite = IconSprite(_randomPart, j + 1, *moduleData);
     _timer = kOfferSeconds;
@@ -294,4 +293,9 @@ void CockpitManager::OnModuleBaseLevelUpgradedHandler() {
 }
 void CockpitManager::OnLevelRetriedHandler() {
     transform()->SetLocalScale(engine::Vec3(0.92f, 0.92f, 0.92f));
+}
+
+CurrencyManager* CockpitManager::Money() {
+    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    return _currencyManager;
 }

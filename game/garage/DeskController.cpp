@@ -10,20 +10,20 @@
 #include "engine/Random.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using engine::Format;
 using engine::Log;
@@ -94,17 +94,17 @@ void DeskController::Start() {
 
 int DeskController::ModuleSpawnLevel() const {
     const int v = SaveManager::GetInt(SaveManager::ModuleSpawnLevel, 1);
-    if (v < 1 || v > RocketPart::kMaxLevel) {
-        const int safe = std::clamp(v, 1, RocketPart::kMaxLevel);
+    if (v < 1 || v > RocketPart::MaxLevel()) {
+        const int safe = std::clamp(v, 1, RocketPart::MaxLevel());
         Log::Warn(Format("saved ModuleSpawnLevel %d outside 1..%d; %d used", v,
-                         RocketPart::kMaxLevel, safe));
+                         RocketPart::MaxLevel(), safe));
         return safe;
     }
     return v;
 }
 
 void DeskController::SetModuleSpawnLevel(int value) {
-    _spawnLevel = std::min(RocketPart::kMaxLevel, value);
+    _spawnLevel = std::min(RocketPart::MaxLevel(), value);
     SaveManager::SetInt(SaveManager::ModuleSpawnLevel, _spawnLevel);
 }
 
@@ -191,7 +191,7 @@ void DeskController::OnAddPartHandler() {
 
 void DeskController::OnAddPartRewardedHandler(SpawnPart part) {
     spawnPart = part;
-    _spawnLevel = std::min(RocketPart::kMaxLevel, ModuleSpawnLevel() + 1);
+    _spawnLevel = std::min(RocketPart::MaxLevel(), ModuleSpawnLevel() + 1);
     AddPart(-1, false);
     spawnPart = SpawnPart::Random;
     _spawnLevel = ModuleSpawnLevel();
@@ -336,10 +336,10 @@ void DeskController::LoadFromPrefs() {
             s->slotPart = nullptr;
             continue;
         }
-        if (level > RocketPart::kMaxLevel) {
+        if (level > RocketPart::MaxLevel()) {
             Log::Warn(Format("saved SlotLevel%d is %d, above %d; level %d used", i, level,
-                             RocketPart::kMaxLevel, RocketPart::kMaxLevel));
-            level = RocketPart::kMaxLevel;
+                             RocketPart::MaxLevel(), RocketPart::MaxLevel()));
+            level = RocketPart::MaxLevel();
         }
         s->Initialize(state, level);
     }

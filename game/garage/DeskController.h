@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "game/core/SpawnPart.h"
 #include "game/core/Subscriptions.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 class DeskSlot;
 class RocketController;

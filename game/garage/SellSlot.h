@@ -4,10 +4,12 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
 #include "game/core/Subscriptions.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 class SellSlot : public Slot {
 public:
+    /// Share of a part's price paid back on a sale (economy.json "sellShare"; the scene sets it).
+    double sellShare = 0.8;
     SellSlot() { slotState = RocketPartType::Sell; }
 
     engine::Transform* animationCanvas = nullptr;
@@ -16,10 +18,7 @@ public:
     engine::Vec3 originalLocalPos{0, 0, 0};
     engine::Vec3 awayPosition{0, -5000, 0};
 
-    /// The price of a part of `level`: 80 % of the buy price at or below the spawn level,
-    /// doubled for each level above it.
-    static long long SellPrice(int level, int moduleSpawnLevel, int addPartCost);
-    /// Sells a part of `level`: pays its price and raises OnRocketModuleChanged.
+    /// Sells a part of `level`: pays its price (rules::SellPrice) and raises OnRocketModuleChanged.
     void Sell(int level);
 
     void OnShopPopupOpenedHandler(bool isActive);

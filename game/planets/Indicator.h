@@ -24,11 +24,13 @@
 #include "engine/Text.h"
 #include "game/core/GameState.h"
 #include "game/core/Subscriptions.h"
+#include "game/flight/CollectablePointer.h"
+#include "game/rules/CollectRules.h"
 
 class Collectable;
 class RocketController;
 
-class Indicator : public engine::Component {
+class Indicator : public CollectablePointer {
 public:
     static constexpr float kMinDotTolerance = 0.95f;
     static constexpr float kMaxDotTolerance = 0.999f;
@@ -85,6 +87,8 @@ public:
     /// One image per collectable kind, in the kinds' order.
     std::vector<engine::Image*> collectableImages;
     engine::RoutineHandle canvasAlpha;
+    /// When an on-course item is collected and when the pointer steps aside (collectables.json).
+    rules::CollectTuning collect;
     float dotTolerance = kMaxDotTolerance;
     float minDotTolerance = kMinDotTolerance;
     float maxDotTolerance = kMaxDotTolerance;
@@ -93,18 +97,16 @@ public:
     float dot = 0, dist = 0, alpha = 0;
 
     /// Whether the rocket's nose points at the item.
-    bool IsCorrect() const { return isCorrect; }
+    bool IsCorrect() const override { return isCorrect; }
     /// The player level the collection bound uses: the shown level (stored level + 1).
     static int PlayerLevel();
-    /// The shown distance below which an on-course pointer collects: level x 5 + 25.
-    static int CollectBound() { return PlayerLevel() * 5 + 25; }
 
     /// Gives the pointer its item and the rocket.
-    void SetTargetAndRocket(Collectable* target, RocketController* rocket);
+    void SetTargetAndRocket(Collectable* target, RocketController* rocket) override;
     /// Back to red: stops the glow and clears the course flag when it was set.
-    void DefaultIndicatorColor();
+    void DefaultIndicatorColor() override;
     /// Collects the item now (as on reaching it on course).
-    void Collect();
+    void Collect() override;
     /// The centre of a pointer box of half size `half` on the screen ring around `rocket`
     /// toward `dir`: on the border of the rocket box grown by `half` + `margin` (each half side
     /// at least `minRadius`), kept inside `screen` and off every box in `avoid`; when the spot in

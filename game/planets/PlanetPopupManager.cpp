@@ -10,15 +10,15 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/PlanetsData.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/ClaimArcController.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
 #include "game/garage/CockpitManager.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
 
 using Orrinth::Core::Bind;

@@ -14,7 +14,7 @@
 #include "engine/Tween.h"
 #include "game/core/Subscriptions.h"
 #include "game/flight/PlanetData.h"
-#include "game/garage/ComponentType.h"
+#include "game/rocket/ComponentType.h"
 
 class ClaimArcController;
 class ModuleDataSO;

@@ -24,19 +24,19 @@
 #include "engine/GameObject.h"
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/Subscriptions.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/AdMediation.h"
 
 using engine::Vec2;
@@ -412,7 +412,7 @@ struct Monkey {
             if (!s || !IsPart(s->slotState)) continue;
             ++n;
             const int level = s->slotPart ? s->slotPart->Level() : 0;
-            if (level < 1 || level > RocketPart::kMaxLevel)
+            if (level < 1 || level > RocketPart::MaxLevel())
                 Fault("desk slot " + std::to_string(desk->IndexOf(s)) + " holds level " +
                       std::to_string(level));
             if (!s->slotPart || !s->slotPart->gameObject()->activeSelf())
@@ -422,7 +422,7 @@ struct Monkey {
         for (RocketSlot* r : eng().FindObjectsOfType<RocketSlot>()) {
             if (!r->slotPart) continue;
             const int level = r->slotPart->Level();
-            if (level < 0 || level > RocketPart::kMaxLevel)
+            if (level < 0 || level > RocketPart::MaxLevel())
                 Fault("rocket mount " + RocketSlot::SlotPositionName(r->slotPosition) +
                       " holds level " + std::to_string(level));
             if (level >= 1 && r->slotPart->gameObject()->activeSelf()) ++n;

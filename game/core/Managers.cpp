@@ -1,0 +1,3 @@
+#include "game/core/Managers.h"
+
+InstanceManager::Managers* InstanceManager::Managers::instance = nullptr;

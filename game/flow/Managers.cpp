@@ -1,3 +1,0 @@
-#include "game/flow/Managers.h"
-
-InstanceManager::Managers* InstanceManager::Managers::instance = nullptr;

@@ -1,0 +1,42 @@
+#pragma once
+// The per-level data of the three part kinds. Entry i describes level i + 1. Lookups take a
+// level and never index out of range: a level outside the list is logged and clamped.
+#include <vector>
+
+#include "game/rocket/BoosterSO.h"
+#include "game/rocket/FuelTankSO.h"
+#include "game/rocket/HeatShieldSO.h"
+#include "game/rocket/LevelBasedTransforms.h"
+#include "game/rocket/RocketPartType.h"
+
+class ModuleDataSO {
+public:
+    /// The highest part level: merges stop there and its label reads "满" (modules.json
+    /// "topLevel", checked on load to lie within the levels the lists hold).
+    int topLevel = 23;
+    std::vector<HeatShieldSO> heatShieldData;
+    std::vector<FuelTankSO> fuelTankData;
+    std::vector<BoosterSO> boosterData;
+    /// Where each kind sits on a desk slot per level (index level - 1); the scene builder copies
+    /// these into every desk part's levelBasedTransforms.
+    std::vector<LevelBasedTransforms> heatShieldDesk, fuelTankDesk, boosterDesk;
+
+    /// The desk placements of a part kind (empty for a kind that is no part).
+    const std::vector<LevelBasedTransforms>& DeskPlacements(RocketPartType kind) const;
+
+    /// The heat shield entry of `level` (clamped into the list; a built-in entry when empty).
+    const HeatShieldSO& HeatShield(int level) const;
+    /// The fuel tank entry of `level` (clamped into the list; a built-in entry when empty).
+    const FuelTankSO& FuelTank(int level) const;
+    /// The booster entry of `level` (clamped into the list; a built-in entry when empty).
+    const BoosterSO& Booster(int level) const;
+
+    /// The list index for `level` in a list of `count` entries: level - 1, clamped to the list
+    /// (logged when it had to clamp); -1 for an empty list.
+    static int IndexFor(int level, int count, const char* kind);
+
+    /// The process's part data, loaded from the content folder on first use.
+    static ModuleDataSO& Shared();
+    /// Replaces the process's part data (tests and the loader use it).
+    static void SetShared(ModuleDataSO data);
+};

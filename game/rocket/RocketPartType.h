@@ -1,0 +1,3 @@
+#pragma once
+// The part kinds and desk-slot states live with the desk rules.
+#include "game/rules/RocketPartType.h"
