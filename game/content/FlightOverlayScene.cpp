@@ -23,6 +23,7 @@
 #include "game/flight/ExtraFuelButton.h"
 #include "game/flight/HeatAlert.h"
 #include "game/flight/HeatIndicator.h"
+#include "game/ui/Palette.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -64,6 +65,7 @@ Text* FlightOverlayLabel(RectTransform* rt, const std::string& text, float size,
     t->alignment = align;
     t->color = color;
     t->raycastTarget = false;
+    t->effects = ui::Palette::kOnScene;  // the climb moves behind every gauge
     return t;
 }
 

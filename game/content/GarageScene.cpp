@@ -26,6 +26,7 @@
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -144,6 +145,7 @@ DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const 
     auto* label = NewObject("Label", holder->transform())->AddComponent<Text>();
     label->raycastTarget = false;
     label->fontSize = 0.18f;
+    label->effects = ui::Palette::kOnScene;
     holder->SetActive(false);
     canvas->SetEnabled(false);
     slot->levelCanvas = canvas;

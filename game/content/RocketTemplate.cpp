@@ -22,6 +22,7 @@
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketSlot.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 
 using engine::GameObject;
@@ -89,6 +90,7 @@ engine::Text* LevelLabel(RocketSlot* slot, Transform* mount) {
     auto* text = RocketTemplateChild("LevelText", back->transform(), Layers::Rocket)
                      ->AddComponent<engine::Text>();
     text->fontSize = 0.2f;
+    text->effects = ui::Palette::kOnScene;
     return text;
 }
 
