@@ -9,8 +9,8 @@
 #include "engine/SphereCollider.h"
 #include "game/content/Layers.h"
 #include "game/core/Managers.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
-#include "game/planets/Planet.h"
 #include "game/planets/PlanetDetector.h"
 #include "render/mesh/MeshLibrary.h"
 #include "render/mesh/PlanetMeshes.h"
@@ -59,7 +59,7 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
     body->transform()->SetLocalScale(Vec3(r));
     body->AddComponent<engine::MeshRenderer>()->mesh =
         render::MeshLibrary::Get("planet/" + std::to_string(look));
-    if (!ringed && look % 3 == 1) {
+    if (!ringed && look % 3 == 1 && !render::PlanetMeshes::IsRocky(look)) {
         GameObject* moon = PlanetChild("Moon", orbit->transform());
         moon->transform()->SetLocalPosition(Vec3(r * 1.7f, r * 0.25f, 0));
         moon->transform()->SetLocalScale(Vec3(r * 0.16f));

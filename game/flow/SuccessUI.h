@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "game/core/RootUIBase.h"
 #include "game/core/Subscriptions.h"
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
