@@ -82,19 +82,18 @@ void CurrencyManager::Awake() {
 }
 
 void CurrencyManager::OnEnable() {
-    EventManager::OnGameSucceeded += Bind<&CurrencyManager::OnGameSucceededHandler>(this);
-    EventManager::OnGameStarted += Bind<&CurrencyManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketLandedPlanet += Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnCurrencyIncreasedAnimation +=
-        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&CurrencyManager::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&CurrencyManager::OnGameStartedHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this));
+    _subscriptions += EventManager::OnCurrencyIncreasedAnimation.Subscribe(
+        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this));
 }
 
 void CurrencyManager::OnDisable() {
-    EventManager::OnGameSucceeded -= Bind<&CurrencyManager::OnGameSucceededHandler>(this);
-    EventManager::OnGameStarted -= Bind<&CurrencyManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketLandedPlanet -= Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnCurrencyIncreasedAnimation -=
-        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+    _subscriptions.Release();
 }
 
 void CurrencyManager::OnDestroy() {

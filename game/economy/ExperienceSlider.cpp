@@ -19,13 +19,12 @@ void ExperienceSlider::Awake() {
 }
 
 void ExperienceSlider::OnEnable() {
-    EventManager::OnUserExperienceChanged +=
-        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this);
+    _subscriptions += EventManager::OnUserExperienceChanged.Subscribe(
+        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this));
 }
 
 void ExperienceSlider::OnDisable() {
-    EventManager::OnUserExperienceChanged -=
-        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this);
+    _subscriptions.Release();
 }
 
 void ExperienceSlider::Start() {

@@ -46,11 +46,12 @@ bool RocketButton::LevelReached() const {
 }
 
 void RocketButton::OnEnable() {
-    EventManager::OnRocketItemClicked += Bind<&RocketButton::OnRocketItemClickedHandler>(this);
+    _subscriptions += EventManager::OnRocketItemClicked.Subscribe(
+        Bind<&RocketButton::OnRocketItemClickedHandler>(this));
 }
 
 void RocketButton::OnDisable() {
-    EventManager::OnRocketItemClicked -= Bind<&RocketButton::OnRocketItemClickedHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketButton::Start() {

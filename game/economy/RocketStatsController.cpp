@@ -16,17 +16,14 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void RocketStatsController::OnEnable() {
-    EventManager::OnRocketItemClicked +=
-        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this);
-    EventManager::OnRocketStatsUnlockLevelWarning +=
-        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this);
+    _subscriptions += EventManager::OnRocketItemClicked.Subscribe(
+        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this));
+    _subscriptions += EventManager::OnRocketStatsUnlockLevelWarning.Subscribe(
+        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this));
 }
 
 void RocketStatsController::OnDisable() {
-    EventManager::OnRocketItemClicked -=
-        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this);
-    EventManager::OnRocketStatsUnlockLevelWarning -=
-        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketStatsController::ShowRocketStats() {

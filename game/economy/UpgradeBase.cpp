@@ -39,13 +39,12 @@ void UpgradeBase::ExplainRefused() {
 }
 
 void UpgradeBase::OnEnable() {
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency +=
-        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
+    _subscriptions += EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency.Subscribe(
+        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this));
 }
 
 void UpgradeBase::OnDisable() {
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency -=
-        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
+    _subscriptions.Release();
 }
 
 void UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler() {

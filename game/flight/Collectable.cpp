@@ -20,15 +20,15 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Collectable::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&Collectable::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&Collectable::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&Collectable::OnPlanetZoomOutHandler>(this);
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&Collectable::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&Collectable::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnPlanetZoomOut.Subscribe(Bind<&Collectable::OnPlanetZoomOutHandler>(this));
 }
 
 void Collectable::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&Collectable::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&Collectable::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&Collectable::OnPlanetZoomOutHandler>(this);
+    _subscriptions.Release();
     KillTweens();
 }
 

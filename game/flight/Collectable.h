@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/CollectablePointer.h"
 #include "game/flight/CollectableType.h"
 
@@ -73,4 +74,5 @@ private:
     void KillTweens();
     RocketController* _rocketController = nullptr;
     CollectablePointer* _collectableIndicator = nullptr;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

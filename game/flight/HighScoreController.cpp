@@ -21,19 +21,18 @@ using Orrinth::Manager::EventManager;
 
 
 void HighScoreController::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&HighScoreController::OnRocketSpawnedHandler>(this);
-    EventManager::OnHighScoreBeat += Bind<&HighScoreController::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&HighScoreController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&HighScoreController::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&HighScoreController::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnHighScoreBeat.Subscribe(
+        Bind<&HighScoreController::OnHighScoreBeatHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&HighScoreController::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&HighScoreController::OnRocketStartLandingHandler>(this));
 }
 
 void HighScoreController::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&HighScoreController::OnRocketSpawnedHandler>(this);
-    EventManager::OnHighScoreBeat -= Bind<&HighScoreController::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&HighScoreController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&HighScoreController::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 float HighScoreController::LineHeight(int highScore, float scorePerUnit) {

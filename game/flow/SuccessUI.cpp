@@ -36,17 +36,17 @@ void AddFlightExperience(int score) {
 }  // namespace
 
 void SuccessUI::OnEnable() {
-    EventManager::OnGameSucceeded += Bind<&SuccessUI::OnGameSucceededHandler>(this);
-    EventManager::OnHighScoreBeat += Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&SuccessUI::OnFuelEmptyHandler>(this);
-    EventManager::OnLiftOff += Bind<&SuccessUI::OnLiftOffHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&SuccessUI::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnHighScoreBeat.Subscribe(Bind<&SuccessUI::OnHighScoreBeatHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&SuccessUI::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&SuccessUI::OnLiftOffHandler>(this));
 }
 
 void SuccessUI::OnDisable() {
-    EventManager::OnGameSucceeded -= Bind<&SuccessUI::OnGameSucceededHandler>(this);
-    EventManager::OnHighScoreBeat -= Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&SuccessUI::OnFuelEmptyHandler>(this);
-    EventManager::OnLiftOff -= Bind<&SuccessUI::OnLiftOffHandler>(this);
+    _subscriptions.Release();
 }
 
 void SuccessUI::OnHighScoreBeatHandler() {

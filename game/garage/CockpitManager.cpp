@@ -66,23 +66,20 @@ void CockpitManager::OnDestroy() {
 }
 
 void CockpitManager::OnEnable() {
-    EventManager::OnCurrencyIncrease += Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
-    EventManager::OnRocketModuleChanged +=
-        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketEquipped += Bind<&CockpitManager::OnRocketEquippedHandler>(this);
-    EventManager::OnModuleBaseLevelUpgraded +=
-        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
-    EventManager::OnLevelRetried += Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+    _subscriptions += EventManager::OnCurrencyIncrease.Subscribe(
+        Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketEquipped.Subscribe(
+        Bind<&CockpitManager::OnRocketEquippedHandler>(this));
+    _subscriptions += EventManager::OnModuleBaseLevelUpgraded.Subscribe(
+        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelRetried.Subscribe(Bind<&CockpitManager::OnLevelRetriedHandler>(this));
 }
 
 void CockpitManager::OnDisable() {
-    EventManager::OnCurrencyIncrease -= Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
-    EventManager::OnRocketModuleChanged -=
-        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketEquipped -= Bind<&CockpitManager::OnRocketEquippedHandler>(this);
-    EventManager::OnModuleBaseLevelUpgraded -=
-        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
-    EventManager::OnLevelRetried -= Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+    _subscriptions.Release();
     engine::Tweens::Kill(this);
 }
 

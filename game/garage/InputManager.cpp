@@ -62,15 +62,16 @@ const char* SoundName(rules::DropSound sound) {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void InputManager::OnEnable() {
-    EventManager::OnGameStarted += Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff += Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened += Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&InputManager::OnGameStartedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&InputManager::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnAnyPopupOpened.Subscribe(
+        Bind<&InputManager::OnAnyPopupOpenedHandler>(this));
 }
 
 void InputManager::OnDisable() {
-    EventManager::OnGameStarted -= Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened -= Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions.Release();
 }
 
 void InputManager::Start() {

@@ -13,11 +13,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Signboard::OnEnable() {
-    EventManager::OnPlanetedSpawned += Bind<&Signboard::OnPlanetedSpawnedHandler>(this);
+    _subscriptions +=
+        EventManager::OnPlanetedSpawned.Subscribe(Bind<&Signboard::OnPlanetedSpawnedHandler>(this));
 }
 
 void Signboard::OnDisable() {
-    EventManager::OnPlanetedSpawned -= Bind<&Signboard::OnPlanetedSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void Signboard::OnPlanetedSpawnedHandler(Planet* currentPlanet, Planet*) {

@@ -17,11 +17,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void LaunchArrowPlacer::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this));
 }
 
 void LaunchArrowPlacer::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void LaunchArrowPlacer::OnRocketSpawnedHandler(RocketController* rocket) {

@@ -49,17 +49,18 @@ void PlanetIndicator::Awake() {
 }
 
 void PlanetIndicator::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff += Bind<&PlanetIndicator::OnLiftOffHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&PlanetIndicator::OnGameSucceededHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&PlanetIndicator::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&PlanetIndicator::OnGameSucceededHandler>(this));
 }
 
 void PlanetIndicator::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff -= Bind<&PlanetIndicator::OnLiftOffHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&PlanetIndicator::OnGameSucceededHandler>(this);
+    _subscriptions.Release();
 }
 
 void PlanetIndicator::OnDestroy() {

@@ -58,13 +58,12 @@ void PlanetPopupManager::Awake() {
 }
 
 void PlanetPopupManager::OnEnable() {
-    EventManager::OnNewPlanetDiscovered +=
-        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this);
+    _subscriptions += EventManager::OnNewPlanetDiscovered.Subscribe(
+        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this));
 }
 
 void PlanetPopupManager::OnDisable() {
-    EventManager::OnNewPlanetDiscovered -=
-        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this);
+    _subscriptions.Release();
     KillTweens();
 }
 

@@ -17,13 +17,13 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void SkyPlanet::OnEnable() {
-    EventManager::OnLiftOff += Bind<&SkyPlanet::OnLiftOffHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&SkyPlanet::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&SkyPlanet::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&SkyPlanet::OnRocketStartLandingHandler>(this));
 }
 
 void SkyPlanet::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&SkyPlanet::OnLiftOffHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&SkyPlanet::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void SkyPlanet::OnLiftOffHandler() {

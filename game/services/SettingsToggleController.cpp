@@ -20,15 +20,14 @@ void SettingsToggleController::Start() {
     ShowState();
     element->SendCurrentEvent();
     // Kept for the toggle's whole life: the popup closes while the toggle is hidden.
-    EventManager::OnSettingsPopupClosed +=
-        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscriptions += EventManager::OnSettingsPopupClosed.Subscribe(
+        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this));
     _subscribed = true;
 }
 
 void SettingsToggleController::OnDestroy() {
     if (!_subscribed) return;
-    EventManager::OnSettingsPopupClosed -=
-        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscriptions.Release();
     _subscribed = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Image;
@@ -38,4 +39,5 @@ public:
 private:
     void ShowState();
     bool _subscribed = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
