@@ -17,6 +17,9 @@ struct GameAppOptions {
     std::filesystem::path contentDir;    // empty: the built-in content directory
     uint64_t seed = 1;
     bool memoryStore = false;  // tests: never touch the disk
+    /// The system's locale ("en_US.UTF-8", the browser's "en-GB"): the language played until the
+    /// player picks one in the settings; empty or unsupported plays Chinese.
+    std::string systemLocale;
     /// Save-store entries written before the game boots ("KEY", "int:5").
     std::vector<std::pair<std::string, std::string>> prefs;
 };

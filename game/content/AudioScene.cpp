@@ -12,10 +12,12 @@
 #include "game/content/UiLayout.h"
 #include "game/flow/GarageOnlyWidget.h"
 #include "game/services/AudioManager.h"
+#include "game/services/LanguageSettingController.h"
 #include "game/services/PopupController.h"
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SettingsToggleController.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "game/core/Strings.h"
 
 using engine::Button;
 using engine::Color;
@@ -37,7 +39,7 @@ namespace {
 const Vec2 kOpenButtonPos{-120, -560};
 constexpr float kOpenButtonSize = 150;
 constexpr float kPanelWidth = 820;
-constexpr float kPanelHeight = 760;
+constexpr float kPanelHeight = 940;
 
 const Color kAudioCard{0.95f, 0.96f, 1, 1};
 const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
@@ -87,6 +89,23 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
     button->onClick.AddListener([toggle] { toggle->OnTouchOccured(); }, toggle);
 }
 
+// The language row: its name and a button naming the language in use; a touch moves on.
+void LanguageRow(Transform* panel, float y, PopupController* popup) {
+    RectTransform* row = Widget("Language", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
+    AddImage(row, "rounded", kAudioRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk,
+               Strings::Get("settings.language"), TextAlignment::MiddleLeft);
+    RectTransform* buttonRt = Widget("Button", row->transform(), Vec2(0.5f, 0.5f), Vec2(200, 0),
+                                     Vec2(260, 120));
+    AddImage(buttonRt, "rounded", kAudioButton, true);
+    auto* language = buttonRt->gameObject()->AddComponent<LanguageSettingController>();
+    language->popup = popup;
+    language->valueText = AudioLabel("Value", buttonRt->transform(), Vec2(0, 0), Vec2(240, 110),
+                                     52, Color::White(), Strings::Get("language.name"));
+    auto* button = buttonRt->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([language] { language->OnTouchOccured(); }, language);
+}
+
 void BuildSettings(Transform* ingameScreen) {
     SettingsBoolElement& soundSetting = SettingsBoolElement::Asset(SettingsElementType::Sound);
     SettingsBoolElement& vibrationSetting =
@@ -103,7 +122,7 @@ void BuildSettings(Transform* ingameScreen) {
     AddImage(dim, "", Color{0, 0, 0, 0.62f}, true);
     auto* dimButton = dim->gameObject()->AddComponent<Button>();
 
-    RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40),
+    RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
                                     Vec2(kPanelWidth, kPanelHeight));
     AddImage(panelRt, "rounded", kAudioCard, true);
     panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
@@ -111,9 +130,10 @@ void BuildSettings(Transform* ingameScreen) {
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    AudioLabel("Title", panelT, Vec2(0, 290), Vec2(600, 110), 76, kAudioInk, "设置");
-    ToggleRow("Sound", panelT, 90, "声音", &soundSetting);
-    ToggleRow("Vibration", panelT, -130, "振动", &vibrationSetting);
+    AudioLabel("Title", panelT, Vec2(0, 370), Vec2(600, 110), 76, kAudioInk, Strings::Get("settings.title"));
+    ToggleRow("Sound", panelT, 170, Strings::Get("settings.sound"), &soundSetting);
+    ToggleRow("Vibration", panelT, -50, Strings::Get("settings.vibration"), &vibrationSetting);
+    LanguageRow(panelT, -270, popup);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));

@@ -10,6 +10,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/flow/ClaimArcController.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     arc->speed = 2.6f;
     arc->remoteNoThanksDelay = &GameAssets::Instance().RemoteFloat("remoteNoThanksDelay");
     Caption("Title", arcRt->transform(), Vec2(0, l.titleY), Vec2(860, l.titleHeight), l.titleFont,
-            "越靠中间，奖励越多", kClaimArcLayoutSoft);
+            Strings::Get("claim.hint"), kClaimArcLayoutSoft);
 
     const Vec2 pivotPos(0, -80);
     struct Zone {
@@ -76,8 +77,8 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
                         l.claimPosition, l.claimSize, kClaimArcLayoutGreen, "", l.claimFont);
     arc->claimButton = claim;
     arc->targetText = claim->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
-    arc->textFormat = "领取 {0}";
-    arc->targetText->text = "领取";
+    arc->textFormat = Strings::Get("claim.with_amount");
+    arc->targetText->text = Strings::Get("claim.claim");
     RectTransform* badge =
         Widget("AdBadge", claim->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(64, 64));
     AddImage(badge, "circle", kClaimArcLayoutOrange);
@@ -91,7 +92,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
 
     Button* noThanks =
         ui::PlainButton("NoThanksButton", arcRt->transform(), l.noThanksPosition, l.noThanksSize,
-                        Color{1, 1, 1, 0.08f}, "不用了", l.noThanksFont);
+                        Color{1, 1, 1, 0.08f}, Strings::Get("claim.no_thanks"), l.noThanksFont);
     noThanks->transform()->Find("Caption")->gameObject()->GetComponent<Text>()->color =
         kClaimArcLayoutSoft;
     arc->noThanksButton = noThanks;

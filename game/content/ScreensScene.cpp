@@ -21,6 +21,7 @@
 #include "game/flow/IngameUI.h"
 #include "game/flow/PregameUI.h"
 #include "game/flow/SuccessUI.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 using namespace Orrinth::Scripts::UIRoots;
@@ -56,7 +57,7 @@ void BuildPregame(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<PregameUI>();
     RectTransform* area = Stretch("TapArea", screen);
     AddImage(area, "", kScreensDim, true);
-    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, "点击开始");
+    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, Strings::Get("pregame.tap_to_start"));
     auto* tap = area->gameObject()->AddComponent<Button>();
     tap->transition = ButtonTransition::None;
     if (ui) tap->onClick.AddListener([ui] { ui->TapToPlaySkip(); }, ui);
@@ -81,9 +82,9 @@ RectTransform* BuildCompletePanel(SuccessUI* ui, Transform* screen) {
         Widget("CompletePanel", screen, Vec2(0.5f, 0.5f), Vec2(0, 370), Vec2(900, 800));
     AddImage(panel, "rounded", kScreensPanel);
     Text* headline = Caption("CompleteText", panel->transform(), Vec2(0, 320), Vec2(840, 130), 92,
-                             "飞行成功", kScreensGold);
+                             Strings::Get("success.title"), kScreensGold);
     Text* caption = Caption("ScoreLabel", panel->transform(), Vec2(0, 195), Vec2(700, 70), 50,
-                            "成绩", kScreensSoft);
+                            Strings::Get("success.score"), kScreensSoft);
     Text* score = Caption("Score", panel->transform(), Vec2(0, 105), Vec2(800, 120), 104, "0m");
     Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", kScreensGold);
     Text* diamonds =
@@ -148,10 +149,10 @@ void BuildFail(Transform* screen) {
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
     AddImage(header, "rounded", kScreensOrange);
-    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, "飞行失败");
-    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, "别灰心，再来一次");
+    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, Strings::Get("fail.title"));
+    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, Strings::Get("fail.hint"));
     Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
-                                       Vec2(560, 170), kScreensGreen, "重试", 70);
+                                       Vec2(560, 170), kScreensGreen, Strings::Get("fail.retry"), 70);
     if (ui) {
         ui->header = header;
         ui->retryButton = retry->gameObject()->GetComponent<RectTransform>();

@@ -39,7 +39,7 @@ public:
     Indicator* CollectableIndicator() const { return _collectableIndicator; }
     void SetCollectableIndicator(Indicator* indicator) { _collectableIndicator = indicator; }
 
-    /// The caption shown for a kind ("收集盒子", "收集宝箱", "收集星星").
+    /// The string id of the caption shown for a kind (a box, a VIP box, a star).
     static const char* Caption(CollectableType type);
 
     /// Collects the item: counter + 1, caption, the row event (unless second), then the item

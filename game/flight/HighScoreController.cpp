@@ -13,6 +13,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/services/SaveToLogs.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -60,7 +61,7 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     const int highScore = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
     if (highScore > 0) transform()->SetLocalScale(engine::Vec3(1));
     transform()->SetPosition(engine::Vec3(0, 1, 0) * LineHeight(highScore));
-    if (highScoreTxt) highScoreTxt->text = "最高分 :" + std::to_string(highScore) + "m";
+    if (highScoreTxt) highScoreTxt->text = Strings::Format("flight.best", {std::to_string(highScore)});
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {
@@ -75,7 +76,7 @@ void HighScoreController::LateUpdate() {
     if (!isHighScoreBeat || !isFollowing || !rocketController) return;
     auto* m = InstanceManager::Managers::instance;
     const int score = m && m->scoreManager ? m->scoreManager->Score() : 0;
-    if (highScoreTxt) highScoreTxt->text = "最高分 :" + std::to_string(score) + "m";
+    if (highScoreTxt) highScoreTxt->text = Strings::Format("flight.best", {std::to_string(score)});
     transform()->SetPosition(rocketController->transform()->position() + engine::Vec3(0, 7.2f, 0));
 }
 

@@ -24,6 +24,7 @@
 #include "game/garage/SellSlot.h"
 #include "game/garage/Slot.h"
 #include "game/garage/TutorialManager.h"
+#include "game/core/Strings.h"
 
 using engine::Input;
 using engine::Vec2;
@@ -190,12 +191,12 @@ void InputManager::Drop() {
 
 bool InputManager::CheckMergeLevelAvailable(int level) {
     if (level >= maxMergeLevel) {
-        EventManager::OnMessageSent.Raise("已达到最大合并级别", Vec2(0, 0), 1.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
         return false;
     }
     const int cap = MergeLevel();
     if (level >= cap) {
-        EventManager::OnMessageSent.Raise("到达新星球合并等级 " + std::to_string(cap + 1),
+        EventManager::OnMessageSent.Raise(Strings::Format("merge.reach_planet", {std::to_string(cap + 1)}),
                                           Vec2(0, 0), 1.f);
         return false;
     }
