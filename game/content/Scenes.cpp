@@ -23,6 +23,8 @@
 #include "game/content/TutorialScene.h"
 #include "game/content/UpgradeScene.h"
 #include "game/content/WidgetPlacement.h"
+#include "game/core/ShrinkTextToFit.h"
+#include "engine/Text.h"
 #include "game/services/AdsManager.h"
 #include "game/content/GameAssets.h"
 #include "game/content/GarageScene.h"
@@ -122,4 +124,11 @@ void BuildLevelScene() {
     // The designers' placement of the widgets goes over the built layout.
     const auto& dir = GameAssets::Instance().contentDir;
     ApplyWidgetPlacement(Engine::Current(), dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir);
+    // Every label keeps its text inside its box, in every language.
+    for (engine::Text* label : Engine::Current().FindObjectsOfType<engine::Text>(true)) {
+        auto* fit = label->gameObject()->AddComponent<ShrinkTextToFit>();
+        fit->text = label;
+        fit->baseFontSize = label->fontSize;
+        fit->Fit();
+    }
 }
