@@ -52,7 +52,8 @@ const browser = await chromium.launch({
 });
 let status = 0;
 try {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true });
+  // A Chinese phone: the texts the test reads are the Chinese ones.
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true, locale: 'zh-CN' });
   let page = await context.newPage();
   const logs = [];
   const watch = (p) => {
