@@ -266,8 +266,8 @@ EMSCRIPTEN_KEEPALIVE const char* og_save_import(const char* blob) {
     return text.c_str();
 }
 
-/// A read-only look at the game for the browser test: state, money, a few save keys and, while a
-/// ?script= plays, its clock and the commands left.
+/// A read-only look at the game for the page and the browser test: state, language, money, a few
+/// save keys and, while a ?script= plays, its clock and the commands left.
 EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     static std::string text;
     using GameData::Scripts::Managers::SaveManager;
@@ -275,6 +275,7 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     s["state"] = ToString(GameAssets::Instance().gameState.state);
     s["frame"] = g_game ? g_game->app->engine().time.frameCount : 0;
     s["scene"] = g_game ? g_game->app->engine().activeScene() : -1;
+    s["language"] = Strings::Language();  // the page's own texts follow it
     for (const char* key : {"LevelIndex", "lift_off_success", "LiftOff", "currentPlanet", "targetPlanet",
                             "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
                             "SlotType0", "SlotLevel0"})

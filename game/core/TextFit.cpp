@@ -48,7 +48,7 @@ int WrappedLines(std::string_view plain, float fontSize, float width, float* wid
 }
 
 float FitFontSize(std::string_view plain, float fontSize, float width, float height, float minScale) {
-    if (!(fontSize > 0) || !(width > 0) || !(height > 0)) return fontSize;
+    if (plain.empty() || !(fontSize > 0) || !(width > 0) || !(height > 0)) return fontSize;
     const float smallest = fontSize * std::clamp(minScale, 0.1f, 1.f);
     for (float scale = 1.f;; scale -= 0.05f) {
         const float size = std::max(smallest, fontSize * scale);
