@@ -94,6 +94,8 @@ const std::string& Strings::Language() { return State().language; }
 
 uint64_t Strings::Revision() { return State().revision; }
 
+bool Strings::Knows(std::string_view id) { return Find(kDefaultLanguage, id) != nullptr; }
+
 const std::string& Strings::Get(std::string_view id) { return In(State().language, id); }
 
 const std::string& Strings::In(std::string_view language, std::string_view id) {

@@ -42,6 +42,8 @@ public:
     /// has to be made again.
     static uint64_t Revision();
 
+    /// Whether the Chinese table (the one every language falls back to) holds `id`.
+    static bool Knows(std::string_view id);
     /// The text of `id` in the language in use (see the fallbacks above).
     static const std::string& Get(std::string_view id);
     /// The text of `id` in `language`, with the same fallbacks.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +192,16 @@ std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
     return out.str();
 }
 
+// Whether a label shows a string id ("planet.moon") instead of its text.
+bool ShowsAnId(const std::string& plain) {
+    static const std::regex id(R"((^|[^A-Za-z0-9_.])([a-z]+)\.[a-z][a-z0-9_]*)");
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it) {
+        const std::string whole = (*it)[0].str().substr((*it)[1].length());
+        if (Strings::Knows(whole)) return true;
+    }
+    return false;
+}
+
 struct Layout : ::testing::Test {
     platform::MemoryPrefsStore store;
     std::unique_ptr<engine::Engine> eng;
@@ -358,6 +369,8 @@ struct Layout : ::testing::Test {
                 if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
                 const float s = r.width / std::max(1e-3f, rt->rect().width);
                 out.push_back({go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f)});
+                if (ShowsAnId(text->PlainText()))
+                    overflows.push_back(go->Path() + " shows the string id \"" + text->PlainText() + "\"");
                 if (std::string o = Overflow(*text, r, s); !o.empty())
                     overflows.push_back(go->Path() + " \"" + text->PlainText() + "\": " + o);
                 (void)scale;

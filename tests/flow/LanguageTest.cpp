@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <vector>
 #include <string>
 
 #include "app/runner/GameApp.h"
@@ -70,6 +72,17 @@ struct Language : ::testing::Test {
         Eng().input.Feed(false, c);
         Step();
     }
+    // Every label of the scene, on screen or in the world, that shows a string id for a text.
+    std::vector<std::string> LabelsShowingIds() {
+        static const std::regex id(R"([a-z]+\.[a-z][a-z0-9_]*)");
+        std::vector<std::string> out;
+        for (engine::Text* t : Eng().FindObjectsOfType<engine::Text>(true)) {
+            const std::string plain = t->PlainText();
+            for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it)
+                if (Strings::Knows(it->str())) out.push_back(t->gameObject()->Path() + ": " + plain);
+        }
+        return out;
+    }
     bool SettingsOpen() {
         return Eng().Find(kSettings + "Popup")->GetComponent<engine::Canvas>()->enabled() &&
                Eng().Find(kSettings + "Popup/Panel")->transform()->localScale().x > 0.99f;
@@ -96,6 +109,7 @@ TEST_F(Language, TheSystemLocalePicksTheLanguageUntilThePlayerChoosesOne) {
         if (*c.stored) prefs.emplace_back(Strings::kLanguageKey, std::string("string:") + c.stored);
         Boot(c.locale, prefs);
         EXPECT_EQ(TextOf(kLaunchTitle), c.launch);
+        EXPECT_EQ(LabelsShowingIds(), std::vector<std::string>{});
         // Detection alone stores nothing: the save keeps only what the player chose.
         EXPECT_EQ(SaveManager::GetString(SaveKey(Strings::kLanguageKey), ""), c.stored);
     }
