@@ -9,11 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/content/AnalyticsContent.h"
+#include "game/content/BlueprintContent.h"
+#include "game/content/CollectableContent.h"
 #include "game/content/ContentFile.h"
 #include "game/content/DeskLayout.h"
 #include "game/content/FlightContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
+#include "game/content/TutorialContent.h"
 #include "game/economy/EconomyData.h"
 
 namespace {
@@ -27,6 +31,9 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "flight.json") {
         const FlightData d = FlightContent::ParseFlight(text, "fuzz");
         fuzz::Check(d.maxHeatTime >= 0, "flight: negative heat time");
+        fuzz::Check(d.boostFactor > 0 && d.topSpeedFactor > 0, "flight: a speed factor not above 0");
+        const RigData r = FlightContent::ParseRig(text, "fuzz");
+        fuzz::Check(r.debrisPieces >= 0 && r.debrisPieces <= 64, "flight: debris pieces out of 0..64");
     } else if (name == "planets.json") {
         const PlanetsData d = FlightContent::ParsePlanets(text, "fuzz");
         fuzz::Check(d.Count() >= 1, "planets: no planet");
@@ -43,6 +50,22 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "economy.json") {
         const EconomyData d = EconomyData::Parse(text, "fuzz");
         fuzz::Check(!d.ModuleLevelImpacts().empty(), "economy: no impacts");
+        fuzz::Check(d.EarningsTuning().sellShare >= 0 && d.EarningsTuning().sellShare <= 1,
+                    "economy: sell share out of 0..1");
+    } else if (name == "collectables.json") {
+        const CollectableTuning t = CollectableContent::Parse(text);
+        fuzz::Check(t.approachSeconds > 0 && t.aimLoosest <= t.aimStrictest,
+                    "collectables: approach or aim out of range");
+    } else if (name == "analytics.json") {
+        (void)AnalyticsContent::Parse(text);
+    } else if (name == "tutorial.json") {
+        const TutorialSettings t = TutorialContent::Parse(text, "fuzz");
+        fuzz::Check(!t.prompts.empty(), "tutorial: no prompt slots");
+    } else if (name == "blueprints.json") {
+        const BlueprintSettings b = BlueprintContent::Parse(text, "fuzz");
+        fuzz::Check(b.sections.size() == 3, "blueprints: not three sections");
+        for (const BlueprintSection& sec : b.sections)
+            fuzz::Check(sec.outline.size() >= 3, "blueprints: an outline of fewer than 3 points");
     }
 }
 

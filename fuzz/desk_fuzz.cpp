@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const DeskSlot* s : m->deskController->deskSlots) {
             if (!s || !Holds(s)) continue;
             const int level = s->slotPart->Level();
-            fuzz::Check(level >= 1 && level <= RocketPart::kMaxLevel,
+            fuzz::Check(level >= 1 && level <= RocketPart::MaxLevel(),
                         "desk part level out of 1..23");
         }
     }
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const RocketSlot* r : eng->FindObjectsOfType<RocketSlot>()) {
         if (!Holds(r)) continue;
         const int level = r->slotPart->Level();
-        fuzz::Check(level >= 1 && level <= RocketPart::kMaxLevel,
+        fuzz::Check(level >= 1 && level <= RocketPart::MaxLevel(),
                     "mounted part level out of 1..23");
     }
     if (wholeScene) {

@@ -89,7 +89,7 @@ bool IsPart(RocketPartType t) {
 }
 
 int MergeCap() {
-    return std::clamp(SaveManager::GetInt(SaveManager::MergeLevel, 2), 1, RocketPart::kMaxLevel);
+    return std::clamp(SaveManager::GetInt(SaveManager::MergeLevel, 2), 1, RocketPart::MaxLevel());
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "game/content/BlueprintScene.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/Animator.h"
@@ -21,7 +17,7 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "game/content/ContentFile.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
@@ -35,7 +31,6 @@
 #include "game/core/Strings.h"
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -56,80 +51,6 @@ const Color kLocked{0.7f, 0.78f, 0.9f, 1};
 const Color kBlueprintButton{0.96f, 0.42f, 0.14f, 1};
 const Color kBlueprintFree{0.27f, 0.48f, 0.95f, 1};
 
-json ReadBlueprintJson() {
-    const auto& dir = GameAssets::Instance().contentDir;
-    const auto file =
-        (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "blueprints.json";
-    std::stringstream ss;
-    ss << ContentFile::Text(dir, "blueprints.json");
-    json doc = json::parse(ss.str(), nullptr, false);
-    if (!doc.is_object()) {
-        Log::Error(
-            Format("%s is not a JSON object; the blueprints use built-in values", file.c_str()));
-        return json::object();
-    }
-    return doc;
-}
-
-const json& BlueprintMember(const json& obj, const char* key) {
-    static const json empty = json::object();
-    return obj.is_object() && obj.contains(key) ? obj[key] : empty;
-}
-
-float ReadFloat(const json& obj, const char* key, float fallback, float lo, float hi) {
-    const json& v = BlueprintMember(obj, key);
-    if (v.is_object()) return fallback;  // absent
-    if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) {
-        Log::Warn(Format("blueprints.json: \"%s\" should be a number in %g..%g; %g is used", key,
-                         static_cast<double>(lo), static_cast<double>(hi),
-                         static_cast<double>(fallback)));
-        return fallback;
-    }
-    return v.get<float>();
-}
-
-int ReadInt(const json& obj, const char* key, int fallback, int lo, int hi) {
-    const json& v = BlueprintMember(obj, key);
-    if (v.is_object()) return fallback;
-    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi) {
-        Log::Warn(Format("blueprints.json: \"%s\" should be a whole number in %d..%d; %d is used",
-                         key, lo, hi, fallback));
-        return fallback;
-    }
-    return v.get<int>();
-}
-
-std::string ReadString(const json& obj, const char* key, const std::string& fallback) {
-    const json& v = BlueprintMember(obj, key);
-    return v.is_string() ? v.get<std::string>() : fallback;
-}
-
-Vec3 BlueprintReadVec3(const json& obj, const char* key, Vec3 fallback) {
-    const json& v = BlueprintMember(obj, key);
-    if (v.is_object()) return fallback;
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number()) {
-        Log::Warn(Format("blueprints.json: \"%s\" should be three numbers", key));
-        return fallback;
-    }
-    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-}
-
-std::vector<Vec2> ReadOutline(const json& obj, const std::vector<Vec2>& fallback) {
-    const json& v = BlueprintMember(obj, "outline");
-    std::vector<Vec2> out;
-    if (v.is_array())
-        for (const json& p : v)
-            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
-                out.emplace_back(p[0].get<float>(), p[1].get<float>());
-    if (out.size() < 3 || (v.is_array() && out.size() != v.size())) {
-        if (!v.is_object())
-            Log::Warn("blueprints.json: an \"outline\" should be three or more [x, y] points");
-        return fallback;
-    }
-    return out;
-}
-
 Animator* TriggerAnimator(GameObject* go, const std::string& trigger, float length) {
     auto* animator = go->AddComponent<Animator>();
     animator->AddState("Idle");
@@ -138,17 +59,9 @@ Animator* TriggerAnimator(GameObject* go, const std::string& trigger, float leng
     return animator;
 }
 
-struct Section {
-    std::string name, title, icon;
-    int upgradeTypeId;
-    RocketPartType kind;
-    std::vector<Vec2> outline;
-};
-
 // One blueprint card, placed over its section when the screen opens: the part's icon, level,
 // power and the star bar; the next level's gain shows beside it while highlighted.
-BlueprintController* Card(const Section& s, const json& spec, Transform* canvas,
-                          float animsDuration) {
+BlueprintController* Card(const BlueprintSection& s, Transform* canvas, float animsDuration) {
     RectTransform* card =
         Widget(s.name + "Blueprint", canvas, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(300, 200));
     Transform* t = card->transform();
@@ -178,10 +91,10 @@ BlueprintController* Card(const Section& s, const json& spec, Transform* canvas,
     b->remotePowerMultiplier =
         &GameAssets::Instance().RemoteFloat("remoteBlueprintPowerMultiplier");
     BlueprintEconomySO& economy = BlueprintEconomySO::Shared(s.kind);
-    economy.initialMaxStars = ReadInt(spec, "initialMaxStars", 3, 1, 1000000);
-    economy.maxStarsMultiplier = ReadFloat(spec, "maxStarsMultiplier", 1.4f, 1.f, 100.f);
-    economy.initialPower = ReadInt(spec, "initialPower", 10, 0, 1000000);
-    economy.powerMultiplier = ReadFloat(spec, "powerMultiplier", 1.5f, 1.f, 100.f);
+    economy.initialMaxStars = s.initialMaxStars;
+    economy.maxStarsMultiplier = s.maxStarsMultiplier;
+    economy.initialPower = s.initialPower;
+    economy.powerMultiplier = s.powerMultiplier;
     b->economyData = &economy;
     b->upgradeTypeId = s.upgradeTypeId;
     b->upgradeInfo = info->gameObject();
@@ -221,70 +134,30 @@ void GarageButton(Transform* uiRoot) {
 
 }  // namespace
 
-void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
+void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
+                     const BlueprintSettings& settings) {
     if (!uiRoot) return;
-    const json doc = ReadBlueprintJson();
-    const float animsDuration = ReadFloat(doc, "animsDuration", 0.5f, 0.f, 10.f);
-
-    std::vector<Section> sections = {
-        {"HeatShield",
-         "part.heat_shield",
-         "icon/heatshield/5",
-         0,
-         RocketPartType::HeatShield,
-         {Vec2(-0.9f, 5.2f), Vec2(0.9f, 5.2f), Vec2(0.9f, 7.8f), Vec2(-0.9f, 7.8f)}},
-        {"FuelTank",
-         "part.fuel_tank",
-         "icon/fueltank/5",
-         1,
-         RocketPartType::FuelTank,
-         {Vec2(-0.9f, 2.f), Vec2(0.9f, 2.f), Vec2(0.9f, 5.2f), Vec2(-0.9f, 5.2f)}},
-        {"Engine",
-         "part.engine",
-         "icon/booster/5",
-         2,
-         RocketPartType::Booster,
-         {Vec2(-1.5f, -0.4f), Vec2(1.5f, -0.4f), Vec2(1.5f, 2.f), Vec2(-1.5f, 2.f)}},
-    };
-    std::vector<json> specs(3, json::object());
-    const json& list = BlueprintMember(doc, "blueprints");
-    for (size_t i = 0; i < sections.size(); ++i) {
-        if (list.is_array())
-            for (const json& e : list)
-                if (ReadString(e, "name", "") == sections[i].name) specs[i] = e;
-        Section& s = sections[i];
-        s.title = ReadString(specs[i], "title", s.title);
-        s.icon = ReadString(specs[i], "icon", s.icon);
-        s.upgradeTypeId = ReadInt(specs[i], "upgradeTypeId", s.upgradeTypeId, 0, 1000000);
-        s.outline = ReadOutline(specs[i], s.outline);
-    }
-    if (sections[0].upgradeTypeId == sections[1].upgradeTypeId ||
-        sections[0].upgradeTypeId == sections[2].upgradeTypeId ||
-        sections[1].upgradeTypeId == sections[2].upgradeTypeId) {
-        Log::Warn("blueprints.json: the blueprints' upgradeTypeId must differ; 0, 1, 2 are used");
-        for (int i = 0; i < 3; ++i) sections[static_cast<size_t>(i)].upgradeTypeId = i;
-    }
+    const std::vector<BlueprintSection>& sections = settings.sections;
+    const float animsDuration = settings.animsDuration;
 
     GarageButton(uiRoot);
 
     // The rocket's side of the screen: the blueprint camera, the dark backdrop, the section
     // outlines and their lights, at the rocket's foot.
-    const json& camSpec = BlueprintMember(doc, "camera");
     GameObject* camGo = NewObject("BlueprintCamera");
-    camGo->transform()->SetPosition(BlueprintReadVec3(camSpec, "position", Vec3(0, 3.6f, -10.5f)));
-    camGo->transform()->LookAt(BlueprintReadVec3(camSpec, "lookAt", Vec3(0, 3.4f, 0)));
+    camGo->transform()->SetPosition(settings.cameraPosition);
+    camGo->transform()->LookAt(settings.cameraLookAt);
     auto* camera = camGo->AddComponent<Camera>();
-    camera->fieldOfView = ReadFloat(camSpec, "fieldOfView", 60.f, 10.f, 120.f);
+    camera->fieldOfView = settings.cameraFov;
     camera->SetEnabled(false);
 
-    const json& darkSpec = BlueprintMember(doc, "darkness");
     GameObject* dark = NewObject("DarknessPlane");
-    dark->transform()->SetPosition(BlueprintReadVec3(darkSpec, "position", Vec3(0, 3.4f, 2.5f)));
-    dark->transform()->SetLocalScale(BlueprintReadVec3(darkSpec, "scale", Vec3(24, 24, 1)));
+    dark->transform()->SetPosition(settings.darknessPosition);
+    dark->transform()->SetLocalScale(settings.darknessScale);
     auto* darkRenderer = dark->AddComponent<MeshRenderer>();
     darkRenderer->mesh = render::MeshLibrary::Get("quad");
     auto darkMat = std::make_shared<Material>("Unlit", "blueprint_darkness");
-    const Vec3 dc = BlueprintReadVec3(darkSpec, "color", Vec3(0.03f, 0.05f, 0.13f));
+    const Vec3 dc = settings.darknessColor;
     darkMat->SetColor(Material::kBaseColor, Color{dc.x, dc.y, dc.z, 1});
     darkRenderer->SetSharedMaterials({darkMat});
     dark->SetActive(false);
@@ -323,8 +196,8 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
     // The screen itself.
     GameObject* root = NewObject("Blueprints", uiRoot);
     auto* manager = root->AddComponent<BlueprintManager>();
-    manager->lightsLerpSpeed = ReadFloat(doc, "lightsLerpSpeed", 4.f, 0.f, 50.f);
-    manager->cameraDuration = ReadFloat(doc, "cameraDuration", 0.8f, 0.f, 10.f);
+    manager->lightsLerpSpeed = settings.lightsLerpSpeed;
+    manager->cameraDuration = settings.cameraDuration;
     GameObject* canvasGo = NewObject("BlueprintCanvas", root->transform());
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->sortingOrder = kBlueprintOrder;
@@ -333,8 +206,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot) {
     Transform* ct = canvasGo->transform();
 
     BlueprintController* cards[3] = {};
-    for (size_t i = 0; i < sections.size(); ++i)
-        cards[i] = Card(sections[i], specs[i], ct, animsDuration);
+    for (size_t i = 0; i < sections.size(); ++i) cards[i] = Card(sections[i], ct, animsDuration);
     manager->heatShieldBlueprint = cards[0];
     manager->fuelTankBlueprint = cards[1];
     manager->engineBlueprint = cards[2];

@@ -1,5 +1,6 @@
 #pragma once
 // The blueprint screen and its star upgrades.
+struct BlueprintSettings;
 namespace InstanceManager {
 class Managers;
 }
@@ -8,5 +9,6 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-/// Builds these objects of the level scene and sets their locator references.
-void BuildBlueprints(InstanceManager::Managers& managers, engine::Transform* uiRoot);
+/// Builds these objects of the level scene from `settings` and sets their locator references.
+void BuildBlueprints(InstanceManager::Managers& managers, engine::Transform* uiRoot,
+                     const BlueprintSettings& settings);

@@ -1,8 +1,5 @@
 #include "game/content/CollectableScene.h"
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,7 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "game/content/ContentFile.h"
+#include "game/content/CollectableContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/flight/Collectable.h"
@@ -32,97 +29,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-struct CollectableTuning {
-    int starSpawnRatio = 5;
-    int vipSpawnRatio = 3;
-    float itemScale = 3;
-    float ringRadius = 4;
-    float pointerSize = 150;
-    float pointerMargin = 10;
-    float pointerMinRadius = 0;
-    float safeTop = 0.03f, safeBottom = 0.02f;
-    std::vector<std::string> pointerKeepOut = {"UI/Screens/Ingame", "UI/Tutorial/HandCanvas"};
-    std::vector<std::string> pointerKeepOutSkip = {"UI/Screens/Ingame/FlightOverlay/Collected"};
-};
-
-// Reads data/collectables.json; a missing or damaged file (or a bad value) is logged and the
-// built-in value kept.
-CollectableTuning LoadTuning() {
-    CollectableTuning t;
-    std::filesystem::path dir = GameAssets::Instance().contentDir;
-    if (dir.empty()) dir = ORBIT_CONTENT_DIR;
-    nlohmann::json j = nlohmann::json::parse(ContentFile::Text(dir, "collectables.json"), nullptr, false);
-    if (!j.is_object()) {
-        engine::Log::Warn("collectables.json is damaged; built-in collectable tuning used");
-        return t;
-    }
-    auto positiveInt = [&](const char* key, int& out) {
-        if (!j.contains(key)) return;
-        if (j[key].is_number_integer() && j[key].get<int>() > 0)
-            out = j[key].get<int>();
-        else
-            engine::Log::Warn(engine::Format(
-                "collectables.json: %s must be a positive whole number; %d used", key, out));
-    };
-    auto positiveFloat = [&](const char* key, float& out) {
-        if (!j.contains(key)) return;
-        if (j[key].is_number() && j[key].get<float>() > 0)
-            out = j[key].get<float>();
-        else
-            engine::Log::Warn(
-                engine::Format("collectables.json: %s must be a positive number; %g used", key,
-                               static_cast<double>(out)));
-    };
-    positiveInt("starSpawnRatio", t.starSpawnRatio);
-    positiveInt("vipSpawnRatio", t.vipSpawnRatio);
-    positiveFloat("itemScale", t.itemScale);
-    positiveFloat("ringRadius", t.ringRadius);
-    positiveFloat("pointerSize", t.pointerSize);
-    auto fraction = [&](const char* key, float& out) {
-        if (!j.contains(key)) return;
-        if (j[key].is_number() && j[key].get<float>() >= 0 && j[key].get<float>() < 0.5f)
-            out = j[key].get<float>();
-        else
-            engine::Log::Warn(engine::Format(
-                "collectables.json: %s must be a number from 0 to below 0.5; %g used", key,
-                static_cast<double>(out)));
-    };
-    auto nonNegative = [&](const char* key, float& out) {
-        if (!j.contains(key)) return;
-        if (j[key].is_number() && j[key].get<float>() >= 0)
-            out = j[key].get<float>();
-        else
-            engine::Log::Warn(engine::Format(
-                "collectables.json: %s must be zero or a positive number; %g used", key,
-                static_cast<double>(out)));
-    };
-    auto paths = [&](const char* key, std::vector<std::string>& out) {
-        if (!j.contains(key)) return;
-        std::vector<std::string> read;
-        bool ok = j[key].is_array();
-        if (ok)
-            for (const auto& p : j[key]) {
-                if (!p.is_string()) {
-                    ok = false;
-                    break;
-                }
-                read.push_back(p.get<std::string>());
-            }
-        if (ok)
-            out = std::move(read);
-        else
-            engine::Log::Warn(engine::Format(
-                "collectables.json: %s must be a list of scene paths; built-in list used", key));
-    };
-    nonNegative("pointerMargin", t.pointerMargin);
-    nonNegative("pointerMinRadius", t.pointerMinRadius);
-    fraction("safeTop", t.safeTop);
-    fraction("safeBottom", t.safeBottom);
-    paths("pointerKeepOut", t.pointerKeepOut);
-    paths("pointerKeepOutSkip", t.pointerKeepOutSkip);
-    return t;
-}
 
 const char* MeshId(CollectableType type) {
     switch (type) {
@@ -148,13 +54,18 @@ const char* ItemName(CollectableType type) {
     return "LootBox";
 }
 
-engine::Prefab ItemTemplate(CollectableType type, float scale) {
-    return [type, scale](Transform* parent) {
+engine::Prefab ItemTemplate(CollectableType type, const CollectableTuning& tuning) {
+    const float scale = tuning.itemScale;
+    const float approachDistance = tuning.approachDistance;
+    const float approachSeconds = tuning.approachSeconds;
+    return [type, scale, approachDistance, approachSeconds](Transform* parent) {
         GameObject* go = engine::NewObject(ItemName(type), parent);
         go->transform()->SetLocalScale(Vec3(scale));
         auto* item = go->AddComponent<Collectable>();
         item->collectableType = type;
         item->isSecond = false;
+        item->approachDistance = approachDistance;
+        item->approachSeconds = approachSeconds;
         GameObject* model = engine::NewObject("Model", go->transform());
         model->AddComponent<engine::MeshRenderer>()->mesh = render::MeshLibrary::Get(MeshId(type));
         return go;
@@ -187,6 +98,9 @@ engine::Prefab PointerTemplate(const CollectableTuning& tuning) {
         pointer->safeBottom = tuning.safeBottom;
         pointer->keepOut = tuning.pointerKeepOut;
         pointer->keepOutSkip = tuning.pointerKeepOutSkip;
+        pointer->collect = tuning.collect;
+        pointer->minDotTolerance = tuning.aimLoosest;
+        pointer->maxDotTolerance = tuning.aimStrictest;
         pointer->popupCanvasGroup = go->AddComponent<engine::CanvasGroup>();
         pointer->popupCanvasGroup->blocksRaycasts = false;
 
@@ -253,16 +167,16 @@ engine::Prefab PointerTemplate(const CollectableTuning& tuning) {
 
 }  // namespace
 
-void BuildCollectables(InstanceManager::Managers& managers, engine::Transform* indicatorCanvas) {
-    const CollectableTuning tuning = LoadTuning();
+void BuildCollectables(InstanceManager::Managers& managers, engine::Transform* indicatorCanvas,
+                       const CollectableTuning& tuning) {
     GameObject* go = engine::NewObject("CollectableManager");
     auto* manager = go->AddComponent<CollectableManagerSecond>();
     manager->planetManager = managers.planetManager;
     manager->starSpawnRatio = tuning.starSpawnRatio;
     manager->vipSpawnRatio = tuning.vipSpawnRatio;
-    manager->collectables = {ItemTemplate(CollectableType::LootBox, tuning.itemScale),
-                             ItemTemplate(CollectableType::VipLootBox, tuning.itemScale),
-                             ItemTemplate(CollectableType::Star, tuning.itemScale)};
+    manager->collectables = {ItemTemplate(CollectableType::LootBox, tuning),
+                             ItemTemplate(CollectableType::VipLootBox, tuning),
+                             ItemTemplate(CollectableType::Star, tuning)};
     manager->collectableIndicator = PointerTemplate(tuning);
     manager->indicatorParent = indicatorCanvas;
 }

@@ -82,6 +82,31 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
                                          d.maxHeatTime));
     }
+    if (doc.contains("speed")) {
+        // The block is read whole or not at all, so a flight never mixes the file's speeds with
+        // the built-in ones.
+        const json& s = doc.at("speed");
+        float v[4] = {d.topSpeedFactor, d.boostFactor, d.overheatFactor, d.steerResponse};
+        const char* keys[4] = {"topSpeedFactor", "boostFactor", "overheatFactor", "steerResponse"};
+        std::string error;
+        for (int i = 0; i < 4 && error.empty(); ++i) {
+            if (!s.is_object() || !s.contains(keys[i]) || !s.at(keys[i]).is_number() ||
+                !(s.at(keys[i]).get<double>() > 0 && s.at(keys[i]).get<double>() <= 10))
+                error = engine::Format("/speed/%s: expected a number above 0 and at most 10",
+                                       keys[i]);
+            else
+                v[i] = s.at(keys[i]).get<float>();
+        }
+        if (error.empty()) {
+            d.topSpeedFactor = v[0];
+            d.boostFactor = v[1];
+            d.overheatFactor = v[2];
+            d.steerResponse = v[3];
+        } else {
+            engine::Log::Warn(engine::Format("%s: %s; the built-in speeds are used",
+                                             source.c_str(), error.c_str()));
+        }
+    }
     try {
         if (doc.contains("moduleLevelImpacts")) {
             std::vector<float> impacts;
@@ -300,4 +325,94 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
     return Guarded("rockets.json", text, source, [&layouts](const std::string& t, const std::string& s) {
         return ParseRocketsBody(t, s, layouts);
     });
+}
+
+namespace {
+
+engine::Vec3 ReadRigVec(const json& e, const char* key, Vec3 def) {
+    if (!e.contains(key)) return def;
+    const json& v = e.at(key);
+    if (!v.is_array() || v.size() != 3)
+        throw std::runtime_error(std::string(key) + " needs 3 numbers");
+    return engine::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+}
+
+float ReadPositive(const json& e, const char* key, float def) {
+    if (!e.contains(key)) return def;
+    const float f = e.at(key).get<float>();
+    if (!(f >= 0) || !std::isfinite(f))
+        throw std::runtime_error(std::string(key) + " must be 0 or more");
+    return f;
+}
+
+void ReadLook(const json& e, const char* key, EmitterLook& out) {
+    if (!e.contains(key)) return;
+    const json& l = e.at(key);
+    EmitterLook r = out;
+    r.rate = ReadPositive(l, "rate", r.rate);
+    r.speed = ReadPositive(l, "speed", r.speed);
+    r.lifetime = ReadPositive(l, "lifetime", r.lifetime);
+    r.size = ReadPositive(l, "size", r.size);
+    r.angle = ReadPositive(l, "angle", r.angle);
+    r.radius = ReadPositive(l, "radius", r.radius);
+    r.position = ReadRigVec(l, "position", r.position);
+    if (l.contains("color")) {
+        const json& c = l.at("color");
+        if (!c.is_array() || c.size() != 4)
+            throw std::runtime_error(std::string(key) + ".color needs 4 numbers");
+        r.color = engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    }
+    out = r;
+}
+
+}  // namespace
+
+RigData FlightContent::LoadRig(const std::filesystem::path& dir) {
+    return ParseRig(ContentFile::Text(dir, "flight.json"), (dir / "flight.json").string());
+}
+
+RigData FlightContent::ParseRig(const std::string& text, const std::string& source) {
+    RigData d;
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return d;  // likewise logged there
+    RigData r = d;
+    try {
+        if (doc.contains("cameraRig")) {
+            const json& c = doc.at("cameraRig");
+            r.blendTime = ReadPositive(c, "blendTime", r.blendTime);
+            r.defaultFov = ReadPositive(c, "defaultFov", r.defaultFov);
+            r.boostFov = ReadPositive(c, "boostFov", r.boostFov);
+            r.landingFov = ReadPositive(c, "landingFov", r.landingFov);
+            r.flightLookAtOffset = ReadRigVec(c, "flightLookAtOffset", r.flightLookAtOffset);
+            r.followDamping = ReadPositive(c, "followDamping", r.followDamping);
+            if (c.contains("noise")) {
+                const json& n = c.at("noise");
+                r.noisePosition = ReadRigVec(n, "positionAmplitude", r.noisePosition);
+                r.noiseRotation = ReadRigVec(n, "rotationAmplitude", r.noiseRotation);
+                r.noiseFrequency = ReadPositive(n, "frequency", r.noiseFrequency);
+            }
+            ReadLook(c, "collectBurst", r.collectBurst);
+        }
+        if (doc.contains("effects")) {
+            const json& e = doc.at("effects");
+            ReadLook(e, "trail", r.trail);
+            ReadLook(e, "liftOffBurst", r.liftOff);
+            ReadLook(e, "speedLines", r.speedLines);
+            ReadLook(e, "explosionPuff", r.explosionPuff);
+            if (e.contains("debris")) {
+                const json& b = e.at("debris");
+                r.debrisPieces =
+                    static_cast<int>(ReadPositive(b, "pieces", static_cast<float>(r.debrisPieces)));
+                r.debrisSize = ReadPositive(b, "size", r.debrisSize);
+                r.debrisRing = ReadPositive(b, "ring", r.debrisRing);
+                if (r.debrisPieces > 64) throw std::runtime_error("debris.pieces above 64");
+            }
+        }
+        d = r;
+    } catch (const std::exception& e) {
+        engine::Log::Warn(
+            engine::Format("%s: camera rig or effects damaged (%s); built-in values used",
+                           source.c_str(), e.what()));
+    }
+    return d;
 }

@@ -36,6 +36,10 @@ public:
     /// flight.json from `dir`.
     static FlightData LoadFlight(const std::filesystem::path& dir);
     static FlightData ParseFlight(const std::string& text, const std::string& source);
+    /// The camera rig and the flight effects of flight.json in `dir`; a damaged part is logged
+    /// and the built-in rig used.
+    static RigData LoadRig(const std::filesystem::path& dir);
+    static RigData ParseRig(const std::string& text, const std::string& source);
     /// planets.json from `dir`.
     static PlanetsData LoadPlanets(const std::filesystem::path& dir);
     static PlanetsData ParsePlanets(const std::string& text, const std::string& source);

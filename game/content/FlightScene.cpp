@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/BoxCollider.h"
@@ -18,7 +15,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Rigidbody.h"
 #include "engine/VirtualCamera.h"
-#include "game/content/ContentFile.h"
 #include "game/content/FlightContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
@@ -44,123 +40,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Vec3;
-using nlohmann::json;
 
 namespace {
-
-// One particle look of the flight effects (flight.json "effects").
-struct EmitterLook {
-    float rate = 20;
-    float speed = 5;
-    float lifetime = 1;
-    float size = 0.5f;
-    float angle = 25;
-    float radius = 0;
-    Color color = Color::White();
-    Vec3 position{0, 0, 0};
-};
-
-// The camera rig and the flight effects (flight.json "cameraRig" and "effects").
-struct RigData {
-    float blendTime = 1.2f;
-    float defaultFov = 60, boostFov = 75, landingFov = 82;
-    Vec3 flightLookAtOffset{0, 2.5f, 0};
-    float followDamping = 0.1f;
-    Vec3 noisePosition{0.05f, 0.05f, 0.02f};
-    Vec3 noiseRotation{0.6f, 0.6f, 0.3f};
-    float noiseFrequency = 2;
-    EmitterLook collectBurst{150, 5, 0.8f, 0.25f, 60, 0, Color{1, 0.85f, 0.2f, 1}, Vec3(0, 0, 6)};
-    EmitterLook trail{30, 6, 0.7f, 0.5f, 6, 0.1f, Color{0.9f, 0.9f, 0.9f, 0.7f}, Vec3(0, -1.4f, 0)};
-    EmitterLook liftOff{
-        160, 4, 1.2f, 0.9f, 80, 0.4f, Color{0.85f, 0.85f, 0.85f, 0.8f}, Vec3(0, -1.2f, 0)};
-    EmitterLook speedLines{45, 40, 0.45f, 0.06f, 1, 4, Color{1, 1, 1, 0.55f}, Vec3(0, 10, 0)};
-    EmitterLook explosionPuff{80, 6, 0.6f, 0.4f, 180, 0.1f, Color{1, 0.5f, 0.1f, 1}, Vec3(0)};
-    int debrisPieces = 8;
-    float debrisSize = 0.22f;
-    float debrisRing = 0.35f;
-};
-
-Vec3 ReadVec(const json& e, const char* key, Vec3 def) {
-    if (!e.contains(key)) return def;
-    const json& v = e.at(key);
-    if (!v.is_array() || v.size() != 3)
-        throw std::runtime_error(std::string(key) + " needs 3 numbers");
-    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-}
-
-float ReadPositive(const json& e, const char* key, float def) {
-    if (!e.contains(key)) return def;
-    const float f = e.at(key).get<float>();
-    if (!(f >= 0) || !std::isfinite(f))
-        throw std::runtime_error(std::string(key) + " must be 0 or more");
-    return f;
-}
-
-void ReadLook(const json& e, const char* key, EmitterLook& out) {
-    if (!e.contains(key)) return;
-    const json& l = e.at(key);
-    EmitterLook r = out;
-    r.rate = ReadPositive(l, "rate", r.rate);
-    r.speed = ReadPositive(l, "speed", r.speed);
-    r.lifetime = ReadPositive(l, "lifetime", r.lifetime);
-    r.size = ReadPositive(l, "size", r.size);
-    r.angle = ReadPositive(l, "angle", r.angle);
-    r.radius = ReadPositive(l, "radius", r.radius);
-    r.position = ReadVec(l, "position", r.position);
-    if (l.contains("color")) {
-        const json& c = l.at("color");
-        if (!c.is_array() || c.size() != 4)
-            throw std::runtime_error(std::string(key) + ".color needs 4 numbers");
-        r.color = Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
-    }
-    out = r;
-}
-
-RigData LoadRig(const std::filesystem::path& dir) {
-    RigData d;
-    const json doc = json::parse(ContentFile::Text(dir, "flight.json"), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return d;  // likewise logged there
-    RigData r = d;
-    try {
-        if (doc.contains("cameraRig")) {
-            const json& c = doc.at("cameraRig");
-            r.blendTime = ReadPositive(c, "blendTime", r.blendTime);
-            r.defaultFov = ReadPositive(c, "defaultFov", r.defaultFov);
-            r.boostFov = ReadPositive(c, "boostFov", r.boostFov);
-            r.landingFov = ReadPositive(c, "landingFov", r.landingFov);
-            r.flightLookAtOffset = ReadVec(c, "flightLookAtOffset", r.flightLookAtOffset);
-            r.followDamping = ReadPositive(c, "followDamping", r.followDamping);
-            if (c.contains("noise")) {
-                const json& n = c.at("noise");
-                r.noisePosition = ReadVec(n, "positionAmplitude", r.noisePosition);
-                r.noiseRotation = ReadVec(n, "rotationAmplitude", r.noiseRotation);
-                r.noiseFrequency = ReadPositive(n, "frequency", r.noiseFrequency);
-            }
-            ReadLook(c, "collectBurst", r.collectBurst);
-        }
-        if (doc.contains("effects")) {
-            const json& e = doc.at("effects");
-            ReadLook(e, "trail", r.trail);
-            ReadLook(e, "liftOffBurst", r.liftOff);
-            ReadLook(e, "speedLines", r.speedLines);
-            ReadLook(e, "explosionPuff", r.explosionPuff);
-            if (e.contains("debris")) {
-                const json& b = e.at("debris");
-                r.debrisPieces =
-                    static_cast<int>(ReadPositive(b, "pieces", static_cast<float>(r.debrisPieces)));
-                r.debrisSize = ReadPositive(b, "size", r.debrisSize);
-                r.debrisRing = ReadPositive(b, "ring", r.debrisRing);
-                if (r.debrisPieces > 64) throw std::runtime_error("debris.pieces above 64");
-            }
-        }
-        d = r;
-    } catch (const std::exception& e) {
-        engine::Log::Warn(
-            engine::Format("%s: camera rig or effects damaged (%s); built-in values used",
-                           (dir / "flight.json").string().c_str(), e.what()));
-    }
-    return d;
-}
 
 ParticleSystem* Emitter(const std::string& name, engine::Transform* parent, const EmitterLook& look,
                         bool world, bool loop, uint32_t seed) {
@@ -272,7 +153,7 @@ const FlightAssets& LoadedFlightAssets() {
         assets = std::make_unique<FlightAssets>();
         assets->dir = dir;
         assets->flight = FlightContent::LoadFlight(dir);
-        assets->rig = LoadRig(dir);
+        assets->rig = FlightContent::LoadRig(dir);
         assets->planets = FlightContent::LoadPlanets(dir);
         assets->rockets = FlightContent::LoadRockets(dir, assets->layouts);
         for (size_t i = 0; i < assets->rockets.data.size(); ++i) {
@@ -359,6 +240,10 @@ void BuildFlight(InstanceManager::Managers& managers) {
     rockets->spacePort = pad->transform();
     rockets->firstMomentCurve = a.flight.firstMomentCurve;
     rockets->secondMomentCurve = a.flight.secondMomentCurve;
+    rockets->topSpeedFactor = a.flight.topSpeedFactor;
+    rockets->boostFactor = a.flight.boostFactor;
+    rockets->overheatFactor = a.flight.overheatFactor;
+    rockets->steerResponse = a.flight.steerResponse;
 
     managers.planetManager = planets;
     managers.distanceManager = distance;

@@ -242,5 +242,13 @@ ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text, const 
     ReadPlacements(doc, "HeatShield", d.heatShieldDesk, source);
     ReadPlacements(doc, "FuelTank", d.fuelTankDesk, source);
     ReadPlacements(doc, "Booster", d.boosterDesk, source);
+    if (const auto it = doc.find("topLevel"); it != doc.end()) {
+        if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= kLevels)
+            d.topLevel = it->get<int>();
+        else
+            Warn(source, engine::Format("topLevel %s: expected a whole number from 1 to %d (the "
+                                        "levels the lists hold); %d used",
+                                        it->dump().c_str(), kLevels, d.topLevel));
+    }
     return d;
 }

@@ -6,10 +6,13 @@
 #include "engine/EventSystem.h"
 #include "engine/CanvasGroup.h"
 #include "game/content/AdsScene.h"
+#include "game/content/AnalyticsContent.h"
 #include "game/content/AnalyticsScene.h"
 #include "game/content/AudioScene.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/BlueprintScene.h"
 #include "game/content/CockpitScene.h"
+#include "game/content/CollectableContent.h"
 #include "game/content/CollectableScene.h"
 #include "game/content/IndicatorScene.h"
 #include "game/content/PlanetPopupScene.h"
@@ -20,6 +23,7 @@
 #include "game/content/FlightScene.h"
 #include "game/content/PlanetScene.h"
 #include "game/content/ScreensScene.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/TutorialScene.h"
 #include "game/content/UpgradeScene.h"
 #include "game/content/WidgetPlacement.h"
@@ -60,7 +64,7 @@ void BuildBootScene() {
     auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
     level->levelIndex = &assets.Int("LevelIndex");
     level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
-    BuildAnalytics(game);
+    BuildAnalytics(game, AnalyticsContent::Load(assets.contentDir));
 }
 
 namespace {
@@ -107,7 +111,8 @@ void BuildLevelScene() {
     indicators->AddComponent<Canvas>();
     indicators->AddComponent<CanvasGroup>();
     BuildIndicators(*locator, indicators->transform());
-    BuildCollectables(*locator, indicators->transform());
+    BuildCollectables(*locator, indicators->transform(),
+                      CollectableContent::Load(GameAssets::Instance().contentDir));
     BuildCockpit(*locator, ingame);
     BuildFlightOverlay(*locator, ingame);
     BuildRocketShop(*locator, ingame);
@@ -117,8 +122,10 @@ void BuildLevelScene() {
     BuildScreens(*locator, screens->transform());
     BuildPlanetPopup(*locator, screens->transform());
     BuildUpgrades(*locator, ingame);
-    BuildBlueprints(*locator, ui->transform());
-    BuildTutorial(*locator, ui->transform());
+    BuildBlueprints(*locator, ui->transform(),
+                    BlueprintContent::Load(GameAssets::Instance().contentDir));
+    BuildTutorial(*locator, ui->transform(),
+                  TutorialContent::Load(GameAssets::Instance().contentDir));
     BuildPopups(*locator, ui->transform());
     BuildAds(*locator, ui->transform());
     // The designers' placement of the widgets goes over the built layout.

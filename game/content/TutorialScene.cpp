@@ -1,25 +1,19 @@
 #include "game/content/TutorialScene.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "game/content/ContentFile.h"
-#include "game/content/GameAssets.h"
+#include "game/content/TutorialContent.h"
 #include "game/flow/Managers.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/TutorialManager.h"
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -31,81 +25,6 @@ constexpr int kHandOrder = 60;
 const Vec2 kFingertip{54.f / 128.f, 116.f / 128.f};
 const Color kBubble{1, 1, 1, 0.95f};
 const Color kPromptText{0.12f, 0.14f, 0.25f, 1};
-
-json ReadTutorialJson() {
-    const auto& dir = GameAssets::Instance().contentDir;
-    const auto file =
-        (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "tutorial.json";
-    std::stringstream ss;
-    ss << ContentFile::Text(dir, "tutorial.json");
-    json doc = json::parse(ss.str(), nullptr, false);
-    if (!doc.is_object()) {
-        Log::Error(Format("%s is not a JSON object; the tutorial shows no prompts", file.c_str()));
-        return json::object();
-    }
-    return doc;
-}
-
-bool IsNumbers(const json& v, size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (const auto& x : v)
-        if (!x.is_number()) return false;
-    return true;
-}
-
-Vec2 ReadVec2(const json& obj, const char* key, Vec2 fallback) {
-    if (!obj.is_object() || !obj.contains(key)) return fallback;
-    const json& v = obj[key];
-    if (!IsNumbers(v, 2)) {
-        Log::Warn(Format("tutorial.json: \"%s\" should be two numbers; (%g, %g) used", key,
-                         static_cast<double>(fallback.x), static_cast<double>(fallback.y)));
-        return fallback;
-    }
-    return Vec2(v[0].get<float>(), v[1].get<float>());
-}
-
-Color TutorialReadColor(const json& obj, const char* key, Color fallback) {
-    if (!obj.is_object() || !obj.contains(key)) return fallback;
-    const json& v = obj[key];
-    if (!IsNumbers(v, 4)) {
-        Log::Warn(Format("tutorial.json: \"%s\" should be four numbers (r, g, b, a)", key));
-        return fallback;
-    }
-    return Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-}
-
-const json& TutorialMember(const json& obj, const char* key) {
-    static const json empty = json::object();
-    if (!obj.is_object() || !obj.contains(key) || !obj[key].is_object()) return empty;
-    return obj[key];
-}
-
-std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc, Vec2 defaultPosition) {
-    std::vector<TutorialManager::Prompt> out(static_cast<size_t>(TutorialStates::Idle) + 1);
-    for (auto& prompt : out) prompt.position = defaultPosition;
-    if (!doc.contains("prompts")) return out;
-    const json& list = doc["prompts"];
-    if (!list.is_array()) {
-        Log::Warn("tutorial.json: \"prompts\" should be a list; the tutorial shows no prompts");
-        return out;
-    }
-    for (const auto& p : list) {
-        TutorialStates s{};
-        if (!p.is_object() || !p.contains("state") || !p["state"].is_string() ||
-            !TryParse(p["state"].get<std::string>(), s) || !p.contains("text") ||
-            !p["text"].is_string()) {
-            Log::Warn(
-                "tutorial.json: a prompt needs a step name \"state\" and a \"text\"; skipped");
-            continue;
-        }
-        auto& prompt = out[static_cast<size_t>(s)];
-        prompt.text = p["text"].get<std::string>();
-        if (p.contains("rotation") && p["rotation"].is_number())
-            prompt.rotation = p["rotation"].get<float>();
-        prompt.position = ReadVec2(p, "position", defaultPosition);
-    }
-    return out;
-}
 
 RectTransform* TutorialWidget(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                               Vec2 pivot = Vec2(0.5f, 0.5f)) {
@@ -134,39 +53,30 @@ Canvas* OverlayCanvas(const std::string& name, Transform* parent, int order) {
 }
 
 // A blocker: an overlay that takes the touches over the controls it covers; it starts hidden.
-GameObject* Blocker(const std::string& name, Transform* parent, const json& spec) {
-    RectTransform* rt = TutorialWidget(name, parent, ReadVec2(spec, "position", Vec2(0, 0)),
-                                       ReadVec2(spec, "size", Vec2(0, 0)));
-    TutorialPicture(rt, "rounded", TutorialReadColor(spec, "color", Color{0, 0, 0, 0.45f}), true);
+GameObject* Blocker(const std::string& name, Transform* parent, const TutorialBlocker& spec) {
+    RectTransform* rt = TutorialWidget(name, parent, spec.position, spec.size);
+    TutorialPicture(rt, "rounded", spec.color, true);
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }
 
 }  // namespace
 
-void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
-    const json doc = ReadTutorialJson();
-    const json& handSpec = TutorialMember(doc, "hand");
-    const json& promptSpec = TutorialMember(doc, "prompt");
-    const json& blockers = TutorialMember(doc, "blockers");
-
+void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
+                   const TutorialSettings& settings) {
     GameObject* root = NewObject("Tutorial", uiRoot);
     auto* tutorial = root->AddComponent<TutorialManager>();
-    tutorial->prompts = ReadPrompts(doc, ReadVec2(promptSpec, "position", Vec2(0, -440)));
+    tutorial->prompts = settings.prompts;
 
     // Blockers over the cockpit buttons and the upgrade controls.
     Canvas* prevent = OverlayCanvas("TutorialPreventCanvas", root->transform(), kPreventOrder);
     Transform* preventT = prevent->transform();
-    tutorial->modulePrevent =
-        Blocker("ModulePrevent", preventT, TutorialMember(blockers, "modulePrevent"));
-    tutorial->liftOffPrevent =
-        Blocker("LiftOffPrevent", preventT, TutorialMember(blockers, "liftOffPrevent"));
-    tutorial->incomePrevent =
-        Blocker("IncomePrevent", preventT, TutorialMember(blockers, "incomePrevent"));
+    tutorial->modulePrevent = Blocker("ModulePrevent", preventT, settings.modulePrevent);
+    tutorial->liftOffPrevent = Blocker("LiftOffPrevent", preventT, settings.liftOffPrevent);
+    tutorial->incomePrevent = Blocker("IncomePrevent", preventT, settings.incomePrevent);
     // The close blocker has a canvas of its own, switched with it.
     Canvas* close = OverlayCanvas("ClosePreventCanvas", root->transform(), kCloseOrder);
-    tutorial->closePrevent =
-        Blocker("ClosePrevent", close->transform(), TutorialMember(blockers, "closePrevent"));
+    tutorial->closePrevent = Blocker("ClosePrevent", close->transform(), settings.closePrevent);
     close->SetEnabled(false);
 
     // The hand's canvas: the prompt bubble, the steering arrow and the hand itself. Nothing on
@@ -175,8 +85,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     Transform* handT = handCanvas->transform();
 
     RectTransform* prompt =
-        TutorialWidget("Prompt", handT, ReadVec2(promptSpec, "position", Vec2(0, -440)),
-                       ReadVec2(promptSpec, "size", Vec2(520, 130)));
+        TutorialWidget("Prompt", handT, settings.promptPosition, settings.promptSize);
     TutorialPicture(prompt, "rounded", kBubble, false);
     // The bubble's tail points up; the garage steps turn the bubble over so it points down at
     // the cockpit (the label turns with it and so stays upright).
@@ -186,17 +95,14 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     TutorialPicture(tail, "arrow", kBubble, false);
     RectTransform* labelRt = TutorialWidget("Text", prompt->transform(), Vec2(0, 0), bubble);
     auto* label = labelRt->gameObject()->AddComponent<Text>();
-    label->fontSize = promptSpec.contains("fontSize") && promptSpec["fontSize"].is_number()
-                          ? promptSpec["fontSize"].get<float>()
-                          : 66.f;
+    label->fontSize = settings.promptFontSize;
     label->color = kPromptText;
     label->raycastTarget = false;
     tutorial->tutorialText = label;
 
-    const Vec2 swerve = ReadVec2(handSpec, "swervePositon", Vec2(0, -150));
-    RectTransform* arrows = TutorialWidget(
-        "SwerveArrow", handT, swerve + ReadVec2(handSpec, "swerveArrowOffset", Vec2(0, 140)),
-        Vec2(520, 90));
+    const Vec2 swerve = settings.swerve;
+    RectTransform* arrows =
+        TutorialWidget("SwerveArrow", handT, swerve + settings.swerveArrowOffset, Vec2(520, 90));
     for (int side : {-1, 1}) {
         RectTransform* a = TutorialWidget(side < 0 ? "Left" : "Right", arrows->transform(),
                                           Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));
@@ -207,7 +113,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     TutorialPicture(bar, "rounded", Color{1, 0.86f, 0.3f, 1}, false);
     arrows->gameObject()->SetActive(false);
 
-    const Vec2 handSize = ReadVec2(handSpec, "size", Vec2(190, 190));
+    const Vec2 handSize = settings.handSize;
     RectTransform* hand = TutorialWidget("Hand", handT, Vec2(0, 0), handSize, kFingertip);
     auto* click = hand->gameObject()->AddComponent<ClickHandCustom>();
     RectTransform* released = TutorialWidget("Released", hand->transform(), Vec2(0, 0), handSize);
@@ -233,23 +139,14 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot) {
     click->swerveArrow = arrows->gameObject();
     click->rectTransform = hand;
     click->canvas = handCanvas;
-    if (handSpec.contains("slotHandPosition") && handSpec["slotHandPosition"].is_array()) {
-        for (const auto& p : handSpec["slotHandPosition"]) {
-            if (!IsNumbers(p, 2)) {
-                Log::Warn("tutorial.json: a slot hand position should be two numbers; (0, 0) used");
-                click->slotHandPosition.emplace_back(0, 0);
-                continue;
-            }
-            click->slotHandPosition.emplace_back(p[0].get<float>(), p[1].get<float>());
-        }
-    }
-    click->rocketBosterPosition = ReadVec2(handSpec, "rocketBosterPosition", Vec2(0, 200));
-    click->buyButtonPositon = ReadVec2(handSpec, "buyButtonPositon", Vec2(0, -760));
-    click->goButtonPositon = ReadVec2(handSpec, "goButtonPositon", Vec2(340, -760));
-    click->upgradeButtonPositon = ReadVec2(handSpec, "upgradeButtonPositon", Vec2(-420, 420));
-    click->holdForSpeedPositon = ReadVec2(handSpec, "holdForSpeedPositon", Vec2(0, -150));
+    click->slotHandPosition = settings.slotHandPosition;
+    click->rocketBosterPosition = settings.rocketBooster;
+    click->buyButtonPositon = settings.buyButton;
+    click->goButtonPositon = settings.goButton;
+    click->upgradeButtonPositon = settings.upgradeButton;
+    click->holdForSpeedPositon = settings.holdForSpeed;
     click->swervePositon = swerve;
-    click->incomePosition = ReadVec2(handSpec, "incomePosition", Vec2(0, 120));
+    click->incomePosition = settings.income;
     handCanvas->SetEnabled(false);
     tutorial->clickHand = click;
 

@@ -24,6 +24,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
 #include "game/flow/Managers.h"
+#include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
 #include "game/core/Strings.h"
@@ -40,34 +41,9 @@ namespace {
 
 // Balances add and subtract with saturation: a save can hold any 64-bit number (an edited one
 // near the maximum), and an earning on top of it must stop at the limit, not overflow.
-int64_t Plus(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-int64_t Minus(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_sub_overflow(a, b, &r)) return r;
-    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-// Float-to-int conversions as the designers' curves expect them, clamped into the int range:
-// a curve evaluated far past its last key must not turn into undefined behaviour.
-int ClampToInt(double v) {
-    if (!(v == v)) return 0;  // NaN
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(v, lo, hi));
-}
-int FloorToInt(float v) {
-    return ClampToInt(std::floor(static_cast<double>(v)));
-}
-int CeilToInt(float v) {
-    return ClampToInt(std::ceil(static_cast<double>(v)));
-}
-// Halves go to the even neighbour.
-int RoundToInt(float v) {
-    return ClampToInt(std::nearbyint(static_cast<double>(v)));
-}
+using rules::RoundToInt;
+using rules::SatAdd;
+using rules::SatSub;
 
 engine::Prefab DefaultIcon(const char* sprite) {
     return [sprite](engine::Transform* parent) {
@@ -149,22 +125,22 @@ std::string CurrencyManager::DiamondShortText(int64_t price) const {
 }
 
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
-    totalCurrency->SetValue(Plus(totalCurrency->Value(), amount));
+    totalCurrency->SetValue(SatAdd(totalCurrency->Value(), amount));
     EventManager::OnCurrencyIncrease.Raise();
     if (gameState && gameState->state == GameState::Ingame)
-        currencyForLevel->SetValue(Plus(currencyForLevel->Value(), amount));
+        currencyForLevel->SetValue(SatAdd(currencyForLevel->Value(), amount));
 }
 
 void CurrencyManager::DecreaseCurrency(int64_t amount) {
-    totalCurrency->SetValue(Minus(totalCurrency->Value(), amount));
+    totalCurrency->SetValue(SatSub(totalCurrency->Value(), amount));
 }
 
 void CurrencyManager::IncreaseDiamond(int64_t amount) {
-    totalDiamond->SetValue(Plus(totalDiamond->Value(), amount));
+    totalDiamond->SetValue(SatAdd(totalDiamond->Value(), amount));
 }
 
 void CurrencyManager::DecreaseDiamond(int64_t amount) {
-    totalDiamond->SetValue(Minus(totalDiamond->Value(), amount));
+    totalDiamond->SetValue(SatSub(totalDiamond->Value(), amount));
 }
 
 bool CurrencyManager::CheckCurrencyIsAvailable(int64_t amount) const {
@@ -206,25 +182,24 @@ void CurrencyManager::CreditFlightEarnings() {
     const int firstLoad = SaveManager::GetInt(SaveManager::FirstLoad, 0);
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     const float score = m && m->scoreManager ? static_cast<float>(m->scoreManager->Score()) : 0.f;
-    const float r = economyData->DollarCurve().Evaluate(score);
-    const float q = economyData->DiamondCurve().Evaluate(score);
-    const float remote = remoteEarningsMultiplier->value();
-    const float income = incomeMultiplier->Value();
+    rules::FlightEarningsInput in;
+    in.dollarCurve = economyData->DollarCurve().Evaluate(score);
+    in.diamondCurve = economyData->DiamondCurve().Evaluate(score);
+    in.income = incomeMultiplier->Value();
+    in.remote = remoteEarningsMultiplier->value();
+    in.dollarMultiply = dollarMultiply;
+    in.diamondMultiply = diamondMultiply;
+    in.firstFlight = firstLoad < 2;
+    in.tuning = economyData->EarningsTuning().flight;
+    const rules::FlightEarnings e = rules::ComputeFlightEarnings(in);
 
-    int64_t level = FloorToInt(((r * income) * remote) * dollarMultiply);
-    if (firstLoad < 2) level += 50;
-    currencyForLevel->SetValue(level);
-    const int64_t bonus = CeilToInt(static_cast<float>(level) * 0.1f);
-    bonusForLevel->SetValue(bonus);
-    const int64_t diamonds = RoundToInt(diamondMultiply * (q * static_cast<float>(level)));
-    diamondForLevel->SetValue(diamonds);
-
-    int64_t credit = level + bonus;
-    if (firstLoad < 2) credit = std::max<int64_t>(static_cast<int32_t>(credit), 51);
-    totalCurrency->SetValue(Plus(totalCurrency->Value(), credit));
-    totalDiamond->SetValue(Plus(totalDiamond->Value(), diamonds));
+    currencyForLevel->SetValue(e.money);
+    bonusForLevel->SetValue(e.bonus);
+    diamondForLevel->SetValue(e.diamonds);
+    totalCurrency->SetValue(SatAdd(totalCurrency->Value(), e.credit));
+    totalDiamond->SetValue(SatAdd(totalDiamond->Value(), e.diamonds));
     if (SaveToLogs::instance) {
-        SaveToLogs::instance->SaveCurrency(static_cast<float>(level));
+        SaveToLogs::instance->SaveCurrency(static_cast<float>(e.money));
         SaveToLogs::instance->SaveScore(score);
     }
     EventManager::OnCurrencyIncrease.Raise();
@@ -233,11 +208,11 @@ void CurrencyManager::CreditFlightEarnings() {
 
 void CurrencyManager::MultiplyLastEarnings(int multiplier) {
     SaveTransaction tx;  // one commit: the money and the diamonds of the claim
-    const int64_t a = currencyForLevel->Value() + bonusForLevel->Value();
-    IncreaseCurrency(multiplier * a - a, false);
-    const int64_t d = diamondForLevel->Value();
-    IncreaseDiamond(
-        RoundToInt(remoteDiamondMultiplier->value() * static_cast<float>(multiplier * d - d)));
+    const rules::ClaimExtra extra =
+        rules::ComputeClaimExtra(multiplier, currencyForLevel->Value(), bonusForLevel->Value(),
+                                 diamondForLevel->Value(), remoteDiamondMultiplier->value());
+    IncreaseCurrency(extra.money, false);
+    IncreaseDiamond(extra.diamonds);
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {

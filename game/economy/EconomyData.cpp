@@ -64,6 +64,54 @@ EconomyData EconomyData::BuiltIn() {
     return d;
 }
 
+namespace {
+
+// The earnings block, checked as a whole: a damaged value is logged and the whole block stays
+// built in, so a flight never pays by a mix of the file's numbers and the built-in ones.
+void EconomyDataReadEarnings(const json& doc, EconomyData::Earnings& out,
+                             const std::string& source) {
+    if (!doc.contains("earnings")) {
+        engine::Log::Warn(engine::Format("%s: no earnings block; built-in earnings used",
+                                         source.c_str()));
+        return;
+    }
+    const json& e = doc.at("earnings");
+    EconomyData::Earnings r = out;
+    std::string error;
+    auto share = [&](const char* key, double hi, double& v) {
+        if (!error.empty()) return;
+        if (!e.is_object() || !e.contains(key) || !e.at(key).is_number() ||
+            !(e.at(key).get<double>() >= 0 && e.at(key).get<double>() <= hi))
+            error = engine::Format("/earnings/%s: expected a number from 0 to %g", key, hi);
+        else
+            v = e.at(key).get<double>();
+    };
+    auto whole = [&](const char* key, int64_t& v) {
+        if (!error.empty()) return;
+        if (!e.is_object() || !e.contains(key) || !e.at(key).is_number_integer() ||
+            e.at(key).get<int64_t>() < 0 || e.at(key).get<int64_t>() > 1000000000)
+            error = engine::Format("/earnings/%s: expected a whole number from 0 to 1000000000",
+                                   key);
+        else
+            v = e.at(key).get<int64_t>();
+    };
+    double bonus = r.flight.bonusShare;
+    share("flightBonusShare", 10, bonus);
+    whole("firstFlightExtra", r.flight.firstFlightExtra);
+    whole("firstFlightMinimum", r.flight.firstFlightMinimum);
+    share("experienceShare", 10, r.experienceShare);
+    share("sellShare", 1, r.sellShare);
+    if (!error.empty()) {
+        engine::Log::Warn(engine::Format("%s: %s; the built-in earnings are used", source.c_str(),
+                                         error.c_str()));
+        return;
+    }
+    r.flight.bonusShare = static_cast<float>(bonus);
+    out = r;
+}
+
+}  // namespace
+
 EconomyData EconomyData::Parse(const std::string& text, const std::string& source) {
     EconomyData d = BuiltIn();
     json doc = json::parse(text, nullptr, false);
@@ -96,6 +144,7 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
         engine::Log::Warn(
             engine::Format("%s: no moduleLevelImpacts; built-in values used", source.c_str()));
     }
+    EconomyDataReadEarnings(doc, d.earnings, source);
     return d;
 }
 

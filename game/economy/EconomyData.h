@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AnimationCurve.h"
+#include "game/rules/MoneyRules.h"
 
 class EconomyData {
 public:
@@ -22,6 +23,17 @@ public:
     /// The built-in values (used for anything the file lacks).
     static EconomyData BuiltIn();
 
+    /// What a flight pays on top of its curve, the experience it gives and what a sold part
+    /// pays (economy.json "earnings").
+    struct Earnings {
+        rules::EarningsTuning flight;
+        /// Experience per metre flown (rounded up) and the sale price's share of the buy price.
+        double experienceShare = 0.1;
+        double sellShare = 0.8;
+    };
+    /// The earnings block.
+    const Earnings& EarningsTuning() const { return earnings; }
+
     /// Flight score to money.
     const engine::AnimationCurve& DollarCurve() const { return dollarCurve; }
     /// Flight score to diamonds per unit of money.
@@ -32,6 +44,7 @@ public:
     const std::vector<float>& ModuleLevelImpacts() const { return moduleLevelImpacts; }
 
 private:
+    Earnings earnings;
     engine::AnimationCurve dollarCurve;
     engine::AnimationCurve diamondCurve;
     engine::AnimationCurve earningsUpgradeCurve;

@@ -12,7 +12,7 @@
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/GarageLinks.h"
-#include "game/garage/InputManager.h"
+#include "game/garage/RocketPart.h"
 #include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
@@ -20,7 +20,7 @@ using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
-ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(InputManager::maxMergeLevel) {}
+ModuleBaseLevelUpgrade::ModuleBaseLevelUpgrade() : _maxUpgradeIndex(RocketPart::MaxLevel()) {}
 
 const SaveKey& ModuleBaseLevelUpgrade::LevelKey() const {
     return SaveManager::module_base_level_index;

@@ -12,7 +12,6 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flow/Managers.h"
-#include "game/planets/Indicator.h"
 #include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
@@ -65,7 +64,7 @@ void Collectable::Update() {
         return;
     const engine::Vec3 rocket = _rocketController->transform()->position();
     const engine::Vec3 self = transform()->position();
-    if (!_rocketApproachCollectable && self.y - rocket.y < kApproachDistance) {
+    if (!_rocketApproachCollectable && self.y - rocket.y < approachDistance) {
         _rocketApproachCollectable = true;
         defaultOffset = followOffset = self - rocket;
         yOffset = followOffset.y;
@@ -73,9 +72,9 @@ void Collectable::Update() {
     }
     if (!_rocketApproachCollectable || isCollect || !_followPermission) return;
     transform()->SetPosition(rocket + followOffset);
-    alpha = std::min(1.f, alpha + engine::Time::deltaTime() * 0.5f);
+    alpha = std::min(1.f, alpha + engine::Time::deltaTime() * (1.f / approachSeconds));
     const float t = std::clamp(alpha, 0.f, 1.f);
-    if (_collectableIndicator && _collectableIndicator->IsCorrect())
+    if (onCourse)
         followOffset = engine::Lerp(defaultOffset, engine::Vec3(0, 0, 0), t);
     else
         followOffset.y = yOffset + (0 - yOffset) * t;

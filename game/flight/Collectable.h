@@ -1,8 +1,9 @@
 #pragma once
 // One item in the sky (a loot box, a VIP box or a star). Once the rocket comes within 50 units
-// below it, it closes in on the rocket (straight at it while its pointer is green, otherwise only
-// level with it); its pointer calls Collected() when the rocket reaches it on course, which adds
-// to the persisted counter of its kind, shows the caption and lets the row advance.
+// below it (as shipped), it closes in on the rocket (straight at it while on course, its pointer green,
+// otherwise only level with it); its pointer calls Collected() when the rocket reaches it on
+// course, which adds to the persisted counter of its kind, shows the caption and lets the row
+// advance.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
@@ -13,8 +14,10 @@ class Indicator;
 
 class Collectable : public engine::Component {
 public:
-    /// Closing in starts when the item is less than this far above the rocket.
-    static constexpr float kApproachDistance = 50;
+    /// Closing in starts when the item is less than this far above the rocket, and takes this
+    /// long (collectables.json "approachDistance", "approachSeconds").
+    float approachDistance = 50;
+    float approachSeconds = 2;
 
     /// Position in its row, 0..2.
     int index = 0;
@@ -31,6 +34,9 @@ public:
     engine::Vec3 defaultOffset{0, 0, 0};
     bool _isLiftOffStart = false;
     bool _rocketPlanetTrigger = false;
+    /// Whether the rocket's nose points at the item (rules::OnCourse, read where its pointer
+    /// is placed each frame); the pointer is green while it is.
+    bool onCourse = false;
 
     /// The rocket of this flight.
     RocketController* GetRocketController() const { return _rocketController; }

@@ -271,13 +271,16 @@ void RocketController::MoveRocket() {
         }
     } else if (isSecondMove) {
         const float k = _rocketManager ? _rocketManager->secondMomentCurve.Evaluate(alpha) : 0.f;
-        speed = _baseSpeed + k * (_baseSpeed * kMaxSpeedFactor - _baseSpeed);
+        const float top = _rocketManager ? _rocketManager->topSpeedFactor : kMaxSpeedFactor;
+        speed = _baseSpeed + k * (_baseSpeed * top - _baseSpeed);
         if (alpha >= 1) {
             isSecondMove = false;
             EventManager::OnRocketReachedMaxSpeed.Raise();
         }
     }
-    const float factor = isEngineOverHeat ? 0.8f : (_isBoostActive ? 1.2f : 1.f);
+    const float overheat = _rocketManager ? _rocketManager->overheatFactor : 0.8f;
+    const float boost = _rocketManager ? _rocketManager->boostFactor : 1.2f;
+    const float factor = isEngineOverHeat ? overheat : (_isBoostActive ? boost : 1.f);
     currentSpeed = speed * factor;
 
     if (fuelTank) {
@@ -304,7 +307,9 @@ void RocketController::Steer() {
     swerveAngle = input ? input->swerveAngle : 0.f;
     const Vec3 e = transform()->eulerAngles();
     const Quat target = engine::Euler(e.x, e.y, swerveAngle);
-    transform()->SetRotation(glm::slerp(transform()->rotation(), target, Time::deltaTime() * 0.6f));
+    const float response = _rocketManager ? _rocketManager->steerResponse : 0.6f;
+    transform()->SetRotation(
+        glm::slerp(transform()->rotation(), target, Time::deltaTime() * response));
 }
 
 // ---- overheat --------------------------------------------------------------------------
@@ -414,7 +419,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
     bool merged = false;
     // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
     // level again, and the player loses half of the pair).
-    while (mergeLevel < RocketPart::kMaxLevel) {
+    while (mergeLevel < RocketPart::MaxLevel()) {
         int firstIndex = -1;
         for (int i = static_cast<int>(slots.size()) - 1; i >= 0; --i)
             if (levelOf(slots[static_cast<size_t>(i)]) == mergeLevel) {
@@ -471,7 +476,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         if (!firstSlot && secondSlot) continue;
         break;
     }
-    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::kMaxLevel));
+    SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::MaxLevel()));
     if (merged) co_await engine::WaitForSeconds{2.4f};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }

@@ -28,7 +28,8 @@ class Planet;
 
 class RocketController : public engine::Component {
 public:
-    /// The second speed phase peaks at this multiple of the base speed.
+    /// The second speed phase peaks at this multiple of the base speed (flight.json sets it
+    /// through the rocket manager; this is for a rocket without one).
     static constexpr float kMaxSpeedFactor = 1.4894f;
 
     std::vector<BoosterController*> leftBoosters, rightBoosters, midBoosters;

@@ -17,6 +17,12 @@ public:
     engine::AnimationCurve firstMomentCurve;
     /// Extra speed over the second phase (0..1 of it), as a fraction of the surge to the top.
     engine::AnimationCurve secondMomentCurve;
+    /// The top speed, the boosted and the overheated speed as factors of the base speed, and
+    /// how fast the rocket turns to the steering angle (flight.json "speed").
+    float topSpeedFactor = 1.4894f;
+    float boostFactor = 1.2f;
+    float overheatFactor = 0.8f;
+    float steerResponse = 0.6f;
 
     /// The saved "rocketLevel" (default 0), cached.
     int CurrentRocketIndex();

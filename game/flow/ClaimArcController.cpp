@@ -9,6 +9,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/rules/SuccessRules.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -139,17 +140,9 @@ void ClaimArcController::FixedUpdate() {
 }
 
 void ClaimArcController::ZoneFor(float angle, int& multiplier, int& imageIndex) {
-    const float a = std::fabs(angle);
-    if (a <= kCentreEdge) {
-        multiplier = 4;
-        imageIndex = 4;
-    } else if (a <= kOuterEdge) {
-        multiplier = 3;
-        imageIndex = angle < 0 ? 2 : 3;
-    } else {
-        multiplier = 2;
-        imageIndex = angle < 0 ? 0 : 1;
-    }
+    const rules::ClaimZone zone = rules::ClaimZoneAt(angle, kCentreEdge, kOuterEdge);
+    multiplier = zone.multiplier;
+    imageIndex = zone.image;
 }
 
 void ClaimArcController::PickZone() {
@@ -157,13 +150,14 @@ void ClaimArcController::PickZone() {
     ZoneFor(_angle, _multiplier, index);
     if (index == _lastIndex) return;
     if (_hasTextTarget && targetText) {
-        int64_t v = 0;
+        int64_t money = 0, bonus = 0;
         if (auto* cm = CurrencyManager::Instance) {
-            if (cm->currencyForLevel) v = cm->currencyForLevel->Value();
-            if (_isHighScoreBeat && cm->bonusForLevel) v += cm->bonusForLevel->Value();
+            if (cm->currencyForLevel) money = cm->currencyForLevel->Value();
+            if (cm->bonusForLevel) bonus = cm->bonusForLevel->Value();
         }
-        targetText->text =
-            FormatAmount(textFormat, CurrencyManager::GetLetteredCurrency(v * _multiplier));
+        const int64_t shown = rules::ShownMoney(money, bonus, _isHighScoreBeat);
+        targetText->text = FormatAmount(textFormat, CurrencyManager::GetLetteredCurrency(
+                                                        rules::ClaimAmount(shown, _multiplier)));
     }
     if (multipliers[_lastIndex]) multipliers[_lastIndex]->color = _lowlightColor;
     if (multipliers[index]) multipliers[index]->color = engine::Color::White();

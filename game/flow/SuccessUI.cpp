@@ -1,17 +1,17 @@
 #include "game/flow/SuccessUI.h"
 
-#include <cmath>
-
 #include "engine/Ease.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneLookup.h"
+#include "game/rules/SuccessRules.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/core/Strings.h"
 
@@ -27,9 +27,9 @@ engine::Transform* PanelOf(ClaimArcController* arc) {
     return arc ? arc->transform() : nullptr;
 }
 
-// Experience for a flight: a tenth of its score, rounded up.
 void AddFlightExperience(int score) {
-    UserLevel::AddExperience(static_cast<int64_t>(std::ceil(score * 0.1)));
+    UserLevel::AddExperience(
+        rules::FlightExperience(score, EconomyData::Shared().EarningsTuning().experienceShare));
 }
 
 }  // namespace
@@ -88,19 +88,21 @@ engine::Routine SuccessUI::ShowScore() {
     if (scoreTxt_Label) scoreTxt_Label->text = Strings::Get(highScoreBeat ? "success.best_score" : "success.score");
     co_await engine::WaitForSeconds{0.2f};
 
+    // The amounts are in the balances already; the screen only counts up to them.
     CurrencyManager* cm = CurrencyManager::Instance;
-    const int score = SceneLookup::FlightScore();
+    const rules::SuccessAmounts amounts = rules::ComputeSuccessAmounts(
+        SceneLookup::FlightScore(), cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0,
+        cm ? SceneLookup::ValueOf(cm->bonusForLevel) : 0,
+        cm ? SceneLookup::ValueOf(cm->diamondForLevel) : 0, highScoreBeat);
     engine::Text* scoreLabel = scoreTxt;
-    engine::Tweens::ToValue<int>(0, score, 1.f,
+    engine::Tweens::ToValue<int>(0, amounts.score, 1.f,
                                  [scoreLabel](int v) {
                                      if (scoreLabel) scoreLabel->text = std::to_string(v) + "m";
                                  })
         ->SetEase(engine::Ease::OutCubic)
         ->SetLink(this);
-    int64_t shown = cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0;
-    if (highScoreBeat && cm) shown += SceneLookup::ValueOf(cm->bonusForLevel);
     engine::Text* earnLabel = earnTxt;
-    engine::Tweens::ToValue<long long>(0, shown, 1.f,
+    engine::Tweens::ToValue<long long>(0, amounts.money, 1.f,
                                        [earnLabel](long long v) {
                                            if (earnLabel)
                                                earnLabel->text =
@@ -110,17 +112,13 @@ engine::Routine SuccessUI::ShowScore() {
         ->SetLink(this);
     co_await engine::WaitForSeconds{1.f};
 
-    // The diamond amount itself counts up, so a claim meanwhile multiplies what it has reached.
-    LongValue* diamonds = cm ? cm->diamondForLevel : nullptr;
-    if (diamonds) {
+    if (cm) {
         engine::Text* diamondLabel = diamondText;
         _diamondTween = engine::Tweens::ToValue<long long>(
-                            0, diamonds->Value(), 1.f,
-                            [diamonds, diamondLabel](long long v) {
-                                diamonds->SetValue(v);
+                            0, amounts.diamonds, 1.f,
+                            [diamondLabel](long long v) {
                                 if (diamondLabel)
-                                    diamondLabel->text =
-                                        CurrencyManager::GetLetteredCurrency(diamonds->Value());
+                                    diamondLabel->text = CurrencyManager::GetLetteredCurrency(v);
                             })
                             ->SetEase(engine::Ease::OutCubic)
                             ->SetLink(this);
@@ -129,8 +127,7 @@ engine::Routine SuccessUI::ShowScore() {
 }
 
 void SuccessUI::ClaimButton(int claimMultiplier) {
-    // A claim during the diamond count-up takes the amount reached so far; the count-up must
-    // not go on writing it once the flight's amounts have been cleared.
+    // A claim pays the flight's whole amounts, wherever the count-up has got to.
     if (_diamondTween) _diamondTween->Kill();
     if (auto* cm = CurrencyManager::Instance) cm->MultiplyLastEarnings(claimMultiplier);
     engine::Transform* panel = completePanel ? completePanel->transform() : nullptr;

@@ -39,8 +39,6 @@ CockpitManager* CockpitManager::Instance = nullptr;
 
 namespace {
 
-constexpr int kMaxLevel = 23;
-
 DeskController* Desk() {
     InstanceManager::Managers* m = InstanceManager::Managers::instance;
     return m ? m->deskController : nullptr;
@@ -256,7 +254,8 @@ void CockpitManager::ResetRewardedButton() {
     DeskController* desk = Desk();
     const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
     if (rwModuleText)
-        rwModuleText->text = Strings::Format("level.n", {std::to_string(std::min(kMaxLevel, spawnLevel + 1))});
+        rwModuleText->text =
+            Strings::Format("level.n", {std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1))});
 
     RocketPartType kind = RocketPartType::Booster;
     if (desk && !desk->moduleTypes.empty()) {
@@ -271,7 +270,7 @@ void CockpitManager::ResetRewardedButton() {
     }
     _randomPart = SpawnFor(kind);
     // Entry j describes level j + 1: the offer shows the part one level above the spawn level.
-    const int j = spawnLevel == kMaxLevel ? spawnLevel - 1 : spawnLevel;
+    const int j = spawnLevel == RocketPart::MaxLevel() ? spawnLevel - 1 : spawnLevel;
     if (rwModuleIcon && moduleData)
         rwModuleIcon->sprite = IconSprite(_randomPart, j + 1, *moduleData);
     _timer = kOfferSeconds;

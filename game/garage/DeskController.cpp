@@ -95,17 +95,17 @@ void DeskController::Start() {
 
 int DeskController::ModuleSpawnLevel() const {
     const int v = SaveManager::GetInt(SaveManager::ModuleSpawnLevel, 1);
-    if (v < 1 || v > RocketPart::kMaxLevel) {
-        const int safe = std::clamp(v, 1, RocketPart::kMaxLevel);
+    if (v < 1 || v > RocketPart::MaxLevel()) {
+        const int safe = std::clamp(v, 1, RocketPart::MaxLevel());
         Log::Warn(Format("saved ModuleSpawnLevel %d outside 1..%d; %d used", v,
-                         RocketPart::kMaxLevel, safe));
+                         RocketPart::MaxLevel(), safe));
         return safe;
     }
     return v;
 }
 
 void DeskController::SetModuleSpawnLevel(int value) {
-    _spawnLevel = std::min(RocketPart::kMaxLevel, value);
+    _spawnLevel = std::min(RocketPart::MaxLevel(), value);
     SaveManager::SetInt(SaveManager::ModuleSpawnLevel, _spawnLevel);
 }
 
@@ -192,7 +192,7 @@ void DeskController::OnAddPartHandler() {
 
 void DeskController::OnAddPartRewardedHandler(SpawnPart part) {
     spawnPart = part;
-    _spawnLevel = std::min(RocketPart::kMaxLevel, ModuleSpawnLevel() + 1);
+    _spawnLevel = std::min(RocketPart::MaxLevel(), ModuleSpawnLevel() + 1);
     AddPart(-1, false);
     spawnPart = SpawnPart::Random;
     _spawnLevel = ModuleSpawnLevel();
@@ -337,10 +337,10 @@ void DeskController::LoadFromPrefs() {
             s->slotPart = nullptr;
             continue;
         }
-        if (level > RocketPart::kMaxLevel) {
+        if (level > RocketPart::MaxLevel()) {
             Log::Warn(Format("saved SlotLevel%d is %d, above %d; level %d used", i, level,
-                             RocketPart::kMaxLevel, RocketPart::kMaxLevel));
-            level = RocketPart::kMaxLevel;
+                             RocketPart::MaxLevel(), RocketPart::MaxLevel()));
+            level = RocketPart::MaxLevel();
         }
         s->Initialize(state, level);
     }

@@ -13,10 +13,10 @@
 #include "game/garage/InputManager.h"
 #include "game/garage/ModuleHighlight.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/DropRules.h"
 #include "game/garage/RocketPart.h"
 #include "game/garage/RocketSlot.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rules/DeskRules.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -109,7 +109,8 @@ void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
         const Slot* mount = glow->part->mySlot;
         const RocketPartType kind = mount ? mount->slotState : glow->part->rocketPartType;
         glow->Show((!mount || mount != rocketPart->mySlot) &&
-                   DropRules::LightsMount(from, grabbed, kind, glow->PartLevel(), cap));
+                   rules::LightsMount(from, grabbed, kind, glow->PartLevel(), cap,
+                                                      RocketPart::MaxLevel()));
     };
     useful(rocketHead.get());
     useful(fuelTank.get());
@@ -121,8 +122,8 @@ void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
         const Slot* slot = l->GetComponent<Slot>();
         const bool lit = slot && slot != rocketPart->mySlot &&
                          slot->slotState != RocketPartType::Sell &&
-                         DropRules::LightsDeskSlot(from, grabbed, slot->slotState,
-                                                   ShownLevel(slot), cap);
+                         rules::LightsDeskSlot(from, grabbed, slot->slotState, ShownLevel(slot),
+                                               cap, RocketPart::MaxLevel());
         l->Show(lit ? SlotHighlight::Look::Lit : SlotHighlight::Look::Off);
     }
     _held = rocketPart;
@@ -172,16 +173,16 @@ void HighlightManager::Unmark(Slot* target) {
     const RocketPartType from = HeldKind(_held.get());
     if (SlotHighlight* l = LightOf(target)) {
         const bool lit = target->slotState != RocketPartType::Sell &&
-                         DropRules::LightsDeskSlot(from, _held->Level(), target->slotState,
-                                                   ShownLevel(target), cap);
+                         rules::LightsDeskSlot(from, _held->Level(), target->slotState,
+                                               ShownLevel(target), cap, RocketPart::MaxLevel());
         l->Show(lit ? SlotHighlight::Look::Lit : SlotHighlight::Look::Off);
     }
     if (ModuleHighlight* g = GlowOf(target)) {
         if (auto* mr = g->GetComponent<engine::MeshRenderer>(); mr && highlightMaterial)
             mr->SetSharedMaterials({highlightMaterial});
-        g->Show(target != _held->mySlot && DropRules::LightsMount(from, _held->Level(),
-                                                                  target->slotState,
-                                                                  g->PartLevel(), cap));
+        g->Show(target != _held->mySlot && rules::LightsMount(from, _held->Level(),
+                                                              target->slotState, g->PartLevel(),
+                                                              cap, RocketPart::MaxLevel()));
     }
 }
 
@@ -190,8 +191,8 @@ void HighlightManager::MarkTarget(RocketPart* held, Slot* target) {
     Unmark(_marked.get());
     _marked = target;
     if (!target) return;
-    const bool taken = DropRules::Takes(HeldKind(held), held->Level(), target->slotState,
-                                        ShownLevel(target), MergeCap());
+    const bool taken = rules::Takes(HeldKind(held), held->Level(), target->slotState,
+                                    ShownLevel(target), MergeCap(), RocketPart::MaxLevel());
     if (SlotHighlight* l = LightOf(target)) {
         l->Show(taken ? SlotHighlight::Look::Target : SlotHighlight::Look::Refused);
     } else if (ModuleHighlight* g = GlowOf(target)) {

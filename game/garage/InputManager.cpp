@@ -16,7 +16,6 @@
 #include "game/core/SaveTransaction.h"
 #include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/DropRules.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
@@ -24,6 +23,7 @@
 #include "game/garage/SellSlot.h"
 #include "game/garage/Slot.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rules/DeskRules.h"
 #include "game/core/Strings.h"
 
 using engine::Input;
@@ -33,12 +33,29 @@ using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
-int InputManager::maxMergeLevel = 23;
-
 namespace {
 
 int PartLevel(const Slot* slot) {
     return slot && slot->slotPart ? slot->slotPart->Level() : 0;
+}
+
+// A slot as the desk rules see it.
+rules::SlotContent ContentOf(Slot* slot) {
+    return {slot->slotState, PartLevel(slot), dynamic_cast<RocketSlot*>(slot) != nullptr};
+}
+
+const char* SoundName(rules::DropSound sound) {
+    switch (sound) {
+        case rules::DropSound::AddPart:
+            return "addpart";
+        case rules::DropSound::Swap:
+            return "swap";
+        case rules::DropSound::Merge:
+            return "merge";
+        case rules::DropSound::None:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -99,7 +116,7 @@ int InputManager::MergeLevel() {
     }
     // Above the top level the cap no longer matters (the top level refuses first), so it is
     // read as the top level; that also keeps "cap + 1" in the refusal text from overflowing.
-    mergeLevel = std::min(v, maxMergeLevel);
+    mergeLevel = std::min(v, RocketPart::MaxLevel());
     return mergeLevel;
 }
 
@@ -161,46 +178,51 @@ void InputManager::Drop() {
         ReturnSlot();
         return;
     }
-    switch (DropRules::Drop(m->slotState, g->Level(), o->slotState, PartLevel(o))) {
-        case DropRules::Outcome::Sell:
-            SellPart();
-            break;
-        case DropRules::Outcome::Move:
-            SwapToEmpty();
-            TutorialStep();
-            break;
-        case DropRules::Outcome::Merge:
-            if (CheckMergeLevelAvailable(g->Level())) {
-                Merge();
-                TutorialStep();
-            } else {
-                ReturnSlot();
-            }
-            break;
-        case DropRules::Outcome::Swap:
-            Swap();
-            TutorialStep();
-            break;
-        case DropRules::Outcome::Return:
-            ReturnSlot();
-            break;
-    }
+    rules::DropRequest request;
+    request.heldKind = g->rocketPartType;
+    request.heldLevel = g->Level();
+    request.from = ContentOf(m);
+    request.to = ContentOf(o);
+    request.mergeCap = MergeLevel();
+    request.topLevel = RocketPart::MaxLevel();
+    Apply(rules::Drop(request));
 }
 
 // ---- drops -----------------------------------------------------------------------------
 
-bool InputManager::CheckMergeLevelAvailable(int level) {
-    if (level >= maxMergeLevel) {
-        EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
-        return false;
+void InputManager::Apply(const rules::DropResult& r) {
+    RocketPart* g = grab;
+    Slot* m = g->mySlot;
+    Slot* o = g->otherSlot;
+    switch (r.outcome) {
+        case rules::DropOutcome::Sell:
+            SellPart();
+            return;
+        case rules::DropOutcome::Return:
+            if (r.refusal == rules::MergeRefusal::TopLevel)
+                EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
+            else if (r.refusal == rules::MergeRefusal::MergeCap)
+                EventManager::OnMessageSent.Raise(
+                    Strings::Format("merge.reach_planet", {std::to_string(r.refusalLevel)}), Vec2(0, 0), 1.f);
+            ReturnSlot();
+            return;
+        case rules::DropOutcome::Move:
+        case rules::DropOutcome::Merge:
+        case rules::DropOutcome::Swap:
+            break;
     }
-    const int cap = MergeLevel();
-    if (level >= cap) {
-        EventManager::OnMessageSent.Raise(Strings::Format("merge.reach_planet", {std::to_string(cap + 1)}),
-                                          Vec2(0, 0), 1.f);
-        return false;
+    o->Initialize(r.to.state, r.to.level);
+    if (r.outcome == rules::DropOutcome::Merge) {
+        o->transform()->SetLocalScale(Vec3(0));
+        engine::DOScale(o->transform(), 1.f, 0.25f);
     }
-    return true;
+    m->Initialize(r.from.state, r.from.level);
+    Release(g);
+    if (const char* sound = SoundName(r.sound)) GarageLinks::PlaySound(sound);
+    EventManager::OnRocketModuleChanged.Raise();
+    if (r.outcome == rules::DropOutcome::Merge)
+        if (TutorialManager* t = TutorialManager::Current()) t->Finish();
+    if (r.advancesTutorial) TutorialStep();
 }
 
 void InputManager::Release(RocketPart* part) {
@@ -212,53 +234,7 @@ void InputManager::Release(RocketPart* part) {
 void InputManager::Merge() {
     RocketPart* g = grab;
     if (!g || !g->mySlot || !g->otherSlot) return;
-    Slot* m = g->mySlot;
-    Slot* o = g->otherSlot;
-    o->Initialize(m->slotState, PartLevel(o) + 1);
-    o->transform()->SetLocalScale(Vec3(0));
-    engine::DOScale(o->transform(), 1.f, 0.25f);
-    m->Initialize(RocketPartType::Empty, 0);
-    Release(g);
-    GarageLinks::PlaySound("merge");
-    EventManager::OnRocketModuleChanged.Raise();
-    if (TutorialManager* t = TutorialManager::Current()) t->Finish();
-}
-
-void InputManager::SwapToEmpty() {
-    RocketPart* g = grab;
-    Slot* m = g->mySlot;
-    Slot* o = g->otherSlot;
-    GarageLinks::PlaySound(dynamic_cast<RocketSlot*>(o) ? "swap" : "addpart");
-    o->Initialize(m->slotState, g->Level());
-    m->Initialize(RocketPartType::Empty, 0);
-    Release(g);
-    EventManager::OnRocketModuleChanged.Raise();
-}
-
-void InputManager::Swap() {
-    RocketPart* g = grab;
-    Slot* m = g->mySlot;
-    Slot* o = g->otherSlot;
-    const RocketPartType t = o->slotState;
-    const int k = PartLevel(o);
-    const RocketPartType kind = g->rocketPartType;
-    const int level = g->Level();
-    o->Initialize(kind, level);
-    if (dynamic_cast<RocketSlot*>(m)) {
-        // A booster taken off the rocket: the mount gets the desk's part, or stays empty.
-        if (k != 0)
-            m->Initialize(t, k);
-        else
-            m->Initialize(m->slotState, 0);
-    } else {
-        if (k != 0)
-            m->Initialize(t, k);
-        else
-            m->Initialize(RocketPartType::Empty, 0);
-    }
-    Release(g);
-    GarageLinks::PlaySound("swap");
-    EventManager::OnRocketModuleChanged.Raise();
+    Apply(rules::MergeInto(ContentOf(g->mySlot), ContentOf(g->otherSlot)));
 }
 
 void InputManager::SellPart() {

@@ -8,12 +8,12 @@
 class RocketPart;
 class RocketPartDetector;
 class Slot;
+namespace rules {
+struct DropResult;
+}
 
 class InputManager : public engine::Component {
 public:
-    /// The highest part level there is.
-    static int maxMergeLevel;
-
     RocketPart* grab = nullptr;
     bool isDeskInputActive = false;
     bool isRocketInputActive = false;
@@ -56,9 +56,7 @@ private:
     void HandleInput();
     void Drag();
     void Drop();
-    bool CheckMergeLevelAvailable(int level);
-    void SwapToEmpty();
-    void Swap();
+    void Apply(const rules::DropResult& result);
     void SellPart();
     void ReturnSlot();
     void Release(RocketPart* part);

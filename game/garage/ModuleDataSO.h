@@ -11,6 +11,9 @@
 
 class ModuleDataSO {
 public:
+    /// The highest part level: merges stop there and its label reads "满" (modules.json
+    /// "topLevel", checked on load to lie within the levels the lists hold).
+    int topLevel = 23;
     std::vector<HeatShieldSO> heatShieldData;
     std::vector<FuelTankSO> fuelTankData;
     std::vector<BoosterSO> boosterData;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Log.h"
+#include "game/garage/ModuleDataSO.h"
 #include "game/garage/RocketSlot.h"
 #include "game/garage/Slot.h"
 #include "game/core/Strings.h"
@@ -26,8 +27,12 @@ bool RocketPart::CheckIsRocketSlot() {
     return dynamic_cast<RocketSlot*>(mySlot) != nullptr;
 }
 
+int RocketPart::MaxLevel() {
+    return ModuleDataSO::Shared().topLevel;
+}
+
 std::string RocketPart::LevelText(int level) {
-    return level < kMaxLevel ? std::to_string(level) : Strings::Get("part.max");
+    return level < MaxLevel() ? std::to_string(level) : Strings::Get("part.max");
 }
 
 void RocketPart::LevelTextCanvasHandle() {

@@ -14,8 +14,8 @@ class Slot;
 
 class RocketPart : public engine::Component {
 public:
-    /// Highest part level; levels at or above it are labelled "满".
-    static constexpr int kMaxLevel = 23;
+    /// Highest part level (the part data's top level); levels at or above it are labelled "满".
+    static int MaxLevel();
 
     RocketPartType rocketPartType = RocketPartType::Empty;
     engine::Text* levelTxt = nullptr;
@@ -43,7 +43,7 @@ public:
     /// Makes the part's touch box wrap the mesh it shows, so every visible point of the part
     /// takes a touch or a drop (desk parts; a mount's box stands for a rocket part).
     void FitBodyCollider();
-    /// The label text of a level: its digits below 23, "满" from 23 on.
+    /// The label text of a level: its digits below the top level, "满" from it on.
     static std::string LevelText(int level);
 
     void Awake() override;

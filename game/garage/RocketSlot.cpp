@@ -92,10 +92,10 @@ void RocketSlot::LoadFromPrefs() {
     const std::string key = SlotPositionName(slotPosition);
     int level = SaveManager::GetInt(SaveKey(key), 0);
     // A saved level outside 0..23 cannot come from play; it would index past the part data.
-    if (level < 0 || level > RocketPart::kMaxLevel) {
-        int safe = level < 0 ? 0 : RocketPart::kMaxLevel;
+    if (level < 0 || level > RocketPart::MaxLevel()) {
+        int safe = level < 0 ? 0 : RocketPart::MaxLevel();
         engine::Log::Warn(engine::Format("RocketSlot %s: saved level %d outside 0..%d; %d used",
-                                         key.c_str(), level, RocketPart::kMaxLevel, safe));
+                                         key.c_str(), level, RocketPart::MaxLevel(), safe));
         level = safe;
     }
     if (slotPosition == SlotPosition::HeatShield) {

@@ -1,18 +1,17 @@
 #include "game/garage/SellSlot.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rules/DeskRules.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -37,14 +36,6 @@ void SellSlot::OnShopPopupOpenedHandler(bool isActive) {
     transform()->SetLocalPosition(isActive ? awayPosition : originalLocalPos);
 }
 
-long long SellSlot::SellPrice(int level, int moduleSpawnLevel, int addPartCost) {
-    // Levels are at most 23, so the exponent stays small; clamp anyway so damaged input can
-    // never overflow the shift.
-    int above = std::clamp(level - moduleSpawnLevel, 0, 40);
-    double price = std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost);
-    return static_cast<long long>(std::ceil(price - 1e-9));
-}
-
 void SellSlot::Sell(int level) {
     if (CockpitManager::Instance) CockpitManager::Instance->CheckUpgradeAvailable();
     engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true);
@@ -60,7 +51,8 @@ void SellSlot::Sell(int level) {
                                      GameData::Scripts::Managers::SaveManager::ModuleSpawnLevel, 1);
     if (!CockpitManager::Instance) engine::Log::Warn("SellSlot: no cockpit; the part sold for 0");
     const int cost = CockpitManager::Instance ? CockpitManager::Instance->AddPartCost() : 0;
-    const long long price = SellPrice(level, spawnLevel, cost);
+    const long long price =
+        rules::SellPrice(level, spawnLevel, cost, EconomyData::Shared().EarningsTuning().sellShare);
     if (GarageLinks::showSellPopup) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);

@@ -15,10 +15,7 @@ public:
     engine::Vec3 originalLocalPos{0, 0, 0};
     engine::Vec3 awayPosition{0, -5000, 0};
 
-    /// The price of a part of `level`: 80 % of the buy price at or below the spawn level,
-    /// doubled for each level above it.
-    static long long SellPrice(int level, int moduleSpawnLevel, int addPartCost);
-    /// Sells a part of `level`: pays its price and raises OnRocketModuleChanged.
+    /// Sells a part of `level`: pays its price (rules::SellPrice) and raises OnRocketModuleChanged.
     void Sell(int level);
 
     void OnShopPopupOpenedHandler(bool isActive);

@@ -16,6 +16,7 @@
 #include "game/flight/Collectable.h"
 #include "game/flight/RocketController.h"
 #include "game/garage/HeatShieldController.h"
+#include "game/rules/CollectRules.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -276,9 +277,9 @@ void Indicator::LateUpdate() {
 
     dist = glm::length(rocket - item);
     alpha = firstDistance > 0 ? 1 - dist / firstDistance : 0;
-    dotTolerance = engine::Lerp(maxDotTolerance, minDotTolerance, alpha);
+    dotTolerance = rules::AimTolerance(dist, firstDistance, minDotTolerance, maxDotTolerance);
 
-    distance = static_cast<int>(std::floor(dist * 5));
+    distance = rules::ShownDistance(dist);
     if (_distanceTxt) {
         stringBuilder.clear();
         char digits[16];
@@ -299,14 +300,14 @@ void Indicator::LateUpdate() {
     }
 
     bool skipGlowStage = false;
-    if (!_isCollected && distance < CollectBound() && isCorrect) {
+    if (rules::Collects(distance, PlayerLevel(), isCorrect, _isCollected, collect)) {
         _collectable->Collected();
         _isCollected = true;
         gameObject()->SetActive(false);
         skipGlowStage = true;
     }
     if (!skipGlowStage) {
-        if (distance <= 60 && isCorrect) {
+        if (rules::StepsAside(distance, isCorrect, collect)) {
             if (canvas && canvas->enabled()) {
                 StopGlow();
                 canvas->SetEnabled(false);
@@ -324,20 +325,21 @@ void Indicator::LateUpdate() {
     dir =
         glm::length(item - rocket) > 1e-6f ? glm::normalize(item - rocket) : engine::Vec3(0, 1, 0);
     dot = glm::dot(dir, _rocket->transform()->up());
-    if (dot > dotTolerance) {
-        if (!isCorrect) {
+    // The item's course, which the item closes in by and this pointer is painted with.
+    const bool aimed = dot > dotTolerance;
+    const bool kept = canvas && !canvas->enabled();  // stepped aside for the last stretch
+    const bool onCourse = rules::OnCourse(dot, dotTolerance, isCorrect, kept);
+    _collectable->onCourse = onCourse;
+    // A pointer that stepped aside keeps its colour and its place while the nose wanders.
+    if (!aimed && kept) return;
+    if (onCourse != isCorrect) {
+        if (onCourse)
             PlayGlow();
-            isCorrect = true;
-        }
-        SetColor(kCorrectColor);
-    } else {
-        if (canvas && !canvas->enabled()) return;
-        if (isCorrect) {
+        else
             StopGlow();
-            isCorrect = false;
-        }
-        SetColor(kWrongColor);
+        isCorrect = onCourse;
     }
+    SetColor(onCourse ? kCorrectColor : kWrongColor);
     Place();
 }
 
@@ -346,6 +348,7 @@ void Indicator::DefaultIndicatorColor() {
     StopGlow();
     SetColor(kWrongColor);
     isCorrect = false;
+    if (_collectable) _collectable->onCourse = false;
 }
 
 void Indicator::Collect() {

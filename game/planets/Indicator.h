@@ -24,6 +24,7 @@
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "game/flow/GameState.h"
+#include "game/rules/CollectRules.h"
 
 class Collectable;
 class RocketController;
@@ -85,6 +86,8 @@ public:
     /// One image per collectable kind, in the kinds' order.
     std::vector<engine::Image*> collectableImages;
     engine::RoutineHandle canvasAlpha;
+    /// When an on-course item is collected and when the pointer steps aside (collectables.json).
+    rules::CollectTuning collect;
     float dotTolerance = kMaxDotTolerance;
     float minDotTolerance = kMinDotTolerance;
     float maxDotTolerance = kMaxDotTolerance;
@@ -92,12 +95,10 @@ public:
     engine::Vec3 dir{0, 1, 0};
     float dot = 0, dist = 0, alpha = 0;
 
-    /// Whether the rocket's nose points at the item.
+    /// Whether the pointer shows its item on course (green).
     bool IsCorrect() const { return isCorrect; }
     /// The player level the collection bound uses: the shown level (stored level + 1).
     static int PlayerLevel();
-    /// The shown distance below which an on-course pointer collects: level x 5 + 25.
-    static int CollectBound() { return PlayerLevel() * 5 + 25; }
 
     /// Gives the pointer its item and the rocket.
     void SetTargetAndRocket(Collectable* target, RocketController* rocket);

@@ -402,7 +402,7 @@ struct Monkey {
             if (!s || !IsPart(s->slotState)) continue;
             ++n;
             const int level = s->slotPart ? s->slotPart->Level() : 0;
-            if (level < 1 || level > RocketPart::kMaxLevel)
+            if (level < 1 || level > RocketPart::MaxLevel())
                 Fault("desk slot " + std::to_string(desk->IndexOf(s)) + " holds level " +
                       std::to_string(level));
             if (!s->slotPart || !s->slotPart->gameObject()->activeSelf())
@@ -412,7 +412,7 @@ struct Monkey {
         for (RocketSlot* r : eng().FindObjectsOfType<RocketSlot>()) {
             if (!r->slotPart) continue;
             const int level = r->slotPart->Level();
-            if (level < 0 || level > RocketPart::kMaxLevel)
+            if (level < 0 || level > RocketPart::MaxLevel())
                 Fault("rocket mount " + RocketSlot::SlotPositionName(r->slotPosition) +
                       " holds level " + std::to_string(level));
             if (level >= 1 && r->slotPart->gameObject()->activeSelf()) ++n;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,14 +168,20 @@ TEST_F(Screens, MultipliedClaimPaysTheMultiplierThenLeaves) {
     EXPECT_EQ(TextOf("Success/CompletePanel/Earnings/Amount"),
               CurrencyManager::GetLetteredCurrency(a))
         << "a high score shows the bonus with the money";
-    // The diamond count-up began at 1.2 s.
+    // The diamond count-up began at 1.2 s: the label counts, the flight's amount stays whole.
     ASSERT_GT(diamondsEarned, 0);
-    const int64_t reached = diamonds.Value();
-    EXPECT_LT(reached, diamondsEarned) << "the count-up writes the amount itself";
+    EXPECT_NE(TextOf("Success/CompletePanel/Diamonds/Amount"),
+              CurrencyManager::GetLetteredCurrency(diamondsEarned))
+        << "the label is still counting";
+    EXPECT_EQ(diamonds.Value(), diamondsEarned) << "the count-up only shows the amount";
     const int64_t diamondBalance = GameAssets::Instance().Long("totalDiamond").Value();
+    const float remote = GameAssets::Instance().RemoteFloat("remoteDiamondMultiplier").value();
     Get<SuccessUI>("Success")->ClaimButton(3);
     EXPECT_EQ(Money(), credited + 2 * a);
-    EXPECT_GT(GameAssets::Instance().Long("totalDiamond").Value(), diamondBalance);
+    EXPECT_EQ(GameAssets::Instance().Long("totalDiamond").Value(),
+              diamondBalance + static_cast<int64_t>(std::nearbyint(
+                                   remote * static_cast<float>(2 * diamondsEarned))))
+        << "a claim during the count-up multiplies the whole amount";
     EXPECT_EQ(Count("OnLevelRetried"), 0) << "the panels close first";
     StepSeconds(0.4f);
     EXPECT_EQ(Count("OnLevelRetried"), 1);

@@ -111,6 +111,33 @@ TEST(ModuleData, HigherLevelsHoldMore) {
     EXPECT_EQ(data.DeskPlacements(RocketPartType::Booster).size(), 23u);
 }
 
+TEST(ModuleData, TheTopLevelIsDataCheckedAgainstTheLevelsTheListsHold) {
+    struct Case {
+        const char* value;
+        int topLevel;
+        bool warned;
+    } cases[] = {{"20", 20, false}, {"23", 23, false}, {"1", 1, false}, {"0", 23, true},
+                 {"24", 23, true},  {"-3", 23, true},  {"20.5", 23, true}, {"\"23\"", 23, true}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        const ModuleDataSO d =
+            ModuleDataLoader::LoadText(std::string(R"({"topLevel": )") + c.value + "}", "t");
+        EXPECT_EQ(d.topLevel, c.topLevel) << c.value;
+        EXPECT_EQ(log.Has("topLevel"), c.warned) << c.value;
+    }
+    EXPECT_EQ(ModuleDataLoader::LoadDefault().topLevel, 23) << "the shipped top level";
+
+    // The parts' labels and the merges follow the data's top level.
+    ModuleDataSO low = ModuleDataLoader::BuiltIn();
+    low.topLevel = 20;
+    ModuleDataSO::SetShared(low);
+    EXPECT_EQ(RocketPart::MaxLevel(), 20);
+    EXPECT_EQ(RocketPart::LevelText(19), "19");
+    EXPECT_EQ(RocketPart::LevelText(20), "满");
+    ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
+    EXPECT_EQ(RocketPart::LevelText(20), "20");
+}
+
 TEST(ModuleData, DamagedFileAndEntriesFallBackPerLevel) {
     LogCapture log;
     ModuleDataSO missing = ModuleDataLoader::LoadFile("/nonexistent/modules.json");
@@ -270,11 +297,3 @@ TEST_F(Garage, DeskSlotShowsOnlyTheHeldKindAtItsPlacement) {
     }
 }
 
-TEST(SellSlotPrice, EightyPercentAtSpawnLevelDoubledPerLevelAbove) {
-    struct Case {
-        int level, spawn, cost;
-        long long price;
-    } cases[] = {{3, 3, 18, 15}, {5, 3, 18, 58}, {1, 3, 18, 15}, {23, 1, 1000, 3355443200LL}};
-    for (const Case& c : cases)
-        EXPECT_EQ(SellSlot::SellPrice(c.level, c.spawn, c.cost), c.price) << c.level;
-}

@@ -1,7 +1,6 @@
 // While a part is held: the slots and mounts it can go to light up, the one under it is marked
 // as taken or refused, and everything goes dark when the hold ends.
 #include "engine/Material.h"
-#include "game/garage/DropRules.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
@@ -9,72 +8,6 @@
 
 using Kind = RocketPartType;
 using Look = SlotHighlight::Look;
-
-TEST(DropRules, DeskSlotsLightWhenFreeOrAMergeIsAllowed) {
-    struct Case {
-        const char* what;
-        Kind held;
-        int level;
-        Kind slot;
-        int slotLevel;
-        int cap;
-        bool lit;
-    } cases[] = {
-        {"empty slot", Kind::Booster, 3, Kind::Empty, 0, 4, true},
-        {"same kind and level", Kind::FuelTank, 3, Kind::FuelTank, 3, 4, true},
-        {"same kind, lower level (a swap)", Kind::FuelTank, 3, Kind::FuelTank, 2, 4, false},
-        {"same kind, higher level", Kind::FuelTank, 3, Kind::FuelTank, 5, 4, false},
-        {"other kind", Kind::HeatShield, 3, Kind::Booster, 3, 4, false},
-        {"merge at the cap", Kind::Booster, 4, Kind::Booster, 4, 4, false},
-        {"merge at the top level", Kind::Booster, 23, Kind::Booster, 23, 23, false},
-        {"a loot box", Kind::Booster, 1, Kind::LootBox, 0, 4, false},
-        {"a VIP box", Kind::Booster, 1, Kind::VipLootBox, 0, 4, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DropRules::LightsDeskSlot(c.held, c.level, c.slot, c.slotLevel, c.cap), c.lit)
-            << c.what;
-}
-
-TEST(DropRules, MountsGlowWhenTheDropImprovesTheRocket) {
-    struct Case {
-        const char* what;
-        Kind held;
-        int level;
-        Kind mount;
-        int mounted;
-        int cap;
-        bool lit;
-    } cases[] = {
-        {"booster on an empty booster mount", Kind::Booster, 1, Kind::Booster, 0, 2, true},
-        {"booster on a lower booster", Kind::Booster, 4, Kind::Booster, 3, 4, true},
-        {"booster on an equal booster under the cap", Kind::Booster, 3, Kind::Booster, 3, 4, true},
-        {"booster on an equal booster at the cap", Kind::Booster, 4, Kind::Booster, 4, 4, false},
-        {"booster on a higher booster", Kind::Booster, 4, Kind::Booster, 5, 6, false},
-        {"booster on the tank", Kind::Booster, 4, Kind::FuelTank, 1, 6, false},
-        {"booster on the shield", Kind::Booster, 4, Kind::HeatShield, 1, 6, false},
-        {"tank on the tank", Kind::FuelTank, 2, Kind::FuelTank, 1, 6, true},
-        {"tank on a booster mount", Kind::FuelTank, 2, Kind::Booster, 0, 6, false},
-        {"shield on a higher shield", Kind::HeatShield, 2, Kind::HeatShield, 3, 6, false},
-        {"shield on a mounted shield at the cap", Kind::HeatShield, 5, Kind::HeatShield, 4, 4,
-         false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DropRules::LightsMount(c.held, c.level, c.mount, c.mounted, c.cap), c.lit)
-            << c.what;
-}
-
-TEST(DropRules, DropTableFollowsStateAndLevel) {
-    using O = DropRules::Outcome;
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::Sell, 0), O::Sell);
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::Empty, 0), O::Move);
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::Booster, 2), O::Merge);
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::Booster, 0), O::Swap);
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::Booster, 3), O::Return);
-    EXPECT_EQ(DropRules::Drop(Kind::FuelTank, 2, Kind::Booster, 2), O::Return);
-    EXPECT_EQ(DropRules::Drop(Kind::Booster, 2, Kind::LootBox, 0), O::Return);
-    EXPECT_TRUE(DropRules::Takes(Kind::Booster, 2, Kind::Booster, 1, 2)) << "a swap is taken";
-    EXPECT_FALSE(DropRules::Takes(Kind::Booster, 2, Kind::Booster, 2, 2)) << "merge above cap";
-}
 
 namespace {
 
