@@ -6,10 +6,10 @@
 #include "app/runner/GameApp.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/FuelTankController.h"
 
 namespace {
 

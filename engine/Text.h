@@ -43,12 +43,30 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
+/// How a label's glyphs stand out from what lies under them: an outline around every glyph and
+/// a soft shadow under it, each off while its colour is transparent. Widths, offsets and the
+/// softness are in ems (the run's font size); an outline is never thinner than a pixel.
+struct TextEffects {
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.08f;
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{0.03f, -0.06f};  // x right, y up
+    float shadowSoftness = 0.06f;
+    bool operator==(const TextEffects&) const = default;
+};
+
 class Text : public Graphic {
 public:
     std::string text;
     float fontSize = 36;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool richText = true;
+    /// Outline and shadow (its label style).
+    TextEffects effects;
+
+    /// The player's text size: every label's sizes times this (1 = as built). The renderer
+    /// shrinks a label back where the larger text would leave its rectangle.
+    static inline float sizeScale = 1;
 
     /// The text split into styled runs (tags applied, line breaks as line numbers).
     std::vector<TextRun> Parse() const;

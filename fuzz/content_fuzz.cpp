@@ -17,6 +17,7 @@
 #include "game/content/FlightContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
+#include "game/content/TextSizeSteps.h"
 #include "game/content/TutorialContent.h"
 #include "game/economy/EconomyData.h"
 
@@ -47,6 +48,12 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "desk.json") {
         const DeskLayout d = DeskLayout::LoadText(text, "fuzz");
         fuzz::Check(d.columns * d.rows >= 12, "desk: fewer than 12 slots");
+    } else if (name == "text.json") {
+        std::vector<TextSizeStep> steps;
+        std::string error;
+        if (ParseTextSizeSteps(text, steps, error))
+            for (const TextSizeStep& s : steps)
+                fuzz::Check(s.scale >= 0.5f && s.scale <= 2.f, "text: scale");
     } else if (name == "economy.json") {
         const EconomyData d = EconomyData::Parse(text, "fuzz");
         fuzz::Check(!d.ModuleLevelImpacts().empty(), "economy: no impacts");

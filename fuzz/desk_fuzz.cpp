@@ -26,14 +26,14 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Scenes.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "game/content/GameAssets.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/Collectable.h"
@@ -23,17 +24,16 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/garage/TutorialManager.h"
 #include "game/planets/PlanetPopupManager.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Scripts::Managers::GameState;

@@ -6,8 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "game/flight/RocketController.h"
-#include "game/garage/RocketPart.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/RocketPart.h"
 #include "platform/DataDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/runner/ScriptPlayer.h"
 
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
 
@@ -10,8 +10,8 @@
 
 #include "app/runner/GameApp.h"
 #include "app/runner/ObjectPoint.h"
-#include "game/core/SaveManager.h"
 #include "game/core/EventNames.h"
+#include "game/core/SaveManager.h"
 
 namespace {
 // How far above the finger the garage shows a held part (screen pixels).

@@ -11,10 +11,11 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/services/AdPlaceholder.h"
 #include "game/services/AdsManager.h"
 #include "game/services/BannerCanvas.h"
+#include "game/ui/Palette.h"
 #include "platform/AdMediation.h"
 #include "game/core/Strings.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -32,16 +34,14 @@ constexpr int kAdsOrder = 1000;
 constexpr int kBannerOrder = 900;
 const Color kShade{0.01f, 0.01f, 0.03f, 0.86f};
 const Color kAdsCard{0.12f, 0.14f, 0.22f, 1};
-const Color kAdsSoft{0.75f, 0.8f, 0.92f, 1};
-const Color kAdsGreen{0.2f, 0.72f, 0.32f, 1};
-const Color kGrey{0.35f, 0.38f, 0.46f, 1};
 const Color kStrip{0.95f, 0.95f, 0.95f, 1};
 
 Button* AdButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                  Color color, const std::string& caption) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption);
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, 52, caption)->effects =
+        Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -61,7 +61,7 @@ BannerCanvas* BuildBanner(GameObject*& strip) {
                                  Vec2(1080, 54), Vec2(0.5f, 0));
     AddImage(area, "", kStrip, false);
     RectTransform* banner = Stretch("Banner", area->transform());
-    AddImage(banner, "", kGrey, false);
+    AddImage(banner, "", Palette::kGrey, false);
     Caption("Caption", banner->transform(), Vec2(0, 0), Vec2(1080, 54), 30, Strings::Get("ad.banner"));
     banner->gameObject()->SetActive(false);
     strip = banner->gameObject();
@@ -95,15 +95,16 @@ void BuildAds(InstanceManager::Managers& managers, Transform* uiRoot) {
         Widget("Card", panel->transform(), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(900, 900));
     AddImage(card, "rounded", kAdsCard, false);
     Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, Strings::Get("ad.title"));
-    Text* kind = Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", kAdsSoft);
+    Text* kind =
+        Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", Palette::kSoft);
     Text* countdown =
         Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
     Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, Strings::Get("ad.demo_note"),
-            kAdsSoft);
+            Palette::kSoft);
     Button* skip = AdButton("Skip", panel->transform(), Vec2(1, 1), Vec2(-170, -140),
-                            Vec2(260, 120), kGrey, Strings::Get("ad.skip"));
+                            Vec2(260, 120), Palette::kGrey, Strings::Get("ad.skip"));
     Button* close = AdButton("Close", panel->transform(), Vec2(0.5f, 0), Vec2(0, 360),
-                             Vec2(560, 170), kAdsGreen, Strings::Get("ad.close"));
+                             Vec2(560, 170), Palette::kGreen, Strings::Get("ad.close"));
 
     auto* view = root->AddComponent<AdPlaceholder>();
     view->panel = panel->gameObject();

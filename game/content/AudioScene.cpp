@@ -9,6 +9,8 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/GameAssets.h"
+#include "game/content/TextSizeSteps.h"
 #include "game/content/UiLayout.h"
 #include "game/flow/GarageOnlyWidget.h"
 #include "game/services/AudioManager.h"
@@ -17,6 +19,8 @@
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SettingsToggleController.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "game/services/TextSizeSetting.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using engine::Button;
@@ -30,6 +34,7 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using ui::AddImage;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -39,15 +44,11 @@ namespace {
 const Vec2 kOpenButtonPos{-120, -560};
 constexpr float kOpenButtonSize = 150;
 constexpr float kPanelWidth = 820;
-constexpr float kPanelHeight = 940;
+constexpr float kPanelHeight = 1030;
 
-const Color kAudioCard{0.95f, 0.96f, 1, 1};
-const Color kAudioRow{0.82f, 0.87f, 0.98f, 1};
-const Color kAudioInk{0.1f, 0.13f, 0.28f, 1};
 const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
 // The switch widget is square; its sprite fills the middle band, about twice as wide as high.
 constexpr float kSwitchSize = 190;
-const Color kClose{0.93f, 0.2f, 0.2f, 1};
 
 Text* AudioLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, float fontSize,
                  Color color, const std::string& text,
@@ -72,9 +73,9 @@ engine::AudioSource* Source(const std::string& name, Transform* parent, bool loo
 void ToggleRow(const std::string& name, Transform* panel, float y, const std::string& caption,
                SettingsBoolElement* element) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
-    AddImage(row, "rounded", kAudioRow);
-    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk, caption,
-               TextAlignment::MiddleLeft);
+    AddImage(row, "rounded", Palette::kCardRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk,
+               caption, TextAlignment::MiddleLeft);
     // The switch: its sprite draws the track and the knob; "开" / "关" sits beside the knob.
     RectTransform* toggleRt = Widget("Toggle", row->transform(), Vec2(0.5f, 0.5f), Vec2(240, 0),
                                      Vec2(kSwitchSize, kSwitchSize));
@@ -83,17 +84,48 @@ void ToggleRow(const std::string& name, Transform* panel, float y, const std::st
     toggle->activeImage = AddImage(toggleRt, element->GetSprite(), Color::White(), true);
     toggle->stateText = AudioLabel("State", toggleRt->transform(), Vec2(0, 0), Vec2(90, 90), 44,
                                    Color::White(), "");
+    toggle->stateText->effects = Palette::kOnScene;  // on the switch's painted track
     toggle->stateTextOffset = kSwitchSize * 0.23f;
-    toggle->offTextColor = kAudioInk;
+    toggle->offTextColor = Palette::kInk;
     auto* button = toggleRt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([toggle] { toggle->OnTouchOccured(); }, toggle);
+}
+
+// The text size row: its name and one button per step, the chosen one green.
+void TextSizeRow(Transform* panel, float y) {
+    RectTransform* row = Widget("TextSize", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
+    AddImage(row, "rounded", Palette::kCardRow);
+    AudioLabel("Caption", row->transform(), Vec2(-215, 0), Vec2(130, 120), 64, Palette::kInk,
+               Strings::Get("settings.text_size"), TextAlignment::MiddleLeft);
+    auto* setting = row->gameObject()->AddComponent<TextSizeSetting>();
+    setting->steps = LoadTextSizeSteps(GameAssets::Instance().contentDir);
+    setting->chosenColor = Palette::kGreen;
+    setting->otherColor = Palette::kCard;
+    setting->chosenTextColor = Palette::kWhite;
+    setting->otherTextColor = Palette::kInk;
+    const int count = static_cast<int>(setting->steps.size());
+    // Up to three buttons across the row's right part; more steps share it.
+    const float left = -135, right = 335, gap = 10;
+    const float width =
+        (right - left - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        const float x = left + width * 0.5f + (width + gap) * static_cast<float>(i);
+        RectTransform* stepRt = Widget("Step" + std::to_string(i), row->transform(),
+                                       Vec2(0.5f, 0.5f), Vec2(x, 0), Vec2(width, 110));
+        setting->stepImages.push_back(AddImage(stepRt, "rounded", Palette::kCard, true));
+        setting->stepLabels.push_back(AudioLabel("Caption", stepRt->transform(), Vec2(0, 0),
+                                                 Vec2(width - 10, 100), 52, Palette::kInk,
+                                                 Strings::Get(setting->steps[static_cast<size_t>(i)].name)));
+        auto* button = stepRt->gameObject()->AddComponent<Button>();
+        button->onClick.AddListener([setting, i] { setting->Choose(i); }, setting);
+    }
 }
 
 // The language row: its name and a button naming the language in use; a touch moves on.
 void LanguageRow(Transform* panel, float y, PopupController* popup) {
     RectTransform* row = Widget("Language", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
-    AddImage(row, "rounded", kAudioRow);
-    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, kAudioInk,
+    AddImage(row, "rounded", Palette::kCardRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk,
                Strings::Get("settings.language"), TextAlignment::MiddleLeft);
     RectTransform* buttonRt = Widget("Button", row->transform(), Vec2(0.5f, 0.5f), Vec2(200, 0),
                                      Vec2(260, 120));
@@ -124,20 +156,21 @@ void BuildSettings(Transform* ingameScreen) {
 
     RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
                                     Vec2(kPanelWidth, kPanelHeight));
-    AddImage(panelRt, "rounded", kAudioCard, true);
+    AddImage(panelRt, "rounded", Palette::kCard, true);
     panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
     auto* popup = panelRt->gameObject()->AddComponent<PopupController>();
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    AudioLabel("Title", panelT, Vec2(0, 370), Vec2(600, 110), 76, kAudioInk, Strings::Get("settings.title"));
-    ToggleRow("Sound", panelT, 170, Strings::Get("settings.sound"), &soundSetting);
-    ToggleRow("Vibration", panelT, -50, Strings::Get("settings.vibration"), &vibrationSetting);
-    LanguageRow(panelT, -270, popup);
+    AudioLabel("Title", panelT, Vec2(0, 430), Vec2(600, 110), 76, Palette::kInk, Strings::Get("settings.title"));
+    ToggleRow("Sound", panelT, 255, Strings::Get("settings.sound"), &soundSetting);
+    ToggleRow("Vibration", panelT, 45, Strings::Get("settings.vibration"), &vibrationSetting);
+    TextSizeRow(panelT, -165);
+    LanguageRow(panelT, -375, popup);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));
-    AddImage(closeRt, "circle", kClose, true);
+    AddImage(closeRt, "circle", Palette::kRed, true);
     AudioLabel("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White(), "×");
     auto* close = closeRt->gameObject()->AddComponent<Button>();
     close->onClick.AddListener([popup] { popup->ClosePopup(true); }, popup);

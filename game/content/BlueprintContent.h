@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 /// One blueprint: the part it upgrades, its card and its outline on the rocket.
 struct BlueprintSection {

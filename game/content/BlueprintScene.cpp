@@ -21,12 +21,13 @@
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/BlueprintController.h"
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/garage/BlueprintManager.h"
 #include "game/garage/BlueprintRaycaster.h"
 #include "game/garage/BlueprintStarGrab.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 #include "game/core/Strings.h"
 
@@ -36,6 +37,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -46,10 +48,7 @@ const Color kPlate{0.1f, 0.32f, 0.72f, 0.72f};
 const Color kInfo{0.06f, 0.12f, 0.3f, 0.92f};
 const Color kBlueprintBarBack{0.02f, 0.06f, 0.16f, 0.9f};
 const Color kBar{0.45f, 0.85f, 1, 1};
-const Color kBlueprintGold{1, 0.86f, 0.3f, 1};
 const Color kLocked{0.7f, 0.78f, 0.9f, 1};
-const Color kBlueprintButton{0.96f, 0.42f, 0.14f, 1};
-const Color kBlueprintFree{0.27f, 0.48f, 0.95f, 1};
 
 Animator* TriggerAnimator(GameObject* go, const std::string& trigger, float length) {
     auto* animator = go->AddComponent<Animator>();
@@ -72,7 +71,7 @@ BlueprintController* Card(const BlueprintSection& s, Transform* canvas, float an
     Label("Title", t, Vec2(45, 62), Vec2(200, 50), 36)->text = Strings::Get(s.title);
     Text* level = Label("CurrentLevel", t, Vec2(45, 18), Vec2(200, 44), 34, kLocked);
     level->text = Strings::Format("level.n", {"0"});
-    Text* power = Label("CurrentPower", t, Vec2(45, -24), Vec2(200, 44), 40, kBlueprintGold);
+    Text* power = Label("CurrentPower", t, Vec2(45, -24), Vec2(200, 44), 40, Palette::kGold);
     RectTransform* back = Widget("ProgressBar", t, Vec2(0.5f, 0.5f), Vec2(0, -70), Vec2(260, 36));
     AddImage(back, "rounded", kBlueprintBarBack);
     Image* fill = AddImage(Stretch("Fill", back->transform()), "rounded", kBar);
@@ -85,7 +84,7 @@ BlueprintController* Card(const BlueprintSection& s, Transform* canvas, float an
     Label("Arrow", info->transform(), Vec2(0, 28), Vec2(60, 40), 34)->text = "▲";
     Text* nextLevel = Label("NextLevel", info->transform(), Vec2(-70, -18), Vec2(150, 50), 34);
     Text* nextPower =
-        Label("NextPower", info->transform(), Vec2(75, -18), Vec2(140, 50), 38, kBlueprintGold);
+        Label("NextPower", info->transform(), Vec2(75, -18), Vec2(140, 50), 38, Palette::kGold);
 
     auto* b = card->gameObject()->AddComponent<BlueprintController>();
     b->remotePowerMultiplier =
@@ -118,14 +117,14 @@ void GarageButton(Transform* uiRoot) {
     RectTransform* holder = Stretch("BlueprintButtonHolder", parent);
     RectTransform* rt = Widget("BlueprintButton", holder->transform(), Vec2(1, 1), Vec2(-120, -760),
                                Vec2(170, 170));
-    AddImage(rt, "rounded", kBlueprintFree, true);
+    AddImage(rt, "rounded", Palette::kBlue, true);
     rt->gameObject()->AddComponent<Button>();
     AddImage(Widget("Icon", rt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(90, 90)),
              "icon/fueltank/5", Color::White())
         ->preserveAspect = true;
     RectTransform* badge =
         Widget("PlaceholderStar2", rt->transform(), Vec2(0, 1), Vec2(6, -6), Vec2(80, 80));
-    AddImage(badge, "star", kBlueprintGold);
+    AddImage(badge, "star", Palette::kGold);
     Label("Count", badge->transform(), Vec2(0, -4), Vec2(110, 50), 30, Color{0.3f, 0.2f, 0.05f, 1});
     Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text = Strings::Get("blueprint.title");
     BlueprintManager::blueprintButton = rt->gameObject();
@@ -213,7 +212,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
 
     // Top: return and the hint.
     RectTransform* ret = Widget("ReturnButton", ct, Vec2(0, 1), Vec2(120, -150), Vec2(150, 150));
-    AddImage(ret, "circle", kBlueprintButton, true);
+    AddImage(ret, "circle", Palette::kOrange, true);
     Label("Arrow", ret->transform(), Vec2(0, 4), Vec2(150, 150), 80)->text = "←";
     manager->returnButton = ret->gameObject()->AddComponent<Button>();
     manager->returnButton->onClick.AddListener([manager] { manager->PressedReturn(); }, manager);
@@ -232,25 +231,25 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
     AddImage(Stretch("Slot", place->transform()), "star", Color{1, 1, 1, 0.25f});
     manager->placeholderStar = place->transform();
     manager->starCountText = Label("StarCount", pile->transform(), Vec2(120, 0), Vec2(180, 110), 72,
-                                   kBlueprintGold, TextAlignment::MiddleLeft);
+                                   Palette::kGold, TextAlignment::MiddleLeft);
     RectTransform* star =
         Widget("DraggingStar", pile->transform(), Vec2(0.5f, 0.5f), Vec2(-70, 0), Vec2(170, 170));
-    AddImage(star, "star", kBlueprintGold, true);
+    AddImage(star, "star", Palette::kGold, true);
     star->gameObject()->AddComponent<BlueprintStarGrab>()->manager = manager;
     manager->draggingStar = star->transform();
 
     RectTransform* claim =
         Widget("ClaimExtraStarButton", ct, Vec2(0.5f, 0), Vec2(0, 240), Vec2(560, 170));
-    AddImage(claim, "rounded", kBlueprintFree, true);
+    AddImage(claim, "rounded", Palette::kBlue, true);
     auto* claimButton = claim->gameObject()->AddComponent<Button>();
     claimButton->onClick.AddListener([manager] { manager->PressedClaim(); }, manager);
     RectTransform* ad =
         Widget("AdBadge", claim->transform(), Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(90, 90));
-    AddImage(ad, "circle", kBlueprintButton);
+    AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(90, 90), 44)->text = "▶";
     Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text = Strings::Get("common.free");
     AddImage(Widget("Star", claim->transform(), Vec2(0.5f, 0.5f), Vec2(190, 0), Vec2(100, 100)),
-             "star", kBlueprintGold);
+             "star", Palette::kGold);
     manager->claimExtraStarButton = claim->gameObject();
     // "NotReady" shakes the video badge when no video can be shown.
     manager->notReadyAnimator = TriggerAnimator(ad->gameObject(), "NotReady", 0.5f);

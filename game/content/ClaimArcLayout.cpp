@@ -10,19 +10,15 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/flow/ClaimArcController.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using namespace engine;
+using ui::Palette;
 
 namespace {
 
-const Color kClaimArcLayoutPanel{0.1f, 0.13f, 0.24f, 0.96f};
-const Color kClaimArcLayoutGold{1, 0.86f, 0.3f, 1};
-const Color kClaimArcLayoutGreen{0.2f, 0.72f, 0.32f, 1};
-const Color kClaimArcLayoutOrange{0.96f, 0.42f, 0.14f, 1};
-const Color kZoneLow{0.32f, 0.38f, 0.58f, 1};
-const Color kZoneText{0.08f, 0.1f, 0.2f, 1};
-const Color kClaimArcLayoutSoft{0.75f, 0.8f, 0.92f, 1};
+const Color kZoneLow{0.5f, 0.57f, 0.78f, 1};
 
 }  // namespace
 
@@ -31,12 +27,12 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     using ui::Caption;
     using ui::Widget;
     RectTransform* arcRt = Widget("Arc", parent, Vec2(0.5f, 0.5f), l.position, l.size);
-    AddImage(arcRt, "rounded", kClaimArcLayoutPanel);
+    AddImage(arcRt, "rounded", Palette::kPanel);
     auto* arc = arcRt->gameObject()->AddComponent<ClaimArcController>();
     arc->speed = 2.6f;
     arc->remoteNoThanksDelay = &GameAssets::Instance().RemoteFloat("remoteNoThanksDelay");
     Caption("Title", arcRt->transform(), Vec2(0, l.titleY), Vec2(860, l.titleHeight), l.titleFont,
-            Strings::Get("claim.hint"), kClaimArcLayoutSoft);
+            Strings::Get("claim.hint"), Palette::kSoft);
 
     const Vec2 pivotPos(0, -80);
     struct Zone {
@@ -59,29 +55,29 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
         rt->transform()->SetLocalEulerAngles(Vec3(0, 0, -z.centre));
         arc->multipliers[static_cast<size_t>(z.index)] = AddImage(rt, "rounded", kZoneLow);
         Caption("Caption", rt->transform(), Vec2(0, 0), Vec2(chord, l.zoneHeight - 10), l.zoneFont,
-                z.caption, kZoneText);
+                z.caption, Palette::kInk);
     }
     RectTransform* pivot =
         Widget("Pivot", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(10, 10));
     AddImage(Widget("Needle", pivot->transform(), Vec2(0.5f, 0.5f), Vec2(0, l.needleSize.y * 0.5f),
                     l.needleSize),
-             "arrow", kClaimArcLayoutGold);
+             "arrow", Palette::kGold);
     AddImage(
         Widget("Hub", arcRt->transform(), Vec2(0.5f, 0.5f), pivotPos, Vec2(l.hubSize, l.hubSize)),
-        "circle", kClaimArcLayoutGold);
+        "circle", Palette::kGold);
     arc->cursorPivot = pivot->transform();
 
     // The claim button shows what the zone under the needle would pay.
     Button* claim =
         ui::PlainButton("ClaimButton", l.claimParent ? l.claimParent : arcRt->transform(),
-                        l.claimPosition, l.claimSize, kClaimArcLayoutGreen, "", l.claimFont);
+                        l.claimPosition, l.claimSize, Palette::kGreen, "", l.claimFont);
     arc->claimButton = claim;
     arc->targetText = claim->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
     arc->textFormat = Strings::Get("claim.with_amount");
     arc->targetText->text = Strings::Get("claim.claim");
     RectTransform* badge =
         Widget("AdBadge", claim->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(64, 64));
-    AddImage(badge, "circle", kClaimArcLayoutOrange);
+    AddImage(badge, "circle", Palette::kOrange);
     Caption("Play", badge->transform(), Vec2(0, 0), Vec2(64, 64), 30, "▶");
     auto* notReady = claim->gameObject()->AddComponent<Animator>();
     notReady->AddState("Idle");
@@ -94,7 +90,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
         ui::PlainButton("NoThanksButton", arcRt->transform(), l.noThanksPosition, l.noThanksSize,
                         Color{1, 1, 1, 0.08f}, Strings::Get("claim.no_thanks"), l.noThanksFont);
     noThanks->transform()->Find("Caption")->gameObject()->GetComponent<Text>()->color =
-        kClaimArcLayoutSoft;
+        Palette::kSoft;
     arc->noThanksButton = noThanks;
     noThanks->onClick.AddListener([arc] { arc->PressedNoThanks(); }, arc);
     return arc;

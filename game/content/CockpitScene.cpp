@@ -13,15 +13,16 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LetteredValueText.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/Elevator.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/Signboard.h"
 #include "game/garage/SpacePortController.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 #include "game/core/Strings.h"
 
@@ -29,18 +30,13 @@ using namespace engine;
 
 namespace {
 
+using ui::Palette;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: balances across the top,
 // the three buttons in a row along the bottom, within reach of the thumb.
 constexpr float kTopMargin = 60;
 constexpr float kBottomRow = 170;
-
-const Color kCockpitPanel{0.08f, 0.1f, 0.18f, 0.78f};
-const Color kCockpitBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kCockpitFree{0.27f, 0.48f, 0.95f, 1};
-const Color kLaunch{0.96f, 0.42f, 0.14f, 1};
-const Color kCockpitGold{1, 0.86f, 0.3f, 1};
 
 Image* CockpitAddImage(RectTransform* rt, const std::string& sprite, Color color) {
     auto* image = rt->gameObject()->AddComponent<Image>();
@@ -56,6 +52,7 @@ Text* CockpitLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 si
     text->fontSize = fontSize;
     text->alignment = align;
     text->raycastTarget = false;
+    text->effects = Palette::kOnButton;
     return text;
 }
 
@@ -63,7 +60,7 @@ Text* CockpitLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 si
 RectTransform* Balance(const std::string& name, Transform* parent, Vec2 anchor, float x,
                        const char* icon, LongValue& value) {
     RectTransform* rt = Widget(name, parent, anchor, Vec2(x, -kTopMargin - 50), Vec2(360, 100));
-    CockpitAddImage(rt, "rounded", kCockpitPanel)->raycastTarget = false;
+    CockpitAddImage(rt, "rounded", Palette::kHud)->raycastTarget = false;
     RectTransform* iconRt =
         Widget("Icon", rt->transform(), Vec2(0.5f, 0.5f), Vec2(-130, 0), Vec2(84, 84));
     CockpitAddImage(iconRt, icon, Color::White())->raycastTarget = false;
@@ -118,7 +115,8 @@ void BuildLaunchPadProps() {
                                        Vec2(1.6f, 0.4f), 0.28f);
     sign->mergeLevelTxt = CockpitLabel("MergeLevel", canvasGo->transform(), Vec2(0.25f, -0.25f),
                                        Vec2(1.6f, 0.4f), 0.3f);
-    sign->mergeLevelTxt->color = kCockpitGold;
+    sign->mergeLevelTxt->color = Palette::kGold;
+    sign->planetNameTxt->effects = sign->mergeLevelTxt->effects = Palette::kOnScene;
     RectTransform* iconRt = Widget("PlanetIcon", canvasGo->transform(), Vec2(0.5f, 0.5f),
                                    Vec2(-0.8f, 0), Vec2(0.6f, 0.6f));
     sign->planetIcon = CockpitAddImage(iconRt, "circle", Color::White());
@@ -147,10 +145,10 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
             assets.Long("totalDiamond"));
 
     // Free part: the offered part's icon, its level and the ring of the offer's 10 s.
-    Button* free = BigButton("FreePartButton", panel->transform(), -350, kCockpitFree);
+    Button* free = BigButton("FreePartButton", panel->transform(), -350, Palette::kBlue);
     Transform* freeT = free->transform();
     RectTransform* ring = Widget("Timer", freeT, Vec2(0.5f, 0.5f), Vec2(0, 22), Vec2(150, 150));
-    cockpit->timerImage = CockpitAddImage(ring, "ring", kCockpitGold);
+    cockpit->timerImage = CockpitAddImage(ring, "ring", Palette::kGold);
     cockpit->timerImage->type = ImageType::Filled;
     cockpit->timerImage->fillMethod = FillMethod::Radial360;
     cockpit->timerImage->fillOrigin = 2;
@@ -161,7 +159,7 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     cockpit->rwModuleIcon->raycastTarget = false;
     cockpit->rwModuleText = CockpitLabel("Level", freeT, Vec2(0, -78), Vec2(290, 60), 40);
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(1, 1), Vec2(-34, -34), Vec2(64, 64));
-    CockpitAddImage(ad, "circle", kLaunch)->raycastTarget = false;
+    CockpitAddImage(ad, "circle", Palette::kOrange)->raycastTarget = false;
     CockpitLabel("Play", ad->transform(), Vec2(0, 0), Vec2(64, 64), 30)->text = "▶";
     auto* notReady = free->gameObject()->AddComponent<Animator>();
     notReady->AddState("Idle");
@@ -171,19 +169,19 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     free->onClick.AddListener([cockpit] { cockpit->FreePart(); }, cockpit);
 
     // Buy: "buy part" and the price with a coin.
-    Button* buy = BigButton("BuyButton", panel->transform(), 0, kCockpitBuy);
+    Button* buy = BigButton("BuyButton", panel->transform(), 0, Palette::kGreen);
     Transform* buyT = buy->transform();
     CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = Strings::Get("cockpit.buy_part");
     RectTransform* coin = Widget("Coin", buyT, Vec2(0.5f, 0.5f), Vec2(-95, -40), Vec2(60, 60));
     CockpitAddImage(coin, "coin", Color::White())->raycastTarget = false;
     cockpit->addPartCostText =
         CockpitLabel("Cost", buyT, Vec2(45, -40), Vec2(170, 70), 54, TextAlignment::MiddleLeft);
-    cockpit->addPartCostText->color = kCockpitGold;
+    cockpit->addPartCostText->color = Palette::kWhite;  // the coin beside it says it is money
     cockpit->addPartButton = buy;
     buy->onClick.AddListener([cockpit] { cockpit->AddPart(); }, cockpit);
 
     // Lift-off.
-    Button* launch = BigButton("LiftOffButton", panel->transform(), 350, kLaunch);
+    Button* launch = BigButton("LiftOffButton", panel->transform(), 350, Palette::kOrange);
     CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = Strings::Get("cockpit.launch");
     launch->onClick.AddListener([cockpit] { cockpit->LiftOff(); }, cockpit);
 

@@ -16,9 +16,9 @@
 #include "game/content/CollectableContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/flight/Collectable.h"
 #include "game/flight/CollectableManagerSecond.h"
-#include "game/flow/Managers.h"
 #include "game/planets/Indicator.h"
 #include "render/mesh/MeshLibrary.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "game/content/FlightData.h"
 #include "game/flight/PlanetsData.h"
-#include "game/flight/RocketsData.h"
+#include "game/rocket/RocketsData.h"
 
 /// One mount of a rocket template as the catalogue describes it.
 struct RocketMountSpec {

@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/flight/AltitueIndicator.h"
 #include "game/flight/BoostButton.h"
 #include "game/flight/BoostSliderController.h"
@@ -22,7 +23,7 @@
 #include "game/flight/ExtraFuelButton.h"
 #include "game/flight/HeatAlert.h"
 #include "game/flight/HeatIndicator.h"
-#include "game/flow/Managers.h"
+#include "game/ui/Palette.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -64,6 +65,7 @@ Text* FlightOverlayLabel(RectTransform* rt, const std::string& text, float size,
     t->alignment = align;
     t->color = color;
     t->raycastTarget = false;
+    t->effects = ui::Palette::kOnScene;  // the climb moves behind every gauge
     return t;
 }
 

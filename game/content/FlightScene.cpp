@@ -19,6 +19,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
 #include "game/content/RocketTemplate.h"
+#include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/Explosion.h"
@@ -31,9 +32,8 @@
 #include "game/flight/RocketTrail.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flight/SpeedTrailController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/HeatShieldController.h"
 #include "render/mesh/MeshLibrary.h"
 
 using engine::Color;

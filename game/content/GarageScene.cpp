@@ -11,20 +11,22 @@
 #include "game/content/DeskLayout.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
+#include "game/core/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/RocketPartDetector.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/SellSlot.h"
 #include "game/garage/SlotHighlight.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 
 using namespace engine;
@@ -143,6 +145,7 @@ DeskSlot* BuildDeskSlot(Transform* desk, int index, const Vec3& position, const 
     auto* label = NewObject("Label", holder->transform())->AddComponent<Text>();
     label->raycastTarget = false;
     label->fontSize = 0.18f;
+    label->effects = ui::Palette::kOnScene;
     holder->SetActive(false);
     canvas->SetEnabled(false);
     slot->levelCanvas = canvas;
@@ -182,7 +185,7 @@ void BuildGarage(InstanceManager::Managers& managers) {
     sellGo->transform()->SetPosition(d.sellSlot);
     AddRenderer(sellGo, "sellslot");
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
-    sellGo->AddComponent<SellSlot>();
+    sellGo->AddComponent<SellSlot>()->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
     looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");

@@ -15,11 +15,12 @@
 #include "engine/SplineMesh.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/planets/IndicatorCanvas.h"
 #include "game/planets/LaunchArrowPlacer.h"
 #include "game/planets/PlanetIndicator.h"
 #include "game/planets/SplineIndicator.h"
+#include "game/ui/Palette.h"
 
 using namespace engine;
 
@@ -38,6 +39,7 @@ Text* IndicatorLabel(RectTransform* rt, float fontSize, Color color) {
     label->fontSize = fontSize;
     label->color = color;
     label->raycastTarget = false;
+    label->effects = ui::Palette::kOnScene;  // the sky and the garage move behind it
     return label;
 }
 
@@ -83,7 +85,7 @@ void BuildPlanetArrow(Transform* canvas) {
         Color::White());
     Text* banner = IndicatorLabel(
         Widget("NextPlanet", root->transform(), Vec2(0.5f, 0), Vec2(380, 40), Vec2(520, 120)), 44,
-        Color{1, 0.86f, 0.3f, 1});
+        ui::Palette::kGold);
     banner->text = "";
 
     auto* indicator = holder->gameObject()->AddComponent<PlanetIndicator>();

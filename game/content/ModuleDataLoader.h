@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 
 class ModuleDataLoader {
 public:

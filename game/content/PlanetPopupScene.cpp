@@ -16,12 +16,13 @@
 #include "game/content/ClaimArcLayout.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flow/ClaimArcController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/planets/PlanetPopupManager.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using namespace engine;
@@ -30,6 +31,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::PlainButton;
 using ui::Stretch;
 using ui::Widget;
@@ -37,23 +39,19 @@ using ui::Widget;
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the discovery card in the
 // upper half, the claim arc with its buttons in the lower half within reach of the thumb.
 const Color kPlanetPopupDim{0.02f, 0.03f, 0.08f, 0.8f};
-const Color kPlanetPopupPanel{0.1f, 0.13f, 0.24f, 0.97f};
-const Color kPlanetPopupRow{0.17f, 0.21f, 0.36f, 1};
-const Color kPlanetPopupGold{1, 0.86f, 0.3f, 1};
-const Color kPlanetPopupSoft{0.75f, 0.8f, 0.92f, 1};
 const Color kXp{0.35f, 0.7f, 1, 1};
 
 // One column of the part levels: the part's icon over its level label.
 void PartColumn(const std::string& name, Transform* row, float x, const std::string& caption,
                 Image*& image, Text*& level) {
     RectTransform* col = Widget(name, row, Vec2(0.5f, 0.5f), Vec2(x, 0), Vec2(250, 230));
-    AddImage(col, "rounded", kPlanetPopupRow);
-    Caption("Kind", col->transform(), Vec2(0, 88), Vec2(240, 44), 32, caption, kPlanetPopupSoft);
+    AddImage(col, "rounded", Palette::kPanelRow);
+    Caption("Kind", col->transform(), Vec2(0, 88), Vec2(240, 44), 32, caption, Palette::kSoft);
     image =
         AddImage(Widget("Icon", col->transform(), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120)),
                  "", Color::White());
     level = Caption("Level", col->transform(), Vec2(0, -82), Vec2(240, 56), 44, Strings::Format("level.n", {"1"}),
-                    kPlanetPopupGold);
+                    Palette::kGold);
 }
 
 // The claim arc in the popup's lower half, a little smaller than the success screen's.
@@ -95,7 +93,7 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
 
     RectTransform* card =
         Widget("Card", window->transform(), Vec2(0.5f, 0.5f), Vec2(0, 330), Vec2(960, 1020));
-    AddImage(card, "rounded", kPlanetPopupPanel);
+    AddImage(card, "rounded", Palette::kPanel);
     Transform* c = card->transform();
 
     RectTransform* iconRt = Widget("Icon", c, Vec2(0.5f, 0.5f), Vec2(0, 330), Vec2(300, 300));
@@ -108,8 +106,9 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     RectTransform* nameRt = Widget("Name", c, Vec2(0.5f, 0.5f), Vec2(0, 140), Vec2(900, 90));
     popup->planetName = nameRt->gameObject()->AddComponent<Text>();
     popup->planetName->fontSize = 64;
-    popup->planetName->color = kPlanetPopupGold;
+    popup->planetName->color = Palette::kGold;
     popup->planetName->raycastTarget = false;
+    popup->planetName->effects = Palette::kOnScene;  // it crosses the planet's glow
 
     RectTransform* levels = Widget("Levels", c, Vec2(0.5f, 0.5f), Vec2(0, -45), Vec2(900, 240));
     PartColumn("Booster", levels->transform(), -290, Strings::Get("part.booster"), popup->boosterImage,
@@ -129,7 +128,7 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     Caption("Caption", xp->transform(), Vec2(-370, 0), Vec2(110, 60), 36, Strings::Get("popup.xp"), kXp);
     RectTransform* bar =
         Widget("Slider", xp->transform(), Vec2(0.5f, 0.5f), Vec2(10, 0), Vec2(520, 36));
-    AddImage(bar, "rounded", kPlanetPopupRow);
+    AddImage(bar, "rounded", Palette::kPanelRow);
     RectTransform* fill = Stretch("Fill", bar->transform());
     AddImage(fill, "rounded", kXp);
     auto* slider = bar->gameObject()->AddComponent<Slider>();
@@ -144,7 +143,7 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     AddImage(Widget("Coin", rewards->transform(), Vec2(0.5f, 0.5f), Vec2(-300, 0), Vec2(70, 70)),
              "coin", Color::White());
     popup->bonusText = Caption("Bonus", rewards->transform(), Vec2(-150, 0), Vec2(220, 80), 54, "0",
-                               kPlanetPopupGold, TextAlignment::MiddleLeft);
+                               Palette::kGold, TextAlignment::MiddleLeft);
     AddImage(Widget("Diamond", rewards->transform(), Vec2(0.5f, 0.5f), Vec2(110, 0), Vec2(70, 70)),
              "diamond", Color::White());
     popup->diamondText = Caption("Diamonds", rewards->transform(), Vec2(260, 0), Vec2(220, 80), 54,

@@ -15,6 +15,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/DiamondVipItem.h"
 #include "game/economy/ExperienceSlider.h"
 #include "game/economy/ModuleVipItem.h"
@@ -23,8 +24,8 @@
 #include "game/economy/VipPopupController.h"
 #include "game/flight/HighScoreController.h"
 #include "game/flow/GarageOnlyWidget.h"
-#include "game/flow/Managers.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 #include "game/core/Strings.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -41,13 +43,9 @@ using ui::Widget;
 // at the top (clear of the upgrades button on the right edge); the popups are cards in the
 // middle over a dim that takes every touch.
 const Color kProgressDim{0, 0, 0, 0.6f};
-const Color kProgressCard{0.95f, 0.96f, 1, 1};
-const Color kProgressInk{0.1f, 0.13f, 0.28f, 1};
 const Color kTrack{0.78f, 0.82f, 0.92f, 1};
 const Color kFill{0.35f, 0.78f, 0.32f, 1};
 const Color kProgressGold{1, 0.78f, 0.2f, 1};
-const Color kAd{0.27f, 0.48f, 0.95f, 1};
-const Color kPlain{0.55f, 0.58f, 0.66f, 1};
 const Color kPrize{0.84f, 0.88f, 0.98f, 1};
 
 Animator* ProgressNotReadyAnimator(GameObject* go) {
@@ -72,8 +70,10 @@ Slider* Bar(RectTransform* rt, Color fill) {
 
 Button* AddButton(RectTransform* rt, Color color, const std::string& caption, float fontSize) {
     AddImage(rt, "rounded", color, true);
-    Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White())->text =
-        caption;
+    Text* label =
+        Label("Caption", rt->transform(), Vec2(0, 0), rt->sizeDelta(), fontSize, Color::White());
+    label->text = caption;
+    label->effects = Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -81,7 +81,7 @@ Button* AddButton(RectTransform* rt, Color color, const std::string& caption, fl
 void AdBadge(RectTransform* button) {
     RectTransform* ad =
         Widget("AdBadge", button->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(60, 60));
-    AddImage(ad, "circle", kAd);
+    AddImage(ad, "circle", Palette::kBlue);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(60, 60), 28, Color::White())->text = "▶";
 }
 
@@ -93,28 +93,28 @@ void BuildOfflinePopup(Transform* ingameScreen) {
     AddImage(popup, "", kProgressDim, true);
     RectTransform* card =
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(900, 980));
-    AddImage(card, "rounded", kProgressCard, true);
+    AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
-    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, kProgressInk)->text = Strings::Get("offline.title");
-    Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, kProgressInk)->text =
+    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, Palette::kInk)->text = Strings::Get("offline.title");
+    Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, Palette::kInk)->text =
         Strings::Get("offline.note");
-    manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, kProgressInk);
+    manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, Palette::kInk);
     RectTransform* barRt = Widget("HoursSlider", c, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(700, 50));
     manager->hoursSlider = Bar(barRt, kFill);
-    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, kProgressInk)->text = Strings::Get("offline.cap");
+    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, Palette::kInk)->text = Strings::Get("offline.cap");
     RectTransform* coin = Widget("Coin", c, Vec2(0.5f, 0.5f), Vec2(-190, -80), Vec2(110, 110));
     AddImage(coin, "coin", Color::White());
-    manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, kProgressGold);
+    manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, Palette::kGoldInk);
 
     RectTransform* claim3x = Widget("Claim3x", c, Vec2(0.5f, 0.5f), Vec2(0, -240), Vec2(560, 150));
-    Button* triple = AddButton(claim3x, kFill, Strings::Get("offline.claim_triple"), 60);
+    Button* triple = AddButton(claim3x, Palette::kGreen, Strings::Get("offline.claim_triple"), 60);
     AdBadge(claim3x);
     manager->claim3x = triple;
     manager->notReadyAnimator = ProgressNotReadyAnimator(claim3x->gameObject());
     triple->onClick.AddListener([manager] { manager->ClickRewarded(); }, manager);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -390), Vec2(400, 100));
-    Button* plain = AddButton(claim, kPlain, Strings::Get("offline.claim"), 44);
+    Button* plain = AddButton(claim, Palette::kGrey, Strings::Get("offline.claim"), 44);
     plain->onClick.AddListener([manager] { manager->ClickClaim(); }, manager);
 
     manager->earningPopup = popup->gameObject();
@@ -132,7 +132,7 @@ Item* PrizeCard(const std::string& name, Transform* parent, float x, const std::
     auto* item = rt->gameObject()->AddComponent<Item>();
     item->vipPopupController = controller;
     item->prizeText =
-        Label("Prize", rt->transform(), Vec2(0, -110), Vec2(240, 80), 48, kProgressInk);
+        Label("Prize", rt->transform(), Vec2(0, -110), Vec2(240, 80), 48, Palette::kInk);
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([item] { item->OnItemClick(); }, item);
     if constexpr (std::is_same_v<Item, ModuleVipItem>) {
@@ -147,13 +147,13 @@ void BuildVipPopup(Transform* ingameScreen) {
     AddImage(popup, "", kProgressDim, true);
     RectTransform* card =
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(960, 1000));
-    AddImage(card, "rounded", kProgressCard, true);
+    AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
     auto* controller = card->gameObject()->AddComponent<VipPopupController>();
-    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, kProgressInk)->text = Strings::Get("vip.title");
+    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, Palette::kInk)->text = Strings::Get("vip.title");
     RectTransform* warningBack =
         Widget("WarningPlate", c, Vec2(0.5f, 0.5f), Vec2(0, 290), Vec2(600, 76));
-    AddImage(warningBack, "rounded", kProgressInk);
+    AddImage(warningBack, "rounded", Palette::kInk);
     controller->warningText = Label("Warning", c, Vec2(0, 290), Vec2(860, 70), 44, Color::White());
     controller->warningText->text = Strings::Get("vip.pick_one");
 
@@ -165,10 +165,10 @@ void BuildVipPopup(Transform* ingameScreen) {
 
     // Resting scale 0: the buttons come in once a prize is picked (scaled to 2.38).
     RectTransform* claimAll = Widget("ClaimAll", c, Vec2(0.5f, 0.5f), Vec2(0, -230), Vec2(230, 60));
-    Button* all = AddButton(claimAll, kFill, Strings::Get("vip.claim_all"), 26);
+    Button* all = AddButton(claimAll, Palette::kGreen, Strings::Get("vip.claim_all"), 26);
     RectTransform* notReady =
         Widget("NotReady", claimAll->transform(), Vec2(1, 1), Vec2(0, 0), Vec2(260, 260));
-    AddImage(notReady, "circle", kAd);
+    AddImage(notReady, "circle", Palette::kBlue);
     Label("Play", notReady->transform(), Vec2(0, 0), Vec2(260, 260), 120, Color::White())->text =
         "▶";
     controller->claimAllButton = claimAll;
@@ -177,7 +177,7 @@ void BuildVipPopup(Transform* ingameScreen) {
     all->onClick.AddListener([controller] { controller->ClickRewarded(); }, controller);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -380), Vec2(150, 44));
-    Button* one = AddButton(claim, kPlain, Strings::Get("vip.claim"), 24);
+    Button* one = AddButton(claim, Palette::kGrey, Strings::Get("vip.claim"), 24);
     controller->claimButton = claim;
     one->onClick.AddListener([controller] { controller->ClickClaim(); }, controller);
     for (RectTransform* rt : {claimAll, notReady, claim}) rt->transform()->SetLocalScale(Vec3(0));
@@ -198,12 +198,12 @@ void BuildExperienceSlider(Transform* ingameScreen) {
     auto* exp = barRt->gameObject()->AddComponent<ExperienceSlider>();
     exp->slider = slider;
     RectTransform* levelRt = Widget("Level", r, Vec2(0.5f, 0.5f), Vec2(-240, -10), Vec2(120, 70));
-    AddImage(levelRt, "rounded", kProgressInk);
+    AddImage(levelRt, "rounded", Palette::kInk);
     exp->level = Label("Text", levelRt->transform(), Vec2(0, 0), Vec2(120, 70), 30, Color::White());
-    exp->expTxt = Label("Exp", barRt->transform(), Vec2(-100, 0), Vec2(200, 40), 28, kProgressInk);
+    exp->expTxt = Label("Exp", barRt->transform(), Vec2(-100, 0), Vec2(200, 40), 28, Palette::kInk);
     exp->requireExpTxt =
-        Label("Require", barRt->transform(), Vec2(100, 0), Vec2(200, 40), 28, kProgressInk);
-    Label("Slash", barRt->transform(), Vec2(0, 0), Vec2(30, 40), 28, kProgressInk)->text = "/";
+        Label("Require", barRt->transform(), Vec2(100, 0), Vec2(200, 40), 28, Palette::kInk);
+    Label("Slash", barRt->transform(), Vec2(0, 0), Vec2(30, 40), 28, Palette::kInk)->text = "/";
 }
 
 void BuildHighScoreLine() {
@@ -222,6 +222,7 @@ void BuildHighScoreLine() {
     canvasGo->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     controller->highScoreTxt =
         Label("HighScore", canvasGo->transform(), Vec2(0, 0), Vec2(6, 0.8f), 0.5f, kProgressGold);
+    controller->highScoreTxt->effects = Palette::kOnScene;
     GameObject* confettiGo = NewObject("Confetti", line->transform());
     auto* ps = confettiGo->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;

@@ -13,6 +13,7 @@
 #include "engine/VirtualCamera.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/RocketButton.h"
 #include "game/economy/RocketGallery.h"
 #include "game/economy/RocketStatsController.h"
@@ -21,9 +22,9 @@
 #include "game/economy/TabController.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
+#include "game/rocket/RocketsData.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using namespace engine;
@@ -32,6 +33,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -47,14 +49,8 @@ constexpr float kItemHeight = 500;
 constexpr float kItemSpacing = 330;
 constexpr float kBarWidth = 440;
 
-const Color kRocketShopCard{0.95f, 0.96f, 1, 1};
-const Color kRocketShopInk{0.1f, 0.13f, 0.28f, 1};
-const Color kShop{0.12f, 0.62f, 0.78f, 1};
-const Color kRocketShopBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kRocketShopAlert{0.93f, 0.2f, 0.2f, 1};
 const Color kLock{0.1f, 0.12f, 0.22f, 0.45f};
 const Color kRocketShopBarBack{0.78f, 0.82f, 0.9f, 1};
-const Color kOwned{0.27f, 0.48f, 0.95f, 1};
 
 // One gallery item: background, white and coloured pictures, the lock plate with the level it
 // needs, the new badge, the price or owned plate and the buy button.
@@ -80,17 +76,17 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
         Widget("LockPanel", t, Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(kItemWidth - 40, 340));
     button->lockPanel = AddImage(lock, "rounded", kLock);
     RectTransform* level = Widget("Level", t, Vec2(0.5f, 1), Vec2(0, -42), Vec2(200, 64));
-    AddImage(level, "rounded", kRocketShopInk);
+    AddImage(level, "rounded", Palette::kInk);
     button->levelText =
         Label("LevelText", level->transform(), Vec2(0, 0), Vec2(200, 60), 38, Color::White());
 
     RectTransform* badge = Widget("NewPanel", t, Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90));
-    AddImage(badge, "circle", kRocketShopAlert);
+    AddImage(badge, "circle", Palette::kRed);
     Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text = Strings::Get("shop.new");
     button->newPanel = badge->transform();
 
     RectTransform* cost = Widget("CostPanel", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(270, 90));
-    AddImage(cost, "rounded", kRocketShopInk);
+    AddImage(cost, "rounded", Palette::kInk);
     AddImage(Widget("Coin", cost->transform(), Vec2(0.5f, 0.5f), Vec2(-92, 0), Vec2(56, 56)),
              "coin", Color::White());
     button->costText = Label("CostText", cost->transform(), Vec2(30, 0), Vec2(180, 84), 44,
@@ -98,14 +94,14 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
     button->costPanel = cost->gameObject();
 
     RectTransform* owned = Widget("EquippedPanel", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(270, 90));
-    AddImage(owned, "rounded", kOwned);
+    AddImage(owned, "rounded", Palette::kBlue);
     button->equippedText =
         Label("EquippedText", owned->transform(), Vec2(0, 0), Vec2(260, 84), 48, Color::White());
     owned->gameObject()->SetActive(false);
     button->equippedPanel = owned->gameObject();
 
     RectTransform* buy = Widget("BuyButton", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(280, 110));
-    AddImage(buy, "rounded", kRocketShopBuy, true);
+    AddImage(buy, "rounded", Palette::kGreen, true);
     Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text = Strings::Get("shop.buy");
     auto* buyButton = buy->gameObject()->AddComponent<Button>();
     buyButton->onClick.AddListener([button] { button->OnClickBuy(); }, button);
@@ -119,7 +115,7 @@ void StatRow(Transform* parent, const std::string& name, const char* caption, fl
              Image*& fill) {
     RectTransform* row = Widget(name, parent, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(880, 80));
     Transform* t = row->transform();
-    Label("Caption", t, Vec2(-300, 0), Vec2(260, 70), 46, kRocketShopInk, TextAlignment::MiddleLeft)
+    Label("Caption", t, Vec2(-300, 0), Vec2(260, 70), 46, Palette::kInk, TextAlignment::MiddleLeft)
         ->text = caption;
     RectTransform* bar = Widget("Bar", t, Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(kBarWidth, 40));
     AddImage(bar, "rounded", kRocketShopBarBack);
@@ -128,7 +124,7 @@ void StatRow(Transform* parent, const std::string& name, const char* caption, fl
         "rounded", Color::White());
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
-    value = Label("Value", t, Vec2(360, 0), Vec2(120, 70), 48, kRocketShopInk);
+    value = Label("Value", t, Vec2(360, 0), Vec2(120, 70), 48, Palette::kInk);
 }
 
 }  // namespace
@@ -155,7 +151,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     auto* buttonsCanvas = buttons->gameObject()->AddComponent<Canvas>();
     RectTransform* open =
         Widget("RocketsButton", buttons->transform(), Vec2(0, 1), Vec2(120, -400), Vec2(190, 190));
-    AddImage(open, "rounded", kShop, true);
+    AddImage(open, "rounded", Palette::kTeal, true);
     auto* openButton = open->gameObject()->AddComponent<Button>();
     AddImage(Widget("Icon", open->transform(), Vec2(0.5f, 0.5f), Vec2(0, 22), Vec2(110, 120)),
              "icon/rocket/0", Color::White());
@@ -163,7 +159,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
         Strings::Get("shop.rockets");
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
-    AddImage(alert, "circle", kRocketShopAlert);
+    AddImage(alert, "circle", Palette::kRed);
     Label("Mark", alert->transform(), Vec2(0, 0), Vec2(72, 72), 48, Color::White())->text = "!";
     alert->gameObject()->SetActive(false);
     shop->rocketsButton = open->transform();
@@ -175,7 +171,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     group->transform()->SetLocalScale(Vec3(0));  // shown by the next-rocket check
     RectTransform* next =
         Widget("Button", group->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 250));
-    AddImage(next, "rounded", kRocketShopBuy, true);
+    AddImage(next, "rounded", Palette::kGreen, true);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     Transform* nextT = next->transform();
     shop->nextAvailableRocketWhiteImage =
@@ -185,7 +181,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
         AddImage(Widget("ColoredImage", nextT, Vec2(0.5f, 0.5f), Vec2(0, 30), Vec2(130, 150)), "",
                  Color::White());
     RectTransform* notch = Widget("Notch", nextT, Vec2(1, 1), Vec2(-10, -10), Vec2(64, 64));
-    shop->nextAvailableRocketNotch = AddImage(notch, "circle", kRocketShopAlert);
+    shop->nextAvailableRocketNotch = AddImage(notch, "circle", Palette::kRed);
     Label("Mark", notch->transform(), Vec2(0, 0), Vec2(64, 64), 44, Color::White())->text = "!";
     AddImage(Widget("Coin", nextT, Vec2(0.5f, 0.5f), Vec2(-58, -88), Vec2(46, 46)), "coin",
              Color::White());
@@ -202,7 +198,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
 
     RectTransform* popup = Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, -250),
                                   Vec2(kRocketShopPopupWidth, kRocketShopPopupHeight));
-    AddImage(popup, "rounded", kRocketShopCard, true);
+    AddImage(popup, "rounded", Palette::kCard, true);
     popup->transform()->SetLocalScale(Vec3(0));
     Transform* popupT = popup->transform();
     shop->popup = popupT;
@@ -232,11 +228,11 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     statsCtl->_data = &data;
     statsCtl->statsView = stats;
     statsCtl->buttonsCanvas = buttonsCanvas;
-    statsCtl->nameText = Label("Name", statsT, Vec2(-140, 235), Vec2(560, 90), 64, kRocketShopInk,
+    statsCtl->nameText = Label("Name", statsT, Vec2(-140, 235), Vec2(560, 90), 64, Palette::kInk,
                                TextAlignment::MiddleLeft);
     RectTransform* unlock =
         Widget("UnlockArea", statsT, Vec2(0.5f, 0.5f), Vec2(300, 235), Vec2(260, 90));
-    AddImage(unlock, "rounded", kShop);
+    AddImage(unlock, "rounded", Palette::kTeal);
     statsCtl->rocketUnclokLevelText =
         Label("LevelText", unlock->transform(), Vec2(0, 0), Vec2(250, 80), 48, Color::White());
     statsCtl->unlockArea = unlock;
@@ -248,12 +244,12 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
 
     RectTransform* close =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-20, -20), Vec2(120, 120));
-    AddImage(close, "circle", kRocketShopAlert, true);
+    AddImage(close, "circle", Palette::kRed, true);
     Label("Mark", close->transform(), Vec2(0, 0), Vec2(120, 120), 64, Color::White())->text = "X";
     close->gameObject()->AddComponent<Button>()->onClick.AddListener([shop] { shop->ClosePopup(); },
                                                                      shop);
     Label("Title", popupT, Vec2(0, kRocketShopPopupHeight / 2 - 70), Vec2(600, 90), 66,
-          kRocketShopInk)
+          Palette::kInk)
         ->text = Strings::Get("shop.title");
 
     Text* warning = Label("Warning", rootT, Vec2(0, 560), Vec2(900, 110), 56, Color::White());

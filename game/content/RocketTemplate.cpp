@@ -16,12 +16,13 @@
 #include "game/flight/BoosterRotateController.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/HeatShieldController.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketSlot.h"
 #include "game/planets/RocketLander.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketSlot.h"
+#include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
 #include "game/core/Strings.h"
 
@@ -90,6 +91,7 @@ engine::Text* LevelLabel(RocketSlot* slot, Transform* mount) {
     auto* text = RocketTemplateChild("LevelText", back->transform(), Layers::Rocket)
                      ->AddComponent<engine::Text>();
     text->fontSize = 0.2f;
+    text->effects = ui::Palette::kOnScene;
     return text;
 }
 

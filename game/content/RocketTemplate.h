@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Mesh.h"
 #include "game/content/FlightContent.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 /// The generated mesh of a part kind at a level (1..23).
 std::shared_ptr<engine::Mesh> PartMesh(RocketPartType kind, int level);

@@ -21,6 +21,7 @@
 #include "game/flow/IngameUI.h"
 #include "game/flow/PregameUI.h"
 #include "game/flow/SuccessUI.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using namespace engine;
@@ -30,24 +31,20 @@ namespace {
 
 using ui::AddImage;
 using ui::Caption;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
 // Layout on the 1080 x 1920 reference canvas of a phone held upright: the result panel in the
 // upper half, the reward arc and its buttons in the lower half within reach of the thumb.
 const Color kScreensDim{0.02f, 0.03f, 0.08f, 0.72f};
-const Color kScreensPanel{0.1f, 0.13f, 0.24f, 0.96f};
-const Color kScreensRow{0.17f, 0.21f, 0.36f, 1};
-const Color kScreensGold{1, 0.86f, 0.3f, 1};
-const Color kScreensGreen{0.2f, 0.72f, 0.32f, 1};
-const Color kScreensOrange{0.96f, 0.42f, 0.14f, 1};
-const Color kScreensSoft{0.75f, 0.8f, 0.92f, 1};
 
 Button* ScreensPlainButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
                            Vec2 size, Color color, const std::string& caption, float fontSize) {
     RectTransform* rt = Widget(name, parent, anchor, pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption);
+    Caption("Caption", rt->transform(), Vec2(0, 0), size, fontSize, caption)->effects =
+        Palette::kOnButton;
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -69,7 +66,7 @@ void BuildPregame(Transform* screen) {
 Text* ResultRow(const std::string& name, Transform* panel, float y, const std::string& icon,
                 Color amountColor) {
     RectTransform* row = Widget(name, panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(780, 130));
-    AddImage(row, "rounded", kScreensRow);
+    AddImage(row, "rounded", Palette::kPanelRow);
     RectTransform* iconRt =
         Widget("Icon", row->transform(), Vec2(0.5f, 0.5f), Vec2(-300, 0), Vec2(96, 96));
     AddImage(iconRt, icon, Color::White());
@@ -80,13 +77,13 @@ Text* ResultRow(const std::string& name, Transform* panel, float y, const std::s
 RectTransform* BuildCompletePanel(SuccessUI* ui, Transform* screen) {
     RectTransform* panel =
         Widget("CompletePanel", screen, Vec2(0.5f, 0.5f), Vec2(0, 370), Vec2(900, 800));
-    AddImage(panel, "rounded", kScreensPanel);
+    AddImage(panel, "rounded", Palette::kPanel);
     Text* headline = Caption("CompleteText", panel->transform(), Vec2(0, 320), Vec2(840, 130), 92,
-                             Strings::Get("success.title"), kScreensGold);
+                             Strings::Get("success.title"), Palette::kGold);
     Text* caption = Caption("ScoreLabel", panel->transform(), Vec2(0, 195), Vec2(700, 70), 50,
-                            Strings::Get("success.score"), kScreensSoft);
+                            Strings::Get("success.score"), Palette::kSoft);
     Text* score = Caption("Score", panel->transform(), Vec2(0, 105), Vec2(800, 120), 104, "0m");
-    Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", kScreensGold);
+    Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", Palette::kGold);
     Text* diamonds =
         ResultRow("Diamonds", panel->transform(), -250, "diamond", Color{0.55f, 0.85f, 1, 1});
     if (ui) {
@@ -119,13 +116,13 @@ void BuildSuccess(Transform* screen) {
     // The balance across the top, so the player sees the earnings land.
     RectTransform* balance =
         Widget("Balance", screen, Vec2(0.5f, 1), Vec2(0, -110), Vec2(420, 100));
-    AddImage(balance, "rounded", kScreensRow);
+    AddImage(balance, "rounded", Palette::kPanelRow);
     RectTransform* coin =
         Widget("Icon", balance->transform(), Vec2(0.5f, 0.5f), Vec2(-150, 0), Vec2(80, 80));
     AddImage(coin, "coin", Color::White());
     Text* amount = balance->gameObject()->AddComponent<Text>();
     amount->fontSize = 58;
-    amount->color = kScreensGold;
+    amount->color = Palette::kGold;
     amount->raycastTarget = false;
     balance->gameObject()->AddComponent<SubUIText>()->component = amount;
     auto* setter = balance->gameObject()->AddComponent<LongValueTextSetter>();
@@ -148,11 +145,11 @@ void BuildFail(Transform* screen) {
     AddImage(Stretch("Dim", screen), "", kScreensDim, true);
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
-    AddImage(header, "rounded", kScreensOrange);
+    AddImage(header, "rounded", Palette::kOrange);
     Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, Strings::Get("fail.title"));
     Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, Strings::Get("fail.hint"));
     Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
-                                       Vec2(560, 170), kScreensGreen, Strings::Get("fail.retry"), 70);
+                                       Vec2(560, 170), Palette::kGreen, Strings::Get("fail.retry"), 70);
     if (ui) {
         ui->header = header;
         ui->retryButton = retry->gameObject()->GetComponent<RectTransform>();

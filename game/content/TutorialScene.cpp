@@ -8,12 +8,16 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/ContentFile.h"
+#include "game/content/GameAssets.h"
 #include "game/content/TutorialContent.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/TutorialManager.h"
+#include "game/ui/Palette.h"
 
 using namespace engine;
+using ui::Palette;
 
 namespace {
 
@@ -24,7 +28,6 @@ constexpr int kHandOrder = 60;
 // The hand sprite's fingertip, as a fraction of the sprite (the hand points up).
 const Vec2 kFingertip{54.f / 128.f, 116.f / 128.f};
 const Color kBubble{1, 1, 1, 0.95f};
-const Color kPromptText{0.12f, 0.14f, 0.25f, 1};
 
 RectTransform* TutorialWidget(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                               Vec2 pivot = Vec2(0.5f, 0.5f)) {
@@ -96,7 +99,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
     RectTransform* labelRt = TutorialWidget("Text", prompt->transform(), Vec2(0, 0), bubble);
     auto* label = labelRt->gameObject()->AddComponent<Text>();
     label->fontSize = settings.promptFontSize;
-    label->color = kPromptText;
+    label->color = Palette::kInk;
     label->raycastTarget = false;
     tutorial->tutorialText = label;
 
@@ -106,11 +109,11 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
     for (int side : {-1, 1}) {
         RectTransform* a = TutorialWidget(side < 0 ? "Left" : "Right", arrows->transform(),
                                           Vec2(220.f * static_cast<float>(side), 0), Vec2(90, 90));
-        TutorialPicture(a, "arrow", Color{1, 0.86f, 0.3f, 1}, false);
+        TutorialPicture(a, "arrow", Palette::kGold, false);
         a->transform()->SetLocalEulerAngles(Vec3(0, 0, side < 0 ? 90.f : -90.f));
     }
     RectTransform* bar = TutorialWidget("Bar", arrows->transform(), Vec2(0, 0), Vec2(360, 22));
-    TutorialPicture(bar, "rounded", Color{1, 0.86f, 0.3f, 1}, false);
+    TutorialPicture(bar, "rounded", Palette::kGold, false);
     arrows->gameObject()->SetActive(false);
 
     const Vec2 handSize = settings.handSize;

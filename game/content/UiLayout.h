@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/ui/Palette.h"
 
 namespace ui {
 
@@ -72,7 +73,8 @@ inline engine::Button* PlainButton(const std::string& name, engine::Transform* p
                                    float fontSize) {
     engine::RectTransform* rt = Widget(name, parent, engine::Vec2(0.5f, 0.5f), pos, size);
     AddImage(rt, "rounded", color, true);
-    Caption("Caption", rt->transform(), engine::Vec2(0, 0), size, fontSize, caption);
+    Caption("Caption", rt->transform(), engine::Vec2(0, 0), size, fontSize, caption)->effects =
+        Palette::kOnButton;
     return rt->gameObject()->AddComponent<engine::Button>();
 }
 

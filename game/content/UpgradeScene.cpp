@@ -11,11 +11,12 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Managers.h"
 #include "game/economy/IncomeUpgrade.h"
 #include "game/economy/ModuleBaseLevelUpgrade.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradePanelController.h"
-#include "game/flow/Managers.h"
+#include "game/ui/Palette.h"
 #include "game/core/Strings.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ namespace {
 
 using ui::AddImage;
 using ui::Label;
+using ui::Palette;
 using ui::Stretch;
 using ui::Widget;
 
@@ -34,15 +36,6 @@ constexpr float kUpgradePopupWidth = 960;
 constexpr float kUpgradePopupHeight = 1320;
 constexpr float kRowWidth = 880;
 constexpr float kRowHeight = 270;
-
-const Color kUpgradeCard{0.95f, 0.96f, 1, 1};
-const Color kUpgradeRow{0.82f, 0.87f, 0.98f, 1};
-const Color kUpgradeInk{0.1f, 0.13f, 0.28f, 1};
-const Color kUpgrade{0.56f, 0.32f, 0.92f, 1};
-const Color kUpgradeBuy{0.2f, 0.72f, 0.32f, 1};
-const Color kUpgradeFree{0.27f, 0.48f, 0.95f, 1};
-const Color kUpgradeAlert{0.93f, 0.2f, 0.2f, 1};
-const Color kMax{0.55f, 0.58f, 0.66f, 1};
 
 Animator* UpgradeNotReadyAnimator(GameObject* go) {
     auto* animator = go->AddComponent<Animator>();
@@ -59,23 +52,23 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
              const std::string& icon, FloatValue& multiplier) {
     RectTransform* row =
         Widget(name, popup, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(kRowWidth, kRowHeight));
-    AddImage(row, "rounded", kUpgradeRow);
+    AddImage(row, "rounded", Palette::kCardRow);
     Transform* rowT = row->transform();
     RectTransform* plate = Widget("Icon", rowT, Vec2(0.5f, 0.5f), Vec2(-340, 0), Vec2(170, 170));
     AddImage(plate, "circle", Color::White());
     RectTransform* iconRt =
         Widget("Image", plate->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(120, 120));
     AddImage(iconRt, icon, Color::White());
-    Label("Title", rowT, Vec2(-80, 78), Vec2(340, 70), 50, kUpgradeInk, TextAlignment::MiddleLeft)
+    Label("Title", rowT, Vec2(-80, 78), Vec2(340, 70), 50, Palette::kInk, TextAlignment::MiddleLeft)
         ->text = title;
-    Text* level =
-        Label("Level", rowT, Vec2(-80, 12), Vec2(340, 56), 38, kUpgrade, TextAlignment::MiddleLeft);
-    Text* info = Label("Info", rowT, Vec2(-80, -72), Vec2(340, 110), 40, kUpgradeInk,
+    Text* level = Label("Level", rowT, Vec2(-80, 12), Vec2(340, 56), 38, Palette::kPurple,
+                        TextAlignment::MiddleLeft);
+    Text* info = Label("Info", rowT, Vec2(-80, -72), Vec2(340, 110), 40, Palette::kInk,
                        TextAlignment::MiddleLeft);
 
     RectTransform* buyRt =
         Widget("BuyButton", rowT, Vec2(0.5f, 0.5f), Vec2(300, 0), Vec2(250, 170));
-    AddImage(buyRt, "rounded", kUpgradeBuy, true);
+    AddImage(buyRt, "rounded", Palette::kGreen, true);
     auto* button = buyRt->gameObject()->AddComponent<Button>();
     RectTransform* costRt =
         Widget("CostPanel", buyRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(250, 170));
@@ -88,7 +81,7 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
                        Color::White(), TextAlignment::MiddleLeft);
     RectTransform* maxRt =
         Widget("MaxPanel", buyRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(250, 170));
-    AddImage(maxRt, "rounded", kMax);
+    AddImage(maxRt, "rounded", Palette::kGrey);
     Label("Caption", maxRt->transform(), Vec2(0, 0), Vec2(230, 70), 44, Color::White())->text =
         Strings::Get("upgrade.maxed");
     maxRt->gameObject()->SetActive(false);
@@ -116,7 +109,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
 
     // The garage button with its badge counting the affordable upgrades.
     RectTransform* open = Widget("OpenButton", rootT, Vec2(1, 1), Vec2(-120, -340), Vec2(190, 190));
-    AddImage(open, "rounded", kUpgrade, true);
+    AddImage(open, "rounded", Palette::kPurple, true);
     auto* openButton = open->gameObject()->AddComponent<Button>();
     RectTransform* arrow =
         Widget("Icon", open->transform(), Vec2(0.5f, 0.5f), Vec2(0, 24), Vec2(96, 96));
@@ -125,7 +118,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
         Strings::Get("upgrade.open");
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
-    AddImage(alert, "circle", kUpgradeAlert);
+    AddImage(alert, "circle", Palette::kRed);
     panel->upgradeAlertText =
         Label("Count", alert->transform(), Vec2(0, 0), Vec2(72, 72), 40, Color::White());
     panel->upgradeAlert = alert->gameObject();
@@ -141,16 +134,16 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
 
     RectTransform* popup = Widget("Popup", rootT, Vec2(0.5f, 0.5f), Vec2(0, 20),
                                   Vec2(kUpgradePopupWidth, kUpgradePopupHeight));
-    AddImage(popup, "rounded", kUpgradeCard, true);
+    AddImage(popup, "rounded", Palette::kCard, true);
     panel->upgradePopup = popup;
     // Closed: shrunk to nothing (a rectangle of no size takes no touch).
     popup->transform()->SetLocalScale(Vec3(0, 0, 0));
     Transform* popupT = popup->transform();
-    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, kUpgradeInk)->text = Strings::Get("upgrade.title");
+    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, Palette::kInk)->text = Strings::Get("upgrade.title");
 
     RectTransform* closeRt =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-80, -80), Vec2(110, 110));
-    AddImage(closeRt, "circle", kUpgradeAlert, true);
+    AddImage(closeRt, "circle", Palette::kRed, true);
     Label("Cross", closeRt->transform(), Vec2(0, 4), Vec2(110, 110), 64, Color::White())->text =
         "×";
     auto* close = closeRt->gameObject()->AddComponent<Button>();
@@ -167,11 +160,11 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     // Free diamonds for a rewarded video; "NotReady" shakes it when none is available.
     RectTransform* freeRt =
         Widget("FreeDiamondsButton", popupT, Vec2(0.5f, 0.5f), Vec2(0, -515), Vec2(560, 150));
-    AddImage(freeRt, "rounded", kUpgradeFree, true);
+    AddImage(freeRt, "rounded", Palette::kBlue, true);
     auto* free = freeRt->gameObject()->AddComponent<Button>();
     Transform* freeT = freeRt->transform();
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(84, 84));
-    AddImage(ad, "circle", Color{0.96f, 0.42f, 0.14f, 1});
+    AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(84, 84), 40, Color::White())->text = "▶";
     Label("Caption", freeT, Vec2(-60, 0), Vec2(160, 80), 50, Color::White())->text = Strings::Get("common.free");
     RectTransform* gem = Widget("Diamond", freeT, Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(70, 70));

@@ -22,6 +22,7 @@ GameAction<> EventManager::OnAvailableToCheckPlanetIndicatorPopup{"OnAvailableTo
 GameAction<> EventManager::OnSettingsToggled{"OnSettingsToggled", _onEventManagerDestroyed};
 GameAction<bool> EventManager::OnVisibilityIndicatorCanvasGroup{"OnVisibilityIndicatorCanvasGroup", _onEventManagerDestroyed};
 GameAction<> EventManager::OnLiftOff{"OnLiftOff", _onEventManagerDestroyed};
+GameAction<bool> EventManager::OnRocketLiftedOff{"OnRocketLiftedOff", _onEventManagerDestroyed};
 GameAction<> EventManager::OnFuelEmpty{"OnFuelEmpty", _onEventManagerDestroyed};
 GameAction<> EventManager::OnHitGround{"OnHitGround", _onEventManagerDestroyed};
 GameAction<> EventManager::OnHeatMax{"OnHeatMax", _onEventManagerDestroyed};

@@ -46,6 +46,8 @@ public:
     static GameAction<> OnSettingsToggled;
     static GameAction<bool> OnVisibilityIndicatorCanvasGroup;
     static GameAction<> OnLiftOff;
+    /// The rocket leaves the pad and starts to climb; true on the player's first flight ever.
+    static GameAction<bool> OnRocketLiftedOff;
     static GameAction<> OnFuelEmpty;
     static GameAction<> OnHitGround;
     static GameAction<> OnHeatMax;

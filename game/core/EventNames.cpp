@@ -47,6 +47,7 @@ const std::vector<EventEntry>& AllEvents() {
         MakeEntry(EventManager::OnSettingsToggled),
         MakeEntry(EventManager::OnVisibilityIndicatorCanvasGroup),
         MakeEntry(EventManager::OnLiftOff),
+        MakeEntry(EventManager::OnRocketLiftedOff),
         MakeEntry(EventManager::OnFuelEmpty),
         MakeEntry(EventManager::OnHitGround),
         MakeEntry(EventManager::OnHeatMax),

@@ -24,7 +24,7 @@ void DiamondVipItem::ClaimItem(bool isRewarded) {
         OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::VipBoxClaim,
                                     OrrinthAnalytics::ButtonsParams::VipBoxDiamond);
     EventManager::OnRocketModuleChanged.Raise();
-    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseDiamond(diamondAmount);
+    if (auto* money = CurrencyManager::Instance) money->IncreaseDiamond(diamondAmount);
     EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency.Raise();
     EventManager::OnCurrencyIncreasedAnimation.Raise(diamondAmount, GetVipLootBoxPosition(), false);
 }

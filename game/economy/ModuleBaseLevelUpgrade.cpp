@@ -6,13 +6,14 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/RocketPart.h"
+#include "game/garage/InputManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
 #include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;

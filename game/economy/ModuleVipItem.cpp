@@ -10,8 +10,8 @@
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/core/Strings.h"
 

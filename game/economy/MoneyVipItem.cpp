@@ -20,6 +20,6 @@ void MoneyVipItem::ClaimItem(bool isRewarded) {
         OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::VipBoxClaim,
                                     OrrinthAnalytics::ButtonsParams::VipBoxMoney);
     EventManager::OnRocketModuleChanged.Raise();
-    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseCurrency(moneyAmount, false);
+    if (auto* money = CurrencyManager::Instance) money->IncreaseCurrency(moneyAmount, false);
     EventManager::OnCurrencyIncreasedAnimation.Raise(moneyAmount, GetVipLootBoxPosition(), true);
 }

@@ -21,7 +21,7 @@
 #include "game/core/SaveTransaction.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"

@@ -10,7 +10,7 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;

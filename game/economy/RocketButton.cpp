@@ -7,15 +7,15 @@
 #include "engine/Text.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
-#include "game/garage/GarageLinks.h"
+#include "game/flight/SceneLookup.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketsData.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
 #include "game/core/Strings.h"
@@ -126,12 +126,10 @@ void RocketButton::OnRocketItemClickedHandler(int index) {
     } else if (!LevelReached()) {
         EventManager::OnRocketStatsUnlockLevelWarning.Raise();
         RefusalMessage::Send(UnlockText(d->UnlockLevel()), this);
-    } else if (CurrencyManager::Instance &&
-               CurrencyManager::Instance->CheckCurrencyIsAvailable(d->RocketCost())) {
+    } else if (Money() && Money()->CheckCurrencyIsAvailable(d->RocketCost())) {
         if (buyButton) engine::DOScale(buyButton->transform(), 1.f, 0.2f);
     } else if (costPanel) {
-        if (CurrencyManager::Instance)
-            RefusalMessage::Send(CurrencyManager::Instance->MoneyShortText(d->RocketCost()), this);
+        if (Money()) RefusalMessage::Send(Money()->MoneyShortText(d->RocketCost()), this);
         if (_punch) _punch->Kill(true);
         engine::Text* cost = costText;
         _punch = engine::DOPunchScale(costPanel->transform(), engine::Vec3(0.3f), 0.7f, 10, 1)
@@ -149,11 +147,16 @@ void RocketButton::OnClickBuy() {
     const RocketData* d = Data();
     if (!d) return;
     if (buyButton) engine::DOScale(buyButton->transform(), 0.f, 0.1f);
-    if (CurrencyManager::Instance) CurrencyManager::Instance->DecreaseCurrency(d->RocketCost());
+    if (auto* money = Money()) money->DecreaseCurrency(d->RocketCost());
     if (RocketManager* r = SceneLookup::Rockets()) r->SetCurrentRocketIndex(soIndex);
     d->SetIsEquipped(true);
     GameData::Scripts::Managers::SaveManager::Save();
     EventManager::OnRocketEquipped.Raise();
     GarageLinks::PlaySound("sell");
     OrrinthAnalytics::SendEvent(OrrinthAnalytics::Events::RocketEquipped + std::to_string(soIndex));
+}
+
+CurrencyManager* RocketButton::Money() {
+    if (!_money) _money = CurrencyManager::Instance;
+    return _money.get();
 }

@@ -6,7 +6,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
+
+namespace Orrinth::Scripts::Managers {
+class CurrencyManager;
+}
 
 namespace engine {
 class GameObject;
@@ -56,6 +61,9 @@ public:
     void OnRocketItemClickedHandler(int index);
 
 private:
+    /// The level's currency manager, found once through its instance and kept while it lives.
+    Orrinth::Scripts::Managers::CurrencyManager* Money();
+    engine::Ref<Orrinth::Scripts::Managers::CurrencyManager> _money;
     const RocketData* Data() const;
     bool LevelReached() const;
     engine::TweenHandle _punch;

@@ -8,9 +8,9 @@
 #include "engine/Text.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
+#include "game/rocket/RocketsData.h"
 #include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;

@@ -10,6 +10,7 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
@@ -19,11 +20,10 @@
 #include "game/economy/TabController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
-#include "game/garage/GarageLinks.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketsData.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
 
@@ -128,9 +128,7 @@ void RocketUnlockController::OnGameStartedHandler() {
         for (const RocketData& r : rocketsData->data) {
             if (!r.IsUnlocked() || r.IsEquipped()) continue;
             firstUnlockedRocketIndex = r.Index();
-            const bool affordable =
-                CurrencyManager::Instance &&
-                CurrencyManager::Instance->CheckCurrencyIsAvailable(r.RocketCost());
+            const bool affordable = Money() && Money()->CheckCurrencyIsAvailable(r.RocketCost());
             if (!NextRocketMode() && affordable)
                 engine::Tweens::DelayedCall(0.1f, [this] {
                     if (!_isLifted) OpenPopup(false);
@@ -194,8 +192,7 @@ void RocketUnlockController::CheckNextRocket() {
     const RocketData& next = rocketsData->data[static_cast<size_t>(c + 1)];
     if (engine::Transform* group = NextRocketGroup()) engine::DOScale(group, 1.f, 0.2f);
     const int64_t price = next.RocketCost();
-    const bool affordable =
-        CurrencyManager::Instance && CurrencyManager::Instance->CheckCurrencyIsAvailable(price);
+    const bool affordable = Money() && Money()->CheckCurrencyIsAvailable(price);
     if (affordable)
         Pulse(nextAvailableRocketButton->transform());
     else
@@ -215,12 +212,10 @@ void RocketUnlockController::CheckNextRocket() {
 
 void RocketUnlockController::ExplainRefusedNextRocket() {
     const int c = CurrentRocket();
-    if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count() || !CurrencyManager::Instance)
-        return;
+    if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count() || !Money()) return;
     const int64_t price = rocketsData->data[static_cast<size_t>(c + 1)].RocketCost();
-    if (!CurrencyManager::Instance->CheckCurrencyIsAvailable(price))
-        RefusalMessage::Send(CurrencyManager::Instance->MoneyShortText(price),
-                             nextAvailableRocketButton);
+    if (!Money()->CheckCurrencyIsAvailable(price))
+        RefusalMessage::Send(Money()->MoneyShortText(price), nextAvailableRocketButton);
 }
 
 void RocketUnlockController::OnNextAvailableButtonClicked() {
@@ -229,7 +224,7 @@ void RocketUnlockController::OnNextAvailableButtonClicked() {
     if (!rocketsData || c < 0 || c + 1 >= rocketsData->Count()) return;
     const RocketData& next = rocketsData->data[static_cast<size_t>(c + 1)];
     GarageLinks::PlaySound("sell");
-    if (CurrencyManager::Instance) CurrencyManager::Instance->DecreaseCurrency(next.RocketCost());
+    if (auto* money = Money()) money->DecreaseCurrency(next.RocketCost());
     if (RocketManager* r = SceneLookup::Rockets()) r->SetCurrentRocketIndex(c + 1);
     next.SetIsEquipped(true);
     EventManager::OnRocketEquipped.Raise();
@@ -301,4 +296,9 @@ void RocketUnlockController::OnRocketUnlockWarningHandler(std::string text) {
     warningTween = engine::DOScale(t, 1.f, 0.2f)->OnComplete([this, t] {
         warningTween = engine::DOScale(t, 0.f, 0.2f)->SetDelay(0.75f);
     });
+}
+
+CurrencyManager* RocketUnlockController::Money() {
+    if (!_money) _money = CurrencyManager::Instance;
+    return _money.get();
 }

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
+
+namespace Orrinth::Scripts::Managers {
+class CurrencyManager;
+}
 
 namespace engine {
 class Button;
@@ -75,6 +80,9 @@ public:
     void OnTutorialFinishedHandler();
 
 private:
+    /// The level's currency manager, found once through its instance and kept while it lives.
+    Orrinth::Scripts::Managers::CurrencyManager* Money();
+    engine::Ref<Orrinth::Scripts::Managers::CurrencyManager> _money;
     bool NextRocketMode() const { return remoteNextRocketButton != nullptr; }
     void CheckNextRocket();
     void HideNextRocketGroup();

@@ -3,10 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/VirtualCamera.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/economy/RocketUnlockController.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -23,7 +23,7 @@ using Orrinth::Manager::EventManager;
 
 void UpgradeBase::Start() {
     if (!upgradeButton) upgradeButton = gameObject()->GetComponent<engine::Button>();
-    currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     SetData();
     CheckUpgradeAvailable();
     if (upgradeButton) upgradeButton->onRefused.AddListener([this] { ExplainRefused(); }, this);
@@ -34,7 +34,7 @@ void UpgradeBase::ExplainRefused() {
         RefusalMessage::Send(Strings::Get(kMaxText), upgradeButton);
         return;
     }
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     if (currencyManager && !currencyManager->CheckDiamondIsAvailable(Cost()))
         RefusalMessage::Send(currencyManager->DiamondShortText(Cost()), upgradeButton);
 }
@@ -82,14 +82,14 @@ int UpgradeBase::Cost() const {
 }
 
 bool UpgradeBase::CheckAffordable() {
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     const bool available = currencyManager && currencyManager->CheckDiamondIsAvailable(Cost());
     if (upgradeButton) upgradeButton->SetInteractable(available);
     return available;
 }
 
 bool UpgradeBase::CanAfford(int cost) {
-    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    Money();
     return currencyManager && currencyManager->CheckDiamondIsAvailable(cost);
 }
 
@@ -130,4 +130,9 @@ std::string UpgradeBase::FormatN1(float value) {
 std::string UpgradeBase::Shortest(float value) {
     // The shortest text that reads back as the same number, as save keys write floats.
     return GameData::Scripts::Managers::SaveKey::Parse(value).Key;
+}
+
+Orrinth::Scripts::Managers::CurrencyManager* UpgradeBase::Money() {
+    if (!currencyManager) currencyManager = Orrinth::Scripts::Managers::CurrencyManager::Instance;
+    return currencyManager;
 }

@@ -65,6 +65,8 @@ public:
     static std::string Shortest(float value);
 
 protected:
+    /// The level's currency manager, found once through its instance.
+    Orrinth::Scripts::Managers::CurrencyManager* Money();
     /// Save keys and defaults of the level and the price.
     virtual const GameData::Scripts::Managers::SaveKey& LevelKey() const = 0;
     virtual const GameData::Scripts::Managers::SaveKey& CostKey() const = 0;

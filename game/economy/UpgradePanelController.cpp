@@ -12,15 +12,15 @@
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
-#include "game/garage/GarageLinks.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
@@ -33,7 +33,6 @@ using Orrinth::Scripts::Managers::CurrencyManager;
 namespace {}  // namespace
 
 void UpgradePanelController::Start() {
-    _currencyManager = CurrencyManager::Instance;
     ShowFreeDiamonds();
     // The button follows the tutorial's current step until the tutorial announces another
     // (a finished tutorial announces none).

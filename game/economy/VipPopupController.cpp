@@ -8,13 +8,13 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveTransaction.h"
 #include "game/economy/VipItemBase.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
-#include "game/core/SaveTransaction.h"
 #include "game/services/RefusalMessage.h"
 
 using Orrinth::Core::Bind;

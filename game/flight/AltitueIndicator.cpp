@@ -5,9 +5,9 @@
 
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -16,7 +16,7 @@ using Orrinth::Manager::EventManager;
 // reaches it; dropped when it is hidden again at the end of the powered flight.
 void AltitueIndicator::Start() {
     gameObject()->SetActive(false);
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (highScoreTxt)
         highScoreTxt->text =
             std::to_string(m && m->scoreManager ? m->scoreManager->HighScore() : 0) + "m";
@@ -43,7 +43,7 @@ void AltitueIndicator::OnDisable() {
 
 void AltitueIndicator::OnLiftOffHandler() {
     gameObject()->SetActive(true);
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (targetTxt && m && m->distanceManager)
         targetTxt->text =
             std::to_string(static_cast<int>(std::lround(m->distanceManager->TargetDistance()))) +
@@ -71,4 +71,9 @@ void AltitueIndicator::Update() {
         u -= std::floor(u);
         rulerTicks[i]->SetAnchoredPosition(engine::Vec2(0, u * rulerHeight));
     }
+}
+
+InstanceManager::Managers* AltitueIndicator::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

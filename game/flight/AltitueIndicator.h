@@ -8,7 +8,12 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/Text.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class Planet;
 class RocketController;
@@ -40,6 +45,9 @@ public:
     void OnDisable() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     void Hide();
     void Subscribe();
 };

@@ -7,8 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
-#include "game/flow/Managers.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -108,8 +108,7 @@ void BoostSliderController::ActivateBoost() {
                 ->Append(engine::Tweens::To<engine::Color>(get, set, _cachedFillColor, 0.1f))
                 ->SetLink(this);
     }
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
-        m->cameraController->BoostShake();
+    if (auto* m = SceneManagers(); m && m->cameraController) m->cameraController->BoostShake();
     if (!_isBoost) {
         _isBoost = true;
         EventManager::OnBoost.Raise(true);
@@ -133,8 +132,7 @@ void BoostSliderController::DisableBoost() {
 void BoostSliderController::Update() {
     if (!_isPressing || _isBoostDisabled || !boostSliderPanel) return;
     engine::Camera* cam = nullptr;
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
-        cam = m->cameraController->cam;
+    if (auto* m = SceneManagers(); m && m->cameraController) cam = m->cameraController->cam;
     if (!cam) cam = engine::Camera::main();
     if (!cam) return;
     viewportPos = cam->ScreenToViewportPoint(Vec3(engine::Input::mousePosition(), 0));
@@ -143,4 +141,9 @@ void BoostSliderController::Update() {
         Vec2(std::clamp(viewportPos.x, kMinX, kMaxX), std::clamp(viewportPos.y, kMinY, kMaxY));
     const Vec3 screen = cam->ViewportToScreenPoint(Vec3(clampedMousePos, 0));
     boostSliderPanel->SetScreenPosition(Vec2(screen));
+}
+
+InstanceManager::Managers* BoostSliderController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

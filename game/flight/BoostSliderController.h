@@ -10,7 +10,12 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class Planet;
 class RocketController;
@@ -50,6 +55,9 @@ public:
     void OnDisable() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     float Fill() const;
     void SetFill(float v);
     void KillTweens();

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/InputManager.h"
 
 using Orrinth::Core::Bind;

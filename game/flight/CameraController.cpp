@@ -4,10 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flight/RocketsData.h"
-#include "game/flow/Managers.h"
+#include "game/rocket/RocketsData.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

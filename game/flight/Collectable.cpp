@@ -7,11 +7,11 @@
 #include "engine/Transform.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
 #include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
@@ -57,7 +57,7 @@ const char* Collectable::Caption(CollectableType type) {
 
 void Collectable::Update() {
     if (!_isLiftOffStart || _rocketPlanetTrigger || !_rocketController) return;
-    auto* managers = InstanceManager::Managers::instance;
+    auto* managers = SceneManagers();
     // Flights from the home planet keep their items where they hang.
     if (!managers || !managers->planetManager ||
         managers->planetManager->GetCurrentPlanetIndex() == 0)
@@ -88,7 +88,7 @@ void Collectable::Collected() {
         counter = &SaveManager::star_collected;
     else if (collectableType == CollectableType::VipLootBox)
         counter = &SaveManager::vip_collected;
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
+    if (auto* m = SceneManagers(); m && m->cameraController)
         m->cameraController->Collect(Strings::Get(Caption(collectableType)));
     SaveManager::SetInt(*counter, SaveManager::GetInt(*counter, 0) + 1);
     if (!isSecond) {
@@ -101,4 +101,9 @@ void Collectable::Collected() {
     moveTween = engine::DOLocalMove(t, engine::Vec3(0, 0, 0), 0.5f)->OnComplete([this, t] {
         scaleTween = engine::DOScale(t, 0.f, 0.3f);
     });
+}
+
+InstanceManager::Managers* Collectable::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

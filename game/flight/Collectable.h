@@ -6,11 +6,16 @@
 // advance.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/flight/CollectablePointer.h"
 #include "game/flight/CollectableType.h"
 
+namespace InstanceManager {
+class Managers;
+}
+
 class RocketController;
-class Indicator;
 
 class Collectable : public engine::Component {
 public:
@@ -42,8 +47,8 @@ public:
     RocketController* GetRocketController() const { return _rocketController; }
     void SetRocketController(RocketController* rc) { _rocketController = rc; }
     /// The item's pointer (null until the manager gives it one).
-    Indicator* CollectableIndicator() const { return _collectableIndicator; }
-    void SetCollectableIndicator(Indicator* indicator) { _collectableIndicator = indicator; }
+    CollectablePointer* CollectableIndicator() const { return _collectableIndicator; }
+    void SetCollectableIndicator(CollectablePointer* indicator) { _collectableIndicator = indicator; }
 
     /// The string id of the caption shown for a kind (a box, a VIP box, a star).
     static const char* Caption(CollectableType type);
@@ -62,7 +67,10 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     void KillTweens();
     RocketController* _rocketController = nullptr;
-    Indicator* _collectableIndicator = nullptr;
+    CollectablePointer* _collectableIndicator = nullptr;
 };

@@ -7,12 +7,11 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/Collectable.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
-#include "game/planets/Indicator.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -198,7 +197,7 @@ void CollectableManagerSecond::Place(int templateIndex, int index, const engine:
 
     if (!collectableIndicator) return;
     engine::GameObject* pointerGo = engine::Instantiate(collectableIndicator, indicatorParent);
-    auto* pointer = pointerGo ? pointerGo->GetComponent<Indicator>() : nullptr;
+    auto* pointer = pointerGo ? pointerGo->GetComponent<CollectablePointer>() : nullptr;
     if (!pointer) return;
     pointer->SetTargetAndRocket(item, _rocketController);
     item->SetCollectableIndicator(pointer);
@@ -232,7 +231,7 @@ void CollectableManagerSecond::OnCollectableCollectedHandler(int index) {
 void CollectableManagerSecond::ClearRow() {
     for (Collectable* item : createdCollectables)
         if (item && item->gameObject()) engine::Destroy(item->gameObject());
-    for (Indicator* pointer : collectableIndicators)
+    for (CollectablePointer* pointer : collectableIndicators)
         if (pointer && pointer->gameObject()) engine::Destroy(pointer->gameObject());
     createdCollectables.clear();
     collectableIndicators.clear();

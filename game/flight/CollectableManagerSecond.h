@@ -13,7 +13,7 @@
 
 class RocketController;
 class Collectable;
-class Indicator;
+class CollectablePointer;
 class PlanetManager;
 
 class CollectableManagerSecond : public engine::Component {
@@ -30,7 +30,7 @@ public:
     /// The planet ladder's manager (the locator's when null).
     PlanetManager* planetManager = nullptr;
     std::vector<Collectable*> createdCollectables;
-    std::vector<Indicator*> collectableIndicators;
+    std::vector<CollectablePointer*> collectableIndicators;
     /// Lift-offs between two stars / two VIP boxes (positive).
     int starSpawnRatio = 5;
     int vipSpawnRatio = 3;

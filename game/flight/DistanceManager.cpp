@@ -6,12 +6,12 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/economy/EconomyData.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -1,7 +1,6 @@
 #include "game/flight/HeatAlert.h"
 
 #include "game/core/EventManager.h"
-#include "game/garage/TutorialManager.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -26,11 +25,4 @@ void HeatAlert::Show(bool on) {
 
 void HeatAlert::OnHeatAlertHandler(bool isActive, float) {
     Show(isActive);
-    TutorialManager* tutorial = TutorialManager::Current();
-    if (!tutorial) return;
-    const TutorialStates state = tutorial->TutorialState();
-    if (isActive && state == TutorialStates::HoldForSpeed)
-        tutorial->SwitchTutorialState(TutorialStates::Release);
-    else if (!isActive && state == TutorialStates::Release)
-        tutorial->SwitchTutorialState(TutorialStates::HoldForSpeed);
 }

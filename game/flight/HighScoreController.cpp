@@ -8,10 +8,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/services/SaveToLogs.h"
 #include "game/core/Strings.h"
 
@@ -57,7 +57,7 @@ float HighScoreController::LineHeight(int highScore) {
 
 void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     rocketController = rc;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     const int highScore = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
     if (highScore > 0) transform()->SetLocalScale(engine::Vec3(1));
     transform()->SetPosition(engine::Vec3(0, 1, 0) * LineHeight(highScore));
@@ -67,14 +67,14 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
 void HighScoreController::OnHighScoreBeatHandler() {
     if (confetti) confetti->Play();
     isHighScoreBeat = isFollowing = true;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (SaveToLogs::instance && m && m->scoreManager)
         SaveToLogs::instance->SaveHighScore(static_cast<float>(m->scoreManager->HighScore()));
 }
 
 void HighScoreController::LateUpdate() {
     if (!isHighScoreBeat || !isFollowing || !rocketController) return;
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     const int score = m && m->scoreManager ? m->scoreManager->Score() : 0;
     if (highScoreTxt) highScoreTxt->text = Strings::Format("flight.best", {std::to_string(score)});
     transform()->SetPosition(rocketController->transform()->position() + engine::Vec3(0, 7.2f, 0));
@@ -92,4 +92,9 @@ void HighScoreController::OnFuelEmptyHandler() {
 
 void HighScoreController::OnRocketStartLandingHandler(Planet*, RocketController*) {
     gameObject()->SetActive(false);
+}
+
+InstanceManager::Managers* HighScoreController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

@@ -4,6 +4,11 @@
 // runs out; a landing hides it.
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 namespace engine {
 class ParticleSystem;
@@ -37,4 +42,9 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
+
+private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
 };

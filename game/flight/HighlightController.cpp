@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "game/garage/ModuleHighlight.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 ModuleHighlight* HighlightController::Resolve(engine::GameObject* glow) {
     if (!glow) return nullptr;

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

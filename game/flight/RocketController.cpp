@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
@@ -17,14 +18,12 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/RocketSlot.h"
-#include "game/garage/TutorialManager.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketSlot.h"
 #include "game/core/Strings.h"
 
 using engine::Quat;
@@ -81,7 +80,7 @@ void RocketController::OnDisable() {
 void RocketController::Start() {
     highlightController = GetComponent<HighlightController>();
     EventManager::OnRocketSpawned.Raise(this);
-    if (auto* m = InstanceManager::Managers::instance) {
+    if (auto* m = SceneManagers()) {
         _planetManager = m->planetManager;
         _distanceManager = m->distanceManager;
         _scoreManager = m->scoreManager;
@@ -98,7 +97,7 @@ void RocketController::OnDestroy() {
 // ---- helpers ---------------------------------------------------------------------------
 
 InputManager* RocketController::Input() const {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     return m ? m->inputManager : nullptr;
 }
 
@@ -223,11 +222,7 @@ void RocketController::OnLiftOffHandler() {
     isFirst = SaveManager::GetInt(SaveManager::LiftOff, 0) == 0;
     EventManager::OnEngine.Raise(true);
     EventManager::OnLiftOffParticle.Raise();
-    if (TutorialManager* tutorial = TutorialManager::Current()) {
-        if (tutorial->TutorialState() == TutorialStates::Go)
-            tutorial->SwitchTutorialState(isFirst ? TutorialStates::HoldForSpeed
-                                                  : TutorialStates::Swerve);
-    }
+    EventManager::OnRocketLiftedOff.Raise(isFirst);
     if (_risingCoroutine) StopCoroutine(_risingCoroutine);
     _risingCoroutine = StartCoroutine(RisingLoop());
     SaveManager::SetInt(SaveManager::LiftOff, SaveManager::GetInt(SaveManager::LiftOff, 0) + 1);
@@ -408,7 +403,7 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
         if (i < leftBoosters.size() && leftBoosters[i]) slots.push_back(leftBoosters[i]->mySlot);
         if (i < rightBoosters.size() && rightBoosters[i]) slots.push_back(rightBoosters[i]->mySlot);
     }
-    if (auto* m = InstanceManager::Managers::instance; m && m->cameraController)
+    if (auto* m = SceneManagers(); m && m->cameraController)
         m->cameraController->SetTargetFov(m->cameraController->defaultFov);
     const int mergeLevel = MergeLevel();
     StartCoroutine(MergeParts(mergeLevel, index));
@@ -498,4 +493,9 @@ void RocketController::Mathc() {
         boosterSlots[i]->SetPosition(emptySlots[i]->position());
         boosterSlots[i]->SetRotation(emptySlots[i]->rotation());
     }
+}
+
+InstanceManager::Managers* RocketController::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

@@ -7,10 +7,15 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class BoosterController;
 class FuelTankController;
@@ -100,6 +105,9 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     engine::Routine RotateRocket(float duration);
     engine::Routine RisingLoop();
     engine::Routine RepairEngine(float duration);

@@ -3,7 +3,7 @@
 // It also carries the two speed-phase curves the rocket climbs along.
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
-#include "game/flight/RocketsData.h"
+#include "game/rocket/RocketsData.h"
 
 class RocketController;
 

@@ -35,19 +35,22 @@ void GameManager::OnGameSucceededHandler() { BroadcastChange(GameState::Success)
 void GameManager::OnGameFailedHandler() { BroadcastChange(GameState::Fail); }
 
 void GameManager::OnLevelProceededHandler() {
-    if (CurrencyManager::Instance) CurrencyManager::Instance->ClaimCurrencyForLevel(false);
+    if (auto* money = Money())
+        money->ClaimCurrencyForLevel(false);
     else engine::Log::Warn("level proceeded with no currency manager in the scene; nothing claimed");
     BroadcastChange(GameState::Pregame);
 }
 
 void GameManager::OnLevelRetriedHandler() {
-    if (CurrencyManager::Instance) CurrencyManager::Instance->ResetCurrencyForLevel();
+    if (auto* money = Money())
+        money->ResetCurrencyForLevel();
     else engine::Log::Warn("level retried with no currency manager in the scene; nothing reset");
     BroadcastChange(GameState::Pregame);
 }
 
 void GameManager::OnCurrencyIncreasedHandler(int amount, bool) {
-    if (CurrencyManager::Instance) CurrencyManager::Instance->IncreaseCurrency(amount, false);
+    if (auto* money = Money())
+        money->IncreaseCurrency(amount, false);
     else engine::Log::Warn(engine::Format("currency increase of %d with no currency manager; dropped", amount));
 }
 
@@ -59,6 +62,11 @@ void GameManager::BroadcastChange(GameState state) {
     }
     if (stateVariable) stateVariable->ChangeStateTo(state);
     EventManager::OnGameStateChanged.Raise(state);
+}
+
+CurrencyManager* GameManager::Money() {
+    if (!_money) _money = CurrencyManager::Instance;
+    return _money.get();
 }
 
 }  // namespace Orrinth::Scripts::Managers

@@ -1,9 +1,12 @@
 #pragma once
 // The game's state machine: flow events move the shared state and announce it.
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "game/flow/GameStateVariable.h"
 
 namespace Orrinth::Scripts::Managers {
+
+class CurrencyManager;
 
 class GameManager : public engine::Component {
 public:
@@ -26,6 +29,11 @@ public:
 
 private:
     void BroadcastChange(GameState state);
+    /// The level's currency manager, found through its instance and kept while it lives (the
+    /// game manager outlives a level scene, so a new level's manager is found again).
+    CurrencyManager* Money();
+
+    engine::Ref<CurrencyManager> _money;
 };
 
 }  // namespace Orrinth::Scripts::Managers

@@ -12,7 +12,7 @@
 #include "game/core/RemoteVariable.h"
 #include "game/core/SaveManager.h"
 #include "game/garage/BlueprintEconomySO.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/core/Strings.h"
 
 using engine::Vec3;

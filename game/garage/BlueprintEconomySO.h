@@ -2,7 +2,7 @@
 // The data asset of one blueprint: its growth constants and the live multiplier the matching
 // part kind reads in flight. Assets outlive scenes, so the flight of a later scene still reads
 // the value the garage wrote.
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 class BlueprintEconomySO {
 public:

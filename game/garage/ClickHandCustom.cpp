@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Tweens.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 

@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 namespace engine {
 class Canvas;

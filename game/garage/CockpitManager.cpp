@@ -15,17 +15,17 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
@@ -87,7 +87,7 @@ void CockpitManager::OnDisable() {
 }
 
 void CockpitManager::Start() {
-    _currencyManager = CurrencyManager::Instance;
+    Money();
     if (!moduleData) moduleData = &ModuleDataSO::Shared();
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
@@ -145,7 +145,7 @@ void CockpitManager::CountPart() {
 
 void CockpitManager::AddPart() {
     SaveTransaction tx;  // one commit: the coins, the new part and the next price
-    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    Money();
     const int cost = AddPartCost();
     // A box landing on the desk can take its last slot after the button was last checked: the
     // part must not be paid for when there is nowhere to put it.
@@ -187,7 +187,7 @@ void CockpitManager::CheckUpgradeAvailable() {
     EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Raise();
     engine::Tweens::DelayedCall(0.1f, [this] {
         if (!addPartButton) return;
-        CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+        CurrencyManager* money = Money();
         DeskController* desk = Desk();
         addPartButton->SetInteractable(money && money->CheckCurrencyIsAvailable(AddPartCost()) &&
                                        desk && desk->CheckFreeSlot());
@@ -200,7 +200,7 @@ void CockpitManager::ExplainRefusedBuy() {
         RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
         return;
     }
-    CurrencyManager* money = _currencyManager ? _currencyManager : CurrencyManager::Instance;
+    CurrencyManager* money = Money();
     if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
         RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
 }
@@ -223,7 +223,7 @@ void CockpitManager::OnFreePartFinished() {
         EventManager::OnAddPartRewarded.Raise(_randomPart);
         CountPart();
     } else {
-        if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+        Money();
         const int cost = AddPartCost();
         if (_currencyManager) _currencyManager->IncreaseCurrency(cost, false);
         engine::Vec3 from(0, 0, 0);
@@ -297,4 +297,9 @@ void CockpitManager::OnModuleBaseLevelUpgradedHandler() {
 }
 void CockpitManager::OnLevelRetriedHandler() {
     transform()->SetLocalScale(engine::Vec3(0.92f, 0.92f, 0.92f));
+}
+
+CurrencyManager* CockpitManager::Money() {
+    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
+    return _currencyManager;
 }

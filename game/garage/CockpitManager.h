@@ -87,6 +87,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level's currency manager, found once through its instance.
+    Orrinth::Scripts::Managers::CurrencyManager* Money();
     void OnFreePartFinished();
     void CountPart();
 };

@@ -6,8 +6,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/garage/RocketPartType.h"
 #include "game/garage/SpawnPart.h"
+#include "game/rocket/RocketPartType.h"
 
 class DeskSlot;
 class RocketController;

@@ -1,7 +1,10 @@
 #include "game/garage/DeskSlot.h"
 
 #include "engine/GameObject.h"
-#include "game/garage/RocketPart.h"
+#include "game/garage/DeskController.h"
+#include "game/garage/SlotLootBox.h"
+#include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/RocketPart.h"
 
 void DeskSlot::Awake() {
     for (RocketPart* p : Parts)
@@ -22,4 +25,16 @@ void DeskSlot::Initialize(RocketPartType rocketPartType, int level) {
         for (RocketPart* p : Parts)
             if (p) p->gameObject()->SetActive(false);
     }
+}
+
+void DeskSlot::LootBoxSpawn() {
+    slotState = RocketPartType::LootBox;
+    if (lootBox) lootBox->gameObject()->SetActive(true);
+    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
+}
+
+void DeskSlot::VipLootBoxSpawn() {
+    slotState = RocketPartType::VipLootBox;
+    if (vipLootBox) vipLootBox->gameObject()->SetActive(true);
+    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A cell of the desk: holds one of its three part objects, a loot box, a VIP box, or nothing.
 #include "engine/Canvas.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 class DeskSlot : public Slot {
 public:
@@ -9,5 +9,9 @@ public:
 
     /// Shows `kind` at `level`; a kind without a part object hides all three parts.
     void Initialize(RocketPartType rocketPartType, int level) override;
+    /// Puts a loot box into this slot and saves the desk.
+    void LootBoxSpawn();
+    /// Puts a VIP loot box into this slot and saves the desk.
+    void VipLootBoxSpawn();
     void Awake() override;
 };

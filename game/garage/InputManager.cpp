@@ -12,17 +12,18 @@
 #include "engine/Math.h"
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/RocketPart.h"
+#include "game/rules/DeskRules.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/RocketPart.h"
 #include "game/garage/RocketPartDetector.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
-#include "game/garage/Slot.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/RocketSlot.h"
+#include "game/rocket/Slot.h"
 #include "game/rules/DeskRules.h"
 #include "game/core/Strings.h"
 
@@ -164,9 +165,9 @@ void InputManager::Drag() {
     if (!rocketPartDetector) return;
     // Over no slot at all the part and its target stay as they were, so a release beside the
     // desk still drops onto the slot last passed over.
-    const Vec3 deskHit = rocketPartDetector->DetectOtherDeskSlot();
+    const Vec3 deskHit = rocketPartDetector->DetectOtherDeskSlot(grab);
     if (deskHit != Vec3(0)) return;
-    rocketPartDetector->DetectRocketSlot();
+    rocketPartDetector->DetectRocketSlot(grab);
 }
 
 void InputManager::Drop() {

@@ -1,7 +1,7 @@
 #include "game/garage/ModuleHighlight.h"
 
 #include "engine/GameObject.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/RocketPart.h"
 
 int ModuleHighlight::PartLevel() const {
     return part ? part->Level() : 0;

@@ -5,14 +5,12 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "game/core/EventManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/InputManager.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/RocketSlot.h"
 
 using engine::RaycastHit;
 using engine::Vec3;
@@ -27,11 +25,6 @@ T* SlotOf(const RaycastHit& hit) {
 }
 
 }  // namespace
-
-void RocketPartDetector::Awake() {
-    auto* m = InstanceManager::Managers::instance;
-    inputManager = m && m->inputManager ? m->inputManager : GetComponent<InputManager>();
-}
 
 engine::Camera* RocketPartDetector::Camera() const {
     return cam ? cam : engine::Camera::main();
@@ -78,8 +71,7 @@ RocketPart* RocketPartDetector::GrabRocketPart() {
     return part;
 }
 
-Vec3 RocketPartDetector::DetectOtherDeskSlot() {
-    RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
+Vec3 RocketPartDetector::DetectOtherDeskSlot(RocketPart* grab) {
     RaycastHit hit;
     if (!grab || !Cast(rayDetectOffset, deskSlotLayer, hit, grab)) return Vec3(0);
     if (auto* desk = SlotOf<DeskSlot>(hit); desk && desk != grab->mySlot)
@@ -92,8 +84,7 @@ Vec3 RocketPartDetector::DetectOtherDeskSlot() {
     return hit.point;
 }
 
-Vec3 RocketPartDetector::DetectRocketSlot() {
-    RocketPart* grab = inputManager ? inputManager->Grab() : nullptr;
+Vec3 RocketPartDetector::DetectRocketSlot(RocketPart* grab) {
     RaycastHit hit;
     if (!grab || !Cast(rayDetectOffset, rocketSlotLayer, hit, grab)) return Vec3(0);
     auto* mount = SlotOf<RocketSlot>(hit);

@@ -5,7 +5,6 @@
 #include "engine/Math.h"
 #include "engine/Ray.h"
 
-class InputManager;
 class RocketPart;
 
 namespace engine {
@@ -14,7 +13,6 @@ class Camera;
 
 class RocketPartDetector : public engine::Component {
 public:
-    InputManager* inputManager = nullptr;
     /// Screen pixels added to the pointer while a part is held, so it shows beside the finger.
     engine::Vec3 rayDetectOffset{0, 0, 0};
     int rocketPartLayer = 0;  // grabbable parts and desk slots
@@ -25,13 +23,12 @@ public:
 
     /// The part under the pointer that may be picked up, or null; opens a touched box.
     RocketPart* GrabRocketPart();
-    /// Moves the held part over the desk slot under the pointer and makes that slot its
-    /// target; returns the hit point, or the zero vector when no desk slot was hit.
-    engine::Vec3 DetectOtherDeskSlot();
+    /// Moves the held part `grab` over the desk slot under the pointer and makes that slot its
+    /// target; returns the hit point, or the zero vector when no desk slot was hit (or no part
+    /// is held).
+    engine::Vec3 DetectOtherDeskSlot(RocketPart* grab);
     /// The same over the rocket's mounts.
-    engine::Vec3 DetectRocketSlot();
-
-    void Awake() override;
+    engine::Vec3 DetectRocketSlot(RocketPart* grab);
 
 private:
     // The nearest hit through the pointer plus `screenOffset`, passing through `ignore` (the

@@ -6,11 +6,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/economy/EconomyData.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/rules/DeskRules.h"
 
 using Orrinth::Core::Bind;
@@ -52,13 +51,13 @@ void SellSlot::Sell(int level) {
     if (!CockpitManager::Instance) engine::Log::Warn("SellSlot: no cockpit; the part sold for 0");
     const int cost = CockpitManager::Instance ? CockpitManager::Instance->AddPartCost() : 0;
     const long long price =
-        rules::SellPrice(level, spawnLevel, cost, EconomyData::Shared().EarningsTuning().sellShare);
+        rules::SellPrice(level, spawnLevel, cost, sellShare);
     if (GarageLinks::showSellPopup) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);
     }
-    if (CurrencyManager::Instance)
-        CurrencyManager::Instance->IncreaseCurrency(price, false);
+    if (auto* money = CurrencyManager::Instance)
+        money->IncreaseCurrency(price, false);
     else
         engine::Log::Warn("SellSlot: no currency manager; the sale paid nothing");
     EventManager::OnRocketModuleChanged.Raise();

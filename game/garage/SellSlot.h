@@ -3,10 +3,12 @@
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 class SellSlot : public Slot {
 public:
+    /// Share of a part's price paid back on a sale (economy.json "sellShare"; the scene sets it).
+    double sellShare = 0.8;
     SellSlot() { slotState = RocketPartType::Sell; }
 
     engine::Transform* animationCanvas = nullptr;

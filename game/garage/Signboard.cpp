@@ -5,7 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 #include "game/garage/InputManager.h"
 #include "game/planets/Planet.h"
 #include "game/core/Strings.h"

@@ -1,10 +1,10 @@
 #include "game/garage/SlotHighlight.h"
 
-#include "engine/Material.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/MeshRenderer.h"
-#include "game/garage/RocketPart.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/RocketPart.h"
+#include "game/rocket/Slot.h"
 
 void SlotHighlight::Awake() {
     if (!plate) plate = GetComponent<engine::MeshRenderer>();

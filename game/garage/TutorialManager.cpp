@@ -7,23 +7,23 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
-#include "engine/Graphic.h"
-#include "engine/MeshRenderer.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneLookup.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/core/Strings.h"
 
@@ -266,6 +266,8 @@ void TutorialManager::OnEnable() {
     EventManager::OnGameStarted += Bind<&TutorialManager::OnGameStartedHandler>(this);
     EventManager::OnRocketSpawned += Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
     EventManager::OnLiftOff += Bind<&TutorialManager::OnLiftOffHandler>(this);
+    EventManager::OnRocketLiftedOff += Bind<&TutorialManager::OnRocketLiftedOffHandler>(this);
+    EventManager::OnHeatAlert += Bind<&TutorialManager::OnHeatAlertHandler>(this);
     EventManager::OnGameSucceeded += Bind<&TutorialManager::OnGameSucceededHandler>(this);
     EventManager::OnRocketStartLanding += Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
     EventManager::OnFuelEmpty += Bind<&TutorialManager::OnFuelEmptyHandler>(this);
@@ -276,6 +278,8 @@ void TutorialManager::OnDisable() {
     EventManager::OnGameStarted -= Bind<&TutorialManager::OnGameStartedHandler>(this);
     EventManager::OnRocketSpawned -= Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
     EventManager::OnLiftOff -= Bind<&TutorialManager::OnLiftOffHandler>(this);
+    EventManager::OnRocketLiftedOff -= Bind<&TutorialManager::OnRocketLiftedOffHandler>(this);
+    EventManager::OnHeatAlert -= Bind<&TutorialManager::OnHeatAlertHandler>(this);
     EventManager::OnGameSucceeded -= Bind<&TutorialManager::OnGameSucceededHandler>(this);
     EventManager::OnRocketStartLanding -= Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
     EventManager::OnFuelEmpty -= Bind<&TutorialManager::OnFuelEmptyHandler>(this);
@@ -576,6 +580,22 @@ void TutorialManager::OnLiftOffHandler() {
     if (TutorialState() != S::Go) return;
     SwitchTutorialState(SaveManager::GetInt(SaveManager::LiftOff, 0) != 0 ? S::Swerve
                                                                           : S::HoldForSpeed);
+}
+
+// The rocket tells its lift-off before it counts the flight, so the first flight teaches the
+// boost and later ones the steering, whichever of the lift-off's listeners runs first.
+void TutorialManager::OnRocketLiftedOffHandler(bool isFirstFlight) {
+    if (TutorialState() != S::Go) return;
+    SwitchTutorialState(isFirstFlight ? S::HoldForSpeed : S::Swerve);
+}
+
+// While the heat alert shows, the boost lesson says to let go; once it clears, to hold again.
+void TutorialManager::OnHeatAlertHandler(bool isAlertShown, float) {
+    const TutorialStates state = TutorialState();
+    if (isAlertShown && state == S::HoldForSpeed)
+        SwitchTutorialState(S::Release);
+    else if (!isAlertShown && state == S::Release)
+        SwitchTutorialState(S::HoldForSpeed);
 }
 
 void TutorialManager::OnGameSucceededHandler() {

@@ -74,6 +74,8 @@ public:
     void OnGameStartedHandler();
     void OnRocketSpawnedHandler(RocketController* rocketController);
     void OnLiftOffHandler();
+    void OnRocketLiftedOffHandler(bool isFirstFlight);
+    void OnHeatAlertHandler(bool isAlertShown, float maxHeatTreshHold);
     void OnGameSucceededHandler();
     void OnRocketStartLandingHandler(Planet* planet, RocketController* rocketController);
     void OnFuelEmptyHandler();

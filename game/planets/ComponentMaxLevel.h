@@ -1,6 +1,6 @@
 #pragma once
 // The highest part level of one part kind that a planet announces to the player.
-#include "game/garage/ComponentType.h"
+#include "game/rocket/ComponentType.h"
 
 struct ComponentMaxLevel {
     ComponentType componentType = ComponentType::Booster;

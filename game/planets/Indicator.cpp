@@ -15,7 +15,7 @@
 #include "game/economy/UserLevel.h"
 #include "game/flight/Collectable.h"
 #include "game/flight/RocketController.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/HeatShieldController.h"
 #include "game/rules/CollectRules.h"
 
 using Orrinth::Core::Bind;

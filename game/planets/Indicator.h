@@ -23,13 +23,14 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "game/flight/CollectablePointer.h"
 #include "game/flow/GameState.h"
 #include "game/rules/CollectRules.h"
 
 class Collectable;
 class RocketController;
 
-class Indicator : public engine::Component {
+class Indicator : public CollectablePointer {
 public:
     static constexpr float kMinDotTolerance = 0.95f;
     static constexpr float kMaxDotTolerance = 0.999f;
@@ -95,17 +96,17 @@ public:
     engine::Vec3 dir{0, 1, 0};
     float dot = 0, dist = 0, alpha = 0;
 
-    /// Whether the pointer shows its item on course (green).
-    bool IsCorrect() const { return isCorrect; }
+    /// Whether the rocket's nose points at the item.
+    bool IsCorrect() const override { return isCorrect; }
     /// The player level the collection bound uses: the shown level (stored level + 1).
     static int PlayerLevel();
 
     /// Gives the pointer its item and the rocket.
-    void SetTargetAndRocket(Collectable* target, RocketController* rocket);
+    void SetTargetAndRocket(Collectable* target, RocketController* rocket) override;
     /// Back to red: stops the glow and clears the course flag when it was set.
-    void DefaultIndicatorColor();
+    void DefaultIndicatorColor() override;
     /// Collects the item now (as on reaching it on course).
-    void Collect();
+    void Collect() override;
     /// The centre of a pointer box of half size `half` on the screen ring around `rocket`
     /// toward `dir`: on the border of the rocket box grown by `half` + `margin` (each half side
     /// at least `minRadius`), kept inside `screen` and off every box in `avoid`; when the spot in

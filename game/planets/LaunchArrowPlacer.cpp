@@ -7,10 +7,10 @@
 #include "engine/MeshRenderer.h"
 #include "engine/VirtualCamera.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/HeatShieldController.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

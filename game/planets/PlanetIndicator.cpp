@@ -10,10 +10,10 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/flow/Managers.h"
 #include "game/planets/Planet.h"
 #include "game/core/Strings.h"
 

@@ -13,7 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game/flight/PlanetData.h"
-#include "game/garage/ComponentType.h"
+#include "game/rocket/ComponentType.h"
 
 class ClaimArcController;
 class ModuleDataSO;

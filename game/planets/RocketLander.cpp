@@ -7,12 +7,12 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
+#include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/planets/Planet.h"
-#include "game/core/SaveTransaction.h"
 
 using engine::Quat;
 using engine::Time;
@@ -120,7 +120,7 @@ engine::Routine RocketLander::PlanetLanding() {
 void RocketLander::Touchdown() {
     _landingRoutine = {};
     EventManager::OnLiftOffParticle.Raise();
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneManagers();
     if (m) LandShake(m->cameraController);
     const int planetIndex = _targetPlanet ? _targetPlanet->Data().index : 0;
     RocketController* rc = _rc;
@@ -131,6 +131,7 @@ void RocketLander::Touchdown() {
             // Every landing reward (planet, level, earnings, merged boosters) in one commit.
             SaveTransaction tx;
             EventManager::OnRocketLandedPlanet.Raise(rc, planetIndex);
+            // The lander may be gone when the call runs: ask the locator itself.
             auto* managers = InstanceManager::Managers::instance;
             if (!managers || !managers->planetManager || !managers->scoreManager) return;
             // The planet manager has advanced during the raise: carry the high score into
@@ -149,4 +150,9 @@ void RocketLander::Touchdown() {
         },
         /*ignoreTimeScale=*/true);
     _announceCall->SetLink(this);
+}
+
+InstanceManager::Managers* RocketLander::SceneManagers() const {
+    if (!_level) _level = InstanceManager::Managers::instance;
+    return _level.get();
 }

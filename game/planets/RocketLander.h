@@ -5,8 +5,13 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+
+namespace InstanceManager {
+class Managers;
+}
 
 class Planet;
 class RocketController;
@@ -43,6 +48,9 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The level scene's managers, found once through the locator and kept while they live.
+    InstanceManager::Managers* SceneManagers() const;
+    mutable engine::Ref<InstanceManager::Managers> _level;
     engine::Routine PlanetLanding();
     void Touchdown();
 

@@ -9,8 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/core/EventManager.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/SettingsBoolElement.h"
 

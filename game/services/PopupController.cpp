@@ -5,7 +5,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 
 using Orrinth::Manager::EventManager;
 

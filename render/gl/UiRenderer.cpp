@@ -26,23 +26,34 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec3 aField;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out vec4 vOutline;
+out vec3 vField;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vOutline = aOutline;
+    vField = aField;
     gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
 }
 )";
 
+// Glyphs are distance fields (0.5 on the outline, more inside): the edge is smoothed over about
+// a screen pixel at any scale; vField holds the edge, the outline's width beyond it and an extra
+// softness (shadows), all in field units.
 const char* kUiRendererFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in vec4 vOutline;
+in vec3 vField;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 uniform vec2 uGlyphSize;
@@ -50,7 +61,14 @@ uniform vec2 uSpriteSize;
 out vec4 outColor;
 void main() {
     if (vMode > 0.5) {
-        outColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv / uGlyphSize).r);
+        float d = texture(uGlyphs, vUv / uGlyphSize).r;
+        float aa = max(fwidth(d) * 0.7, vField.z);
+        float fill = vColor.a * smoothstep(vField.x - aa, vField.x + aa, d);
+        float edge = vField.x - vField.y;
+        float line = vOutline.a * smoothstep(edge - aa, edge + aa, d) * (1.0 - fill);
+        float a = fill + line;
+        vec3 rgb = a > 0.0 ? (vColor.rgb * fill + vOutline.rgb * line) / a : vColor.rgb;
+        outColor = vec4(rgb, a);
     } else {
         outColor = texture(uSprites, vUv / uSpriteSize) * vColor;
     }
@@ -88,6 +106,10 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(40));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(56));
     glBindVertexArray(0);
 
     glGenTextures(1, &_spriteTex);
@@ -130,6 +152,13 @@ void UiRenderer::PaintPendingIcons() {
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
+    CollectOverlay(engine);
+    if (_verts.empty()) return;
+    Submit(width, height, false);
+}
+
+void UiRenderer::CollectOverlay(engine::Engine& engine) {
+    PruneLayouts();
     _verts.clear();
     _world = false;
     _z = 0;
@@ -145,8 +174,6 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     for (engine::Canvas* c : canvases) Walk(c->transform());
     _lastGlyphs = _glyphsThisFrame;
     _lastFallbacks = _fallbacksThisFrame;
-    if (_verts.empty()) return;
-    Submit(width, height, false);
 }
 
 void UiRenderer::FindRootCanvases(engine::Engine& engine) {
@@ -213,6 +240,8 @@ namespace {
 // A world canvas whose own size on screen is below this share of the readable size is not
 // drawn; it fades in up to the second share.
 constexpr float kWorldHiddenRatio = 0.3f;
+// The share of the text size setting's growth that labels in the scene take.
+constexpr float kWorldSizeShare = 0.5f;
 constexpr float kWorldShownRatio = 0.45f;
 
 }  // namespace
@@ -287,11 +316,9 @@ const std::vector<UiRenderer::WorldLabel>& UiRenderer::CollectWorld(engine::Engi
             if (!(ratio > kWorldHiddenRatio)) continue;
             const float alpha = std::clamp(
                 (ratio - kWorldHiddenRatio) / (kWorldShownRatio - kWorldHiddenRatio), 0.f, 1.f);
+            // Glyphs are distance fields: any size draws from the same raster, so the size
+            // follows the camera smoothly.
             pixels = std::max(pixels, minEm / smallest);
-            // Sizes in steps of about 6 %: a camera that moves rasterises a few glyph sizes,
-            // not a new one every frame.
-            const float steps = std::ceil(std::log2(pixels * smallest) * 12.f - 1e-3f);
-            pixels = std::exp2(steps / 12.f) / smallest;
             // The depth a little towards the camera, so a label on a face is not hidden by it.
             const Vec3 toEye = eye - origin;
             const float dist = glm::length(toEye);
@@ -357,7 +384,7 @@ void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, fl
     const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1 + skew, y1),
                p01 = f.Map(x0 + skew, y1);
     auto v = [&](Vec2 p, float u, float w) {
-        _verts.push_back({p.x, p.y, _z, u, w, c.r, c.g, c.b, c.a, mode});
+        _verts.push_back({p.x, p.y, _z, u, w, c.r, c.g, c.b, c.a, mode, 0, 0, 0, 0, 0, 0, 0});
     };
     v(p00, u0, v0), v(p10, u1, v0), v(p11, u1, v1);
     v(p00, u0, v0), v(p11, u1, v1), v(p01, u0, v1);
@@ -366,7 +393,8 @@ void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, fl
 void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
     for (int i = 0; i < 3; ++i) {
         Vec2 s = f.Map(p[i].x, p[i].y);
-        _verts.push_back({s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0});
+        _verts.push_back(
+            {s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0, 0, 0});
     }
 }
 
@@ -493,6 +521,52 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
             Quad(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c, 0);
 }
 
+const UiRenderer::CachedLayout& UiRenderer::LayoutOf(engine::Text& text, engine::Vec2 rect) {
+    CachedLayout& c = _layouts[&text];
+    // Labels standing in the scene (levels on the desk and the rocket) sit close together and
+    // already keep a readable size on every screen: they take half the setting's growth, so a
+    // full desk's labels stay apart.
+    const float setting = engine::Text::sizeScale;
+    const float scale = _world ? 1 + (setting - 1) * kWorldSizeShare : setting;
+    if (c.built && c.text == text.text && c.fontSize == text.fontSize && c.color == text.color &&
+        c.richText == text.richText && c.alignment == text.alignment && c.rect == rect &&
+        c.sizeScale == scale && c.generation == _glyphs->generation()) {
+        c.usedFrame = _frame;
+        return c;
+    }
+    c.built = true;
+    c.text = text.text;
+    c.fontSize = text.fontSize;
+    c.color = text.color;
+    c.richText = text.richText;
+    c.alignment = text.alignment;
+    c.rect = rect;
+    c.sizeScale = scale;
+    c.usedFrame = _frame;
+    c.runs = text.Parse();
+    c.plain.clear();  // made again when a world label asks for it
+    c.layout = TextLayout::LayoutScaled(c.runs, text.fontSize, text.alignment, rect, 1.f, *_glyphs,
+                                        scale, true, &c.appliedScale);
+    // The atlas may have started over while this layout was made: it then holds these glyphs.
+    c.generation = _glyphs->generation();
+    c.largest = c.smallest = 0;
+    for (const engine::TextRun& run : c.runs) {
+        c.largest = std::max(c.largest, run.fontSize);
+        if (run.text.find_first_not_of(' ') != std::string::npos &&
+            (c.smallest == 0 || run.fontSize < c.smallest))
+            c.smallest = run.fontSize;
+    }
+    ++_layoutsBuilt;
+    return c;
+}
+
+void UiRenderer::PruneLayouts() {
+    ++_frame;
+    if (_frame % 120 != 0) return;
+    for (auto it = _layouts.begin(); it != _layouts.end();)
+        it = _frame - it->second.usedFrame > 120 ? _layouts.erase(it) : std::next(it);
+}
+
 void UiRenderer::DrawText(engine::Text& text) {
     engine::RectTransform* rt = text.rectTransform();
     if (text.text.empty() || (!rt && !_world)) return;
@@ -518,45 +592,81 @@ void UiRenderer::DrawText(engine::Text& text) {
     }
     const float ppu = glm::length(f.ax);
     if (!(ppu > 1e-4f) || !std::isfinite(ppu)) return;
-    const auto runs = text.Parse();
-    TextLayoutResult layout =
-        TextLayout::Layout(runs, text.fontSize, text.alignment, {r.width, r.height}, ppu, *_glyphs);
+    const CachedLayout& cached = LayoutOf(text, {r.width, r.height});
+    const TextLayoutResult& layout = cached.layout;
     _fallbacksThisFrame += static_cast<size_t>(layout.fallbackGlyphs);
     if (_world && !layout.quads.empty()) {
         // A dark plate under the glyphs, so the label reads over sky, metal and the desk alike.
         float x0 = layout.quads[0].x0, x1 = layout.quads[0].x1;
         float y0 = layout.quads[0].y0, y1 = layout.quads[0].y1;
-        float em = 0;
         for (const GlyphQuad& q : layout.quads) {
             x0 = std::min(x0, q.x0), x1 = std::max(x1, q.x1);
             y0 = std::min(y0, q.y0), y1 = std::max(y1, q.y1);
         }
-        for (const engine::TextRun& run : runs) em = std::max(em, run.fontSize);
+        const float em = cached.largest * cached.appliedScale;
         const float padY = 0.2f * em, padX = 0.35f * em;
         Plate(f, x0 - padX, y0 - padY, x1 + padX, y1 + padY,
               {0.06f, 0.08f, 0.14f, 0.62f * groupAlpha * text.tint.a});
         WorldLabel label;
         label.text = &text;
-        label.plain = text.PlainText();
+        if (cached.plain.empty()) cached.plain = text.PlainText();
+        label.plain = cached.plain;
         label.centre = f.Map((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
         label.size = {glm::length(f.ax) * (x1 - x0), glm::length(f.ay) * (y1 - y0)};
-        float smallest = 0;
-        for (const engine::TextRun& run : runs)
-            if (run.text.find_first_not_of(' ') != std::string::npos &&
-                (smallest == 0 || run.fontSize < smallest))
-                smallest = run.fontSize;
-        label.minEmPixels = smallest * ppu;
+        label.minEmPixels = cached.smallest * cached.appliedScale * ppu;
         label.depth = _depth;
         label.glyphs = layout.quads.size();
         _worldLabels.push_back(std::move(label));
     }
+
+    // Field units: the distance field holds kStepsPerTexel / 255 per texel of its raster.
+    constexpr float kUnitPerTexel = GlyphAtlas::kStepsPerTexel / 255.f;
+    constexpr float kMaxReach = static_cast<float>(GlyphAtlas::kSpread) - 1.f;  // texels
+    const engine::TextEffects& fx = text.effects;
+    const Color tint{text.tint.r, text.tint.g, text.tint.b, text.tint.a * groupAlpha};
+    const bool outlined = fx.outlineColor.a > 0.002f && fx.outlineWidth > 0;
+    const bool shadowed = fx.shadowColor.a > 0.002f;
+    auto glyph = [&](const GlyphQuad& q, float dx, float dy, const Color& fill,
+                     const Color& outline, float soft) {
+        // Screen pixels per em and raster texels per screen pixel for this run.
+        const float emPixels = std::max(q.em * ppu, 1e-3f);
+        const float texelsPerPixel = static_cast<float>(GlyphAtlas::kRasterSize) / emPixels;
+        float reach = 0;  // the outline's width, texels
+        if (outline.a > 0.002f)
+            reach = std::min(std::max(fx.outlineWidth * emPixels, 1.f) * texelsPerPixel, kMaxReach);
+        const float edge = 0.5f - (q.bold ? 0.6f * kUnitPerTexel : 0.f);
+        const float softness =
+            std::min(soft * static_cast<float>(GlyphAtlas::kRasterSize), kMaxReach) * kUnitPerTexel;
+        const float x0 = q.x0 - q.pad + dx, x1 = q.x1 + q.pad + dx;
+        const float y0 = q.y0 - q.pad + dy, y1 = q.y1 + q.pad + dy;
+        const float skew = q.italic ? 0.2f * (y1 - y0) : 0.f;
+        const size_t first = _verts.size();
+        Quad(f, x0, y0, x1, y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), fill, 1,
+             skew);
+        for (size_t v = first; v < _verts.size(); ++v) {
+            Vertex& vx = _verts[v];
+            vx.or_ = outline.r, vx.og = outline.g, vx.ob = outline.b, vx.oa = outline.a;
+            vx.edge = edge, vx.outline = reach * kUnitPerTexel, vx.soft = softness;
+        }
+    };
+    auto times = [](const Color& a, const Color& b) {
+        return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+    };
+    if (shadowed) {
+        // The whole label's shadow first, so no glyph's shadow falls on its neighbour.
+        for (const GlyphQuad& q : layout.quads) {
+            const Color sc = times(fx.shadowColor, Color{1, 1, 1, q.color.a * tint.a});
+            if (sc.a <= 0.002f) continue;
+            glyph(q, fx.shadowOffset.x * q.em, fx.shadowOffset.y * q.em, sc,
+                  outlined ? sc : Color{0, 0, 0, 0}, fx.shadowSoftness);
+        }
+    }
     for (const GlyphQuad& q : layout.quads) {
-        Color c{q.color.r * text.tint.r, q.color.g * text.tint.g, q.color.b * text.tint.b,
-                q.color.a * text.tint.a * groupAlpha};
+        const Color c = times(q.color, tint);
         if (c.a <= 0.002f) continue;
-        const float skew = q.italic ? 0.2f * (q.y1 - q.y0) : 0.f;
-        Quad(f, q.x0, q.y0, q.x1, q.y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), c,
-             1, skew);
+        const Color oc = outlined ? times(fx.outlineColor, Color{1, 1, 1, q.color.a * tint.a})
+                                  : Color{0, 0, 0, 0};
+        glyph(q, 0, 0, c, oc, 0);
         ++_glyphsThisFrame;
     }
 }

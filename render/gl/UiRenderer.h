@@ -2,8 +2,10 @@
 // Draws the overlay UI: every enabled root overlay canvas by sortingOrder, its widgets in tree
 // order (parents below children). Images are sprites from the SpriteAtlas (9-sliced when the
 // sprite has a border) with horizontal, vertical and radial fills; labels are laid out by
-// TextLayout over the GlyphAtlas. Colours come from Graphic::drawColor (button states, canvas
-// group alpha). Everything is batched into one vertex buffer drawn in submission order.
+// TextLayout over the GlyphAtlas's distance fields, once per change of their text, style, size,
+// rectangle or the text size setting, and drawn with their outline and shadow (Text::effects).
+// Colours come from Graphic::drawColor (button states, canvas group alpha). Everything is
+// batched into one vertex buffer drawn in submission order.
 //
 // World-space canvases (labels on desk parts and rocket mounts, the signboard, the best-flight
 // marker) are drawn into the 3D scene by DrawWorld, before the overlay: each canvas stands
@@ -15,13 +17,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Text.h"
 #include "render/gl/Gl.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/gl/SpriteAtlas.h"
 #include "render/text/GlyphAtlas.h"
+#include "render/text/TextLayout.h"
 
 namespace engine {
 class Canvas;
@@ -42,6 +47,11 @@ public:
     /// Draws every overlay canvas of the engine over a `width` x `height` framebuffer.
     void Draw(engine::Engine& engine, int width, int height);
 
+    /// Builds the overlay's vertices without drawing them (no GL calls; Draw submits them).
+    void CollectOverlay(engine::Engine& engine);
+    /// Vertices built by the last CollectOverlay or CollectWorld.
+    size_t vertexCount() const { return _verts.size(); }
+
     SpriteAtlas& sprites() { return _sprites; }
     GlyphAtlas& glyphs() { return *_glyphs; }
     /// The sprite atlas texture (particles use its glow sprite).
@@ -56,6 +66,8 @@ public:
     /// Glyph quads drawn in the last frame, overlay and world (tests and the demo check text
     /// shows).
     size_t lastGlyphCount() const { return _lastGlyphs + _lastWorldGlyphs; }
+    /// Label layouts built so far (a label is laid out again only when it changed).
+    size_t layoutsBuilt() const { return _layoutsBuilt; }
     /// Characters of the last frame that the game's font lacked (drawn by a fallback or '?').
     size_t lastFallbackCount() const { return _lastFallbacks + _lastWorldFallbacks; }
 
@@ -83,8 +95,30 @@ private:
     struct Vertex {
         float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
-        float mode;  // 0 sprite, 1 glyph coverage
+        float mode;                 // 0 sprite, 1 glyph distance field
+        float or_, og, ob, oa;      // a glyph's outline colour
+        float edge, outline, soft;  // a glyph's edge, outline width and softness (field units)
     };
+    /// A label's layout, kept while its text, style, size, rectangle and the text size setting
+    /// stay the same.
+    struct CachedLayout {
+        bool built = false;
+        std::string text;
+        float fontSize = 0;
+        engine::Color color;
+        bool richText = true;
+        engine::TextAlignment alignment{};
+        engine::Vec2 rect{0};
+        float sizeScale = 1, appliedScale = 1;
+        uint64_t generation = 0, usedFrame = 0;
+        std::vector<engine::TextRun> runs;
+        TextLayoutResult layout;
+        mutable std::string plain;  // the characters shown (world labels), filled on first need
+        float largest = 0, smallest = 0;  // the runs' font sizes (smallest with visible text)
+    };
+    const CachedLayout& LayoutOf(engine::Text& text, engine::Vec2 rect);
+    /// Forgets the layouts of labels not drawn for a while (once every 120 passes).
+    void PruneLayouts();
     struct Frame;  // the mapping of one widget's local rectangle to the screen
     void Walk(engine::Transform* t);
     void DrawImage(engine::Image& image);
@@ -108,6 +142,9 @@ private:
     SpriteAtlas _sprites;
     std::unique_ptr<GlyphAtlas> _glyphs;
     std::vector<Vertex> _verts;
+    std::unordered_map<const engine::Text*, CachedLayout> _layouts;
+    uint64_t _frame = 0;
+    size_t _layoutsBuilt = 0;
     size_t _lastGlyphs = 0, _glyphsThisFrame = 0;
     size_t _lastFallbacks = 0, _fallbacksThisFrame = 0;
     size_t _lastWorldGlyphs = 0, _lastWorldFallbacks = 0;

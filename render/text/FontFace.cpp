@@ -87,4 +87,28 @@ void FontFace::Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
     stbtt_MakeGlyphBitmap(&_impl->info, out.data(), w, h, w, scale, scale, glyph);
 }
 
+bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float perPixel,
+                            std::vector<uint8_t>& out, GlyphMetrics& box) const {
+    out.clear();
+    if (!_loaded || glyph == 0) return false;
+    const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&_impl->info, scale, glyph, padding, 128, perPixel, &w, &h, &xoff, &yoff);
+    if (!sdf) return false;
+    if (w > 0 && h > 0) out.assign(sdf, sdf + static_cast<size_t>(w) * static_cast<size_t>(h));
+    stbtt_FreeSDF(sdf, nullptr);
+    if (out.empty()) return false;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
+    box.glyph = glyph;
+    box.advance = adv * scale;
+    // stb's offsets are y down from the pen to the top-left texel.
+    box.x0 = xoff;
+    box.x1 = xoff + w;
+    box.y1 = -yoff;
+    box.y0 = -(yoff + h);
+    return true;
+}
+
 }  // namespace render

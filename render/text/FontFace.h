@@ -1,6 +1,7 @@
 #pragma once
 // One TrueType font file (or one face of a collection) read through stb_truetype: glyph
-// lookup, metrics and coverage bitmaps. GL-free, so layout can be tested without a window.
+// lookup, metrics, coverage bitmaps and distance fields. GL-free, so layout can be tested without a
+// window.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ public:
     /// Renders a glyph's 8-bit coverage (w x h, rows top to bottom) for Metrics' box.
     void Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
                    std::vector<uint8_t>& out) const;
+
+    /// A glyph's signed distance field at a pixel height: `padding` pixels of margin around
+    /// its box, 128 on the outline, `perPixel` steps per pixel of distance (more inside).
+    /// `box` is the box with the margin, relative to the pen (pixels, y up); rows top to
+    /// bottom. False (and nothing written) for an empty glyph.
+    bool RasterizeSdf(int glyph, float pixelHeight, int padding, float perPixel,
+                      std::vector<uint8_t>& out, GlyphMetrics& box) const;
 
 private:
     struct Impl;

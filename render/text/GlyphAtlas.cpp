@@ -55,23 +55,17 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault() {
     return std::make_unique<GlyphAtlas>(full, 0);
 }
 
-int GlyphAtlas::RasterSize(float pixelSize) {
-    if (!std::isfinite(pixelSize)) return 4;
-    return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 160);
-}
-
 void GlyphAtlas::LineMetrics(float pixelSize, float& ascent, float& descent, float& lineHeight) {
     float gap = 0;
     _primary.VerticalMetrics(pixelSize, ascent, descent, gap);
     lineHeight = ascent - descent + gap;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(uint32_t codepoint, float pixelSize) {
-    const int size = RasterSize(pixelSize);
-    const uint64_t key = (static_cast<uint64_t>(codepoint) << 8) | static_cast<uint64_t>(size);
-    auto it = _glyphs.find(key);
+const AtlasGlyph& GlyphAtlas::Get(uint32_t codepoint) {
+    auto it = _glyphs.find(codepoint);
     if (it != _glyphs.end()) return it->second;
 
+    constexpr float size = static_cast<float>(kRasterSize);
     const FontFace* face = &_primary;
     // Undecodable text (U+FFFD) shows as '?' like any character no font has.
     int glyph = codepoint == 0xFFFD ? 0 : _primary.FindGlyph(codepoint);
@@ -92,24 +86,26 @@ const AtlasGlyph& GlyphAtlas::Get(uint32_t codepoint, float pixelSize) {
     }
     AtlasGlyph g;
     g.fallback = fallback;
-    GlyphMetrics m = face->Metrics(glyph, static_cast<float>(size));
+    GlyphMetrics m = face->Metrics(glyph, size);
     if (blank && glyph == 0) m.advance = size * (codepoint == 0x3000 ? 1.f : 0.3f);
     g.advance = m.advance;
-    const int w = m.x1 - m.x0, h = m.y1 - m.y0;
-    if (glyph != 0 && w > 0 && h > 0) {
+    std::vector<uint8_t> field;
+    GlyphMetrics box;
+    if (glyph != 0 && face->RasterizeSdf(glyph, size, kSpread, kStepsPerTexel, field, box)) {
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
         int x = 0, y = 0;
-        if (Place(w, h, x, y)) {
-            std::vector<uint8_t> bitmap;
-            face->Rasterize(glyph, static_cast<float>(size), m, bitmap);
+        if (w > 2 * kSpread && h > 2 * kSpread && Place(w, h, x, y)) {
             for (int row = 0; row < h; ++row)
-                std::copy_n(&bitmap[static_cast<size_t>(row) * w], w,
-                            &_pixels[static_cast<size_t>(y + row) * _width + x]);
-            g.x0 = m.x0, g.y0 = m.y0, g.x1 = m.x1, g.y1 = m.y1;
+                std::copy_n(&field[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
+                            &_pixels[static_cast<size_t>(y + row) * static_cast<size_t>(_width) +
+                                     static_cast<size_t>(x)]);
+            g.x0 = box.x0 + kSpread, g.x1 = box.x1 - kSpread;
+            g.y0 = box.y0 + kSpread, g.y1 = box.y1 - kSpread;
             g.tx = x, g.ty = y;
             ++_version;
         }
     }
-    return _glyphs.emplace(key, g).first->second;
+    return _glyphs.emplace(codepoint, g).first->second;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
@@ -122,13 +118,14 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
         }
         if (_shelfY + h + kPad <= _height) break;
         if (_height >= kMaxHeight) {
-            // Full at the largest size: start over; glyphs of this frame are rasterised again.
+            // Full at the largest size: start over; glyphs still shown are rasterised again.
             engine::Log::Warn("glyph atlas is full; it is cleared and refilled");
             _glyphs.clear();
             std::fill(_pixels.begin(), _pixels.end(), 0);
             _shelfX = _shelfY = kPad;
             _shelfH = 0;
             ++_version;
+            ++_generation;
             continue;
         }
         Grow();

@@ -85,8 +85,8 @@ TextLayoutResult TextLayout::Layout(const std::vector<engine::TextRun>& runs, fl
                                     engine::TextAlignment alignment, engine::Vec2 rectSize,
                                     float pixelsPerUnit, GlyphAtlas& atlas, bool wrap) {
     TextLayoutResult result;
+    // The layout is the same at every screen scale; a label scaled away draws nothing.
     if (!(pixelsPerUnit > 1e-4f) || !std::isfinite(pixelsPerUnit)) return result;
-    const float ppu = pixelsPerUnit;
 
     // Logical lines (explicit breaks), each a list of characters.
     int lastLine = 0;
@@ -94,12 +94,11 @@ TextLayoutResult TextLayout::Layout(const std::vector<engine::TextRun>& runs, fl
     std::vector<std::vector<Item>> logical(static_cast<size_t>(lastLine) + 1);
     for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
         const auto& r = runs[ri];
-        const float px = r.fontSize * ppu;
+        const float scale = r.fontSize / static_cast<float>(GlyphAtlas::kRasterSize);
         for (uint32_t cp : DecodeUtf8(r.text)) {
             if (cp < 0x20 && cp != '\t') continue;
-            const AtlasGlyph& g = atlas.Get(cp, px);
-            const float scale = px / static_cast<float>(GlyphAtlas::RasterSize(px));
-            logical[r.line].push_back({cp, ri, g.advance * scale / ppu});
+            const AtlasGlyph& g = atlas.Get(cp);
+            logical[r.line].push_back({cp, ri, g.advance * scale});
         }
     }
 
@@ -152,9 +151,9 @@ TextLayoutResult TextLayout::Layout(const std::vector<engine::TextRun>& runs, fl
             info[l].width += it.advance;
         }
         float asc, desc, lh;
-        atlas.LineMetrics(maxSize * ppu, asc, desc, lh);
-        info[l].ascent = asc / ppu;
-        info[l].height = lh / ppu;
+        atlas.LineMetrics(maxSize, asc, desc, lh);
+        info[l].ascent = asc;
+        info[l].height = lh;
         total += info[l].height;
         result.width = std::max(result.width, info[l].width);
     }
@@ -171,36 +170,77 @@ TextLayoutResult TextLayout::Layout(const std::vector<engine::TextRun>& runs, fl
                              : rectSize.x - info[l].width;
         for (const auto& it : lines[l]) {
             const auto& r = runs[it.run];
-            const float px = r.fontSize * ppu;
-            const AtlasGlyph g = atlas.Get(it.cp, px);
+            const AtlasGlyph g = atlas.Get(it.cp);
             if (g.fallback) ++result.fallbackGlyphs;
-            const float s = px / static_cast<float>(GlyphAtlas::RasterSize(px)) / ppu;
+            const float s = r.fontSize / static_cast<float>(GlyphAtlas::kRasterSize);
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 GlyphQuad q;
-                q.x0 = x + g.x0 * s;
-                q.x1 = x + g.x1 * s;
-                q.y0 = baseline + g.y0 * s;
-                q.y1 = baseline + g.y1 * s;
+                q.x0 = x + static_cast<float>(g.x0) * s;
+                q.x1 = x + static_cast<float>(g.x1) * s;
+                q.y0 = baseline + static_cast<float>(g.y0) * s;
+                q.y1 = baseline + static_cast<float>(g.y1) * s;
+                q.pad = static_cast<float>(GlyphAtlas::kSpread) * s;
+                q.em = r.fontSize;
                 q.tx0 = g.tx;
                 q.ty0 = g.ty;
-                q.tx1 = g.tx + (g.x1 - g.x0);
-                q.ty1 = g.ty + (g.y1 - g.y0);
+                q.tx1 = g.tx + (g.x1 - g.x0) + 2 * GlyphAtlas::kSpread;
+                q.ty1 = g.ty + (g.y1 - g.y0) + 2 * GlyphAtlas::kSpread;
                 q.color = r.color;
                 q.codepoint = it.cp;
                 q.line = static_cast<int>(l);
                 q.italic = r.italic;
+                q.bold = r.bold;
                 result.quads.push_back(q);
-                if (r.bold) {  // a second copy one pixel over reads as bold
-                    q.x0 += 1 / ppu;
-                    q.x1 += 1 / ppu;
-                    result.quads.push_back(q);
-                }
             }
             x += it.advance;
         }
         top -= info[l].height;
     }
     return result;
+}
+
+TextLayoutResult TextLayout::LayoutScaled(const std::vector<engine::TextRun>& runs, float baseSize,
+                                          engine::TextAlignment alignment, engine::Vec2 rectSize,
+                                          float pixelsPerUnit, GlyphAtlas& atlas, float sizeScale,
+                                          bool wrap, float* appliedScale) {
+    if (appliedScale) *appliedScale = 1;
+    if (!(sizeScale > 1.001f) || !std::isfinite(sizeScale))
+        return Layout(runs, baseSize, alignment, rectSize, pixelsPerUnit, atlas, wrap);
+    sizeScale = std::min(sizeScale, 4.f);
+    auto at = [&](float k) {
+        std::vector<engine::TextRun> scaled = runs;
+        for (auto& r : scaled) r.fontSize *= k;
+        return Layout(scaled, baseSize * k, alignment, rectSize, pixelsPerUnit, atlas, wrap);
+    };
+    TextLayoutResult natural =
+        Layout(runs, baseSize, alignment, rectSize, pixelsPerUnit, atlas, wrap);
+    // Room: the rectangle, or what the text took at its own size where that was more; a label
+    // without a rectangle (one standing in the scene) has room all round.
+    constexpr float kUnbounded = 1e30f;
+    const float roomW = rectSize.x > 0 ? std::max(rectSize.x, natural.width) + 1e-3f : kUnbounded;
+    const float roomH = rectSize.y > 0 ? std::max(rectSize.y, natural.height) + 1e-3f : kUnbounded;
+    auto fits = [&](const TextLayoutResult& r) { return r.width <= roomW && r.height <= roomH; };
+    TextLayoutResult best = at(sizeScale);
+    float used = sizeScale;
+    if (!fits(best)) {
+        // The largest factor between 1 and sizeScale that fits, to about 1 %.
+        float lo = 1, hi = sizeScale;
+        best = std::move(natural);
+        used = 1;
+        for (int i = 0; i < 7 && hi - lo > 0.01f; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            TextLayoutResult r = at(mid);
+            if (fits(r)) {
+                lo = mid;
+                best = std::move(r);
+                used = mid;
+            } else {
+                hi = mid;
+            }
+        }
+    }
+    if (appliedScale) *appliedScale = used;
+    return best;
 }
 
 }  // namespace render

@@ -24,6 +24,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -33,7 +34,9 @@
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
+#include "game/content/TextSizeSteps.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
 #include "game/economy/OfflineEarningManager.h"
@@ -41,11 +44,12 @@
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
 #include "game/garage/ClickHandCustom.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/services/TextSizeSetting.h"
+#include "game/ui/Contrast.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
 
@@ -102,6 +106,9 @@ struct Item {
     std::string path;
     std::string group;
     Rect box;
+    engine::Image* image = nullptr;
+    engine::Text* text = nullptr;
+    float pixelsPerUnit = 1;  // screen pixels per local unit of the widget
 };
 
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
@@ -138,8 +145,10 @@ Rect TextInk(engine::Text& text, const Rect& box, float scale) {
         i += static_cast<size_t>(len);
     }
     widest = std::max(widest, line);
-    const float w = std::min(box.width, widest * text.fontSize * scale);
-    const float h = std::min(box.height, static_cast<float>(lines) * 1.2f * text.fontSize * scale);
+    // The player's text size grows the ink; the renderer keeps it inside the box.
+    const float size = text.fontSize * engine::Text::sizeScale * scale;
+    const float w = std::min(box.width, widest * size);
+    const float h = std::min(box.height, static_cast<float>(lines) * 1.2f * size);
     const int a = static_cast<int>(text.alignment);
     const int col = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
     const float x = col == 0 ? box.xMin() : col == 1 ? box.center().x - w / 2 : box.xMax() - w;
@@ -194,11 +203,9 @@ std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
 
 // Whether a label shows a string id ("planet.moon") instead of its text.
 bool ShowsAnId(const std::string& plain) {
-    static const std::regex id(R"((^|[^A-Za-z0-9_.])([a-z]+)\.[a-z][a-z0-9_]*)");
-    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it) {
-        const std::string whole = (*it)[0].str().substr((*it)[1].length());
-        if (Strings::Knows(whole)) return true;
-    }
+    static const std::regex id(R"([a-z]+\.[a-z][a-z0-9_]*)");
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it)
+        if (Strings::Knows(it->str())) return true;
     return false;
 }
 
@@ -223,6 +230,7 @@ struct Layout : ::testing::Test {
     }
     void TearDown() override {
         eng.reset();
+        engine::Text::sizeScale = 1;
         Strings::SetLanguage(Strings::kDefaultLanguage);
         EventManager::Destroy();
         GameData::Scripts::Managers::SaveManager::Bind(nullptr);
@@ -362,13 +370,14 @@ struct Layout : ::testing::Test {
                 if (image->drawColor().a <= 0.02f) continue;
                 const Rect r = rt->ScreenRect();
                 if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
-                out.push_back({go->Path(), GroupOf(t, root), r});
+                out.push_back({go->Path(), GroupOf(t, root), r, image});
             } else if (auto* text = engine::ComponentCast<engine::Text>(c.get())) {
                 if (text->drawColor().a <= 0.02f || text->PlainText().empty()) continue;
                 const Rect r = rt->ScreenRect();
                 if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
                 const float s = r.width / std::max(1e-3f, rt->rect().width);
-                out.push_back({go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f)});
+                out.push_back(
+                    {go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f), nullptr, text, s});
                 if (ShowsAnId(text->PlainText()))
                     overflows.push_back(go->Path() + " shows the string id \"" + text->PlainText() + "\"");
                 if (std::string o = Overflow(*text, r, s); !o.empty())
@@ -575,14 +584,16 @@ const std::vector<Row>& Rows() {
 struct Case {
     size_t row;
     Size size;
-    const char* language;  // the longer English texts must fit as well as the Chinese
+    bool largestText = false;  // at the text size setting's largest step
+    const char* language = "zh";  // the longer English texts must fit as well as the Chinese
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = Rows()[info.param.row].screen;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.param.size.w) + "x" + std::to_string(info.param.size.h) +
+    return name + "_" + std::to_string(info.param.size.w) + "x" +
+           std::to_string(info.param.size.h) + (info.param.largestText ? "_largest_text" : "") +
            (std::string(info.param.language) == Strings::kDefaultLanguage ? "" : "_" + std::string(info.param.language));
 }
 
@@ -592,12 +603,22 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     const Row& row = Rows()[GetParam().row];
     size = GetParam().size;
     Strings::SetLanguage(GetParam().language);
+    if (GetParam().largestText) {
+        // The setting is chosen before the game starts, as a player who set it before would.
+        const std::vector<TextSizeStep> steps = LoadTextSizeSteps({});
+        store.SetInt(TextSizeSetting::kSaveKey, static_cast<int>(steps.size()) - 1);
+    }
     if (row.prefs) row.prefs(*this);
     Boot();
     if (row.act) row.act(*this);
     Step(kDt);
+    if (GetParam().largestText) {
+        EXPECT_GT(engine::Text::sizeScale, 1.2f) << "the setting is not applied";
+    }
     const std::string where = std::string(row.screen) + " at " + std::to_string(size.w) + "x" +
-                              std::to_string(size.h) + " in " + GetParam().language + ": ";
+                              std::to_string(size.h) +
+                              (GetParam().largestText ? " with the largest text" : "") + " in " +
+                              GetParam().language + ": ";
 
     std::vector<Item> items = Collect();
     for (const std::string& o : overflows) Report(row.screen, where + o + " does not fit");
@@ -703,10 +724,140 @@ std::vector<Case> AllCases() {
     std::vector<Case> out;
     for (size_t r = 0; r < Rows().size(); ++r)
         for (Size s : {Size{540, 960}, Size{390, 844}, Size{1080, 2400}})
-            for (const char* language : {"zh", "en"}) out.push_back({r, s, language});
+            for (bool largest : {false, true})
+                for (const char* language : {"zh", "en"}) out.push_back({r, s, largest, language});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(AllCases()), CaseName);
+
+// ---- Contrast ----
+// Every label against what is drawn under it: the pictures before it in drawing order whose
+// solid middle holds the label's centre, painted over one another. Where nothing opaque lies
+// under a label (the 3D scene, a see-through panel over it, a bar that is only partly full)
+// every background it could have counts, from black to white, so such a label needs an outline
+// of its own that stands out from its fill. Large text needs 3:1, the rest 4.5:1.
+
+// Sprites whose middle is their colour all through.
+bool SolidSprite(const engine::Image& image) {
+    return image.sprite.empty() || image.sprite == "rounded" || image.sprite == "circle" ||
+           image.sprite == "star";
+}
+
+// Whether the nearest button on the label or above it (if any) can be pressed.
+bool Pressable(engine::GameObject* go) {
+    for (engine::Transform* t = go->transform(); t; t = t->parent())
+        if (auto* button = t->gameObject()->GetComponent<engine::Button>())
+            return button->interactable();
+    return true;
+}
+
+std::string Hex(const engine::Color& c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255)));
+    return buf;
+}
+
+struct ScreenContrast : Layout, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ScreenContrast, EveryLabelStandsOutFromWhatIsUnderIt) {
+    const Row& row = Rows()[GetParam()];
+    size = {390, 844};
+    if (row.prefs) row.prefs(*this);
+    Boot();
+    if (row.act) row.act(*this);
+    Step(kDt);
+    const std::vector<Item> items = Collect();
+    int labels = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::Text* text = items[i].text;
+        if (!text) continue;
+        const Vec2 centre = items[i].box.center();
+        // The backgrounds the label may have: unknown (black to white) until something opaque.
+        // A button that cannot be pressed now is exempt, as the guides have it.
+        if (!Pressable(text->gameObject())) continue;
+        std::vector<engine::Color> under = {engine::Color::Black(), engine::Color::White()};
+        std::string chain = "the scene";
+        for (size_t j = 0; j < i; ++j) {
+            const engine::Image* image = items[j].image;
+            if (!image || !items[j].box.Contains(centre)) continue;
+            const engine::Color c = image->drawColor();
+            if (c.a <= 0.02f) continue;
+            if (!SolidSprite(*image)) {
+                // A picture (an icon, a switch): any colour may lie under the label.
+                under.push_back(engine::Color::Black());
+                under.push_back(engine::Color::White());
+                chain = items[j].path + " (a picture)";
+                continue;
+            }
+            const bool partial =
+                image->type == engine::ImageType::Filled && image->fillAmount() < 0.999f;
+            std::vector<engine::Color> next;
+            for (const engine::Color& u : under) next.push_back(ui::Over(c, u));
+            if (partial) next.insert(next.end(), under.begin(), under.end());
+            under = next;
+            chain = items[j].path + " " + Hex(c) + (c.a < 0.99f ? " (see-through)" : "");
+        }
+        const float groupAlpha = engine::CanvasGroup::EffectiveAlpha(text->gameObject());
+        const engine::TextEffects& fx = text->effects;
+        const bool outlined = fx.outlineColor.a >= 0.9f && fx.outlineWidth >= 0.05f;
+        for (const engine::TextRun& run : text->Parse()) {
+            if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+            engine::Color fill{run.color.r * text->tint.r, run.color.g * text->tint.g,
+                               run.color.b * text->tint.b, run.color.a * text->tint.a * groupAlpha};
+            if (fill.a <= 0.02f) continue;
+            ++labels;
+            const float pixels = run.fontSize * items[i].pixelsPerUnit;
+            const bool large =
+                pixels >= ui::kLargeTextPixels || (run.bold && pixels >= ui::kLargeBoldTextPixels);
+            const float needed = large ? ui::kLargeContrast : ui::kBodyContrast;
+            float worst = 21;
+            for (const engine::Color& u : under)
+                worst = std::min(worst, ui::ContrastRatio(ui::Over(fill, u), u));
+            float best = worst;
+            if (outlined) best = std::max(best, ui::ContrastRatio(fill, fx.outlineColor));
+            if (best + 1e-3f < needed)
+                ADD_FAILURE() << row.screen << ": " << items[i].path << " \"" << run.text << "\" "
+                              << Hex(fill) << " over " << chain << ": " << worst << ":1"
+                              << (outlined ? " (outline " + Hex(fx.outlineColor) + ")" : "")
+                              << ", needs " << needed << ":1" << (large ? " (large)" : "");
+        }
+    }
+    EXPECT_GT(labels, 0) << row.screen << ": no label drawn";
+}
+
+std::vector<size_t> AllRows() {
+    std::vector<size_t> out;
+    for (size_t r = 0; r < Rows().size(); ++r) out.push_back(r);
+    return out;
+}
+
+std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
+    std::string name = Rows()[info.param].screen;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenContrast, ::testing::ValuesIn(AllRows()), RowName);
+
+TEST(Contrast, RatiosMatchTheGuidesFigures) {
+    struct Case {
+        engine::Color a, b;
+        float ratio;
+    };
+    for (const Case& c :
+         {Case{engine::Color::White(), engine::Color::Black(), 21.f},
+          Case{engine::Color::White(), engine::Color::White(), 1.f},
+          Case{{0.4667f, 0.4667f, 0.4667f, 1}, engine::Color::White(), 4.48f},  // #777
+          Case{{0, 0, 1, 1}, engine::Color::White(), 8.59f}}) {
+        EXPECT_NEAR(ui::ContrastRatio(c.a, c.b), c.ratio, 0.02f);
+        EXPECT_NEAR(ui::ContrastRatio(c.b, c.a), c.ratio, 0.02f);
+    }
+    // Half-transparent white over black reads as mid grey.
+    EXPECT_NEAR(ui::Over({1, 1, 1, 0.5f}, engine::Color::Black()).r, 0.5f, 1e-6f);
+}
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(TestFamily, OnlyEventsBuiltWithTheCallbackAreCleared) {
 
 TEST(Hub, AllEventsInCatalogueOrderAndDestroyClearsThem) {
     const auto& all = Orrinth::Manager::AllEvents();
-    ASSERT_EQ(all.size(), 79u);
+    ASSERT_EQ(all.size(), 80u);
     EXPECT_EQ(all.front().name, "OnParachuteOpen");
     EXPECT_EQ(all.back().name, "OnLevelOver");
     EXPECT_EQ(EventManager::OnLiftOff.name, "OnLiftOff");

@@ -16,8 +16,8 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

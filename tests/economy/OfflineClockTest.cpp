@@ -18,7 +18,7 @@
 #include "game/economy/OfflineEarningManager.h"
 #include "game/economy/QuitTime.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
 

@@ -16,6 +16,7 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -30,9 +31,8 @@
 #include "game/flight/HighScoreController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/PlanetsData.h"
-#include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
 

@@ -20,6 +20,7 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -31,12 +32,11 @@
 #include "game/economy/UpgradeElement.h"
 #include "game/economy/UpgradePanelController.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 #include "game/flow/TutorialStates.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

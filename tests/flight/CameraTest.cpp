@@ -5,7 +5,7 @@
 #include "engine/CameraBrain.h"
 #include "engine/VirtualCamera.h"
 #include "game/flight/CameraController.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/FuelTankController.h"
 #include "tests/flight/FlightSceneFixture.h"
 
 using Orrinth::Manager::EventManager;

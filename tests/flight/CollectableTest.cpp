@@ -25,6 +25,11 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
+/// The HUD pointer the manager gave an item.
+Indicator* PointerOf(Collectable* item) {
+    return item ? dynamic_cast<Indicator*>(item->CollectableIndicator()) : nullptr;
+}
+
 struct Collectables : FlightScene {
     CollectableManagerSecond* manager = nullptr;
 
@@ -271,7 +276,7 @@ TEST_F(Collectables, GreenPointerCollectsOnlyBelowLevelTimesFivePlus25) {
         Collectable* box = Row()[0];
         // Collecting clears the row, pointers included: watch them through references.
         engine::Ref<Collectable> item(box);
-        engine::Ref<Indicator> pointer(box->CollectableIndicator());
+        engine::Ref<Indicator> pointer(PointerOf(box));
         // Beside the rocket at that distance first: the pointer shows it, red, and collects nothing.
         const engine::Vec3 side = glm::normalize(glm::cross(RocketUp(), engine::Vec3(0, 0, 1)));
         box->transform()->SetPosition(RocketPos() + side * 40.f);  // far off course: turns red
@@ -299,7 +304,7 @@ TEST_F(Collectables, GreenPointerCollectsOnlyBelowLevelTimesFivePlus25) {
 TEST_F(Collectables, AnItemBelowTheRocketLosesItsPointerAndIsNeverCollected) {
     LoadWithRange(400);
     Collectable* box = Row()[0];
-    Indicator* pointer = box->CollectableIndicator();
+    Indicator* pointer = PointerOf(box);
     box->transform()->SetPosition(RocketPos() + engine::Vec3(0, -1, 0));
     Step(2);
     EXPECT_FALSE(pointer->gameObject()->activeSelf());
@@ -314,8 +319,8 @@ TEST_F(Collectables, AnItemBelowTheRocketLosesItsPointerAndIsNeverCollected) {
 TEST_F(Collectables, APopupHidesPointersAndClosingItRestoresTheGlowOnlyOnCourse) {
     SaveManager::SetInt(SaveManager::LiftOff, 2);
     LoadWithRange(800);
-    Indicator* onCourse = At(1)->CollectableIndicator();
-    Indicator* offCourse = At(0)->CollectableIndicator();
+    Indicator* onCourse = PointerOf(At(1));
+    Indicator* offCourse = PointerOf(At(0));
     At(1)->transform()->SetPosition(RocketPos() + RocketUp() * 150.f);
     At(0)->transform()->SetPosition(RocketPos() + engine::Vec3(-60, 120, 0));
     Step(3);
@@ -340,7 +345,7 @@ TEST_F(Collectables, APopupHidesPointersAndClosingItRestoresTheGlowOnlyOnCourse)
 TEST_F(Collectables, GarageDragFadesPointersOverAQuarterSecond) {
     SaveManager::SetInt(SaveManager::LiftOff, 2);
     LoadWithRange(800);
-    Indicator* pointer = At(1)->CollectableIndicator();
+    Indicator* pointer = PointerOf(At(1));
     At(1)->transform()->SetPosition(RocketPos() + RocketUp() * 150.f);
     Step(2);
     ASSERT_TRUE(pointer->IsCorrect());

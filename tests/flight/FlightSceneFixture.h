@@ -14,13 +14,13 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/Managers.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
 
 struct FlightScene : ::testing::Test {

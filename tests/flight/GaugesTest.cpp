@@ -18,8 +18,8 @@
 #include "game/flight/HeatIndicator.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/garage/BoosterController.h"
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
 #include "tests/flight/FlightSceneFixture.h"
 
 using GameData::Scripts::Managers::SaveManager;

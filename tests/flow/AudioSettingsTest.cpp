@@ -25,7 +25,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SettingsBoolElement.h"

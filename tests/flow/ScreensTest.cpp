@@ -21,6 +21,7 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -28,7 +29,6 @@
 #include "game/flow/ClaimArcController.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/IngameUI.h"
-#include "game/flow/Managers.h"
 #include "game/flow/SuccessUI.h"
 
 using GameData::Scripts::Managers::SaveManager;

@@ -6,8 +6,8 @@
 #include "engine/Mesh.h"
 #include "engine/RectTransform.h"
 #include "game/content/DeskLayout.h"
-#include "game/garage/ModuleDataSO.h"
 #include "game/garage/SellSlot.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
 #include "tests/garage/GarageSceneFixture.h"
 

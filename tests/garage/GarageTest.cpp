@@ -10,13 +10,13 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
-#include "game/garage/BoosterController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/FuelTankController.h"
-#include "game/garage/GarageLinks.h"
-#include "game/garage/HeatShieldController.h"
-#include "game/garage/RocketSlot.h"
 #include "game/garage/SellSlot.h"
+#include "game/rocket/BoosterController.h"
+#include "game/rocket/FuelTankController.h"
+#include "game/rocket/GarageLinks.h"
+#include "game/rocket/HeatShieldController.h"
+#include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

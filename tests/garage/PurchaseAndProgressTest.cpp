@@ -13,14 +13,14 @@
 #include "game/content/GameAssets.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
-#include "game/flow/Managers.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/GarageLinks.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/TutorialManager.h"
+#include "game/rocket/GarageLinks.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

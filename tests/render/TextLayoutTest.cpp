@@ -82,13 +82,16 @@ TEST(TextLayout, SizeTagMakesBiggerGlyphs) {
     EXPECT_NEAR(r.quads[0].y0, r.quads[1].y0, 6);
 }
 
-TEST(TextLayout, ScreenScaleKeepsLocalSize) {
-    // A canvas at half scale rasterises at half the pixels but lays out the same local box.
+TEST(TextLayout, ScreenScaleKeepsLocalSizeAndTheSameField) {
+    // A canvas at half scale lays out the same local box from the same distance field.
     TextLayoutResult full = Lay("等级", 1000, 200, TextAlignment::UpperLeft, 1);
     TextLayoutResult half = Lay("等级", 1000, 200, TextAlignment::UpperLeft, 0.5f);
     ASSERT_EQ(full.quads.size(), half.quads.size());
-    EXPECT_NEAR(full.width, half.width, 3);
-    EXPECT_LT(half.quads[0].tx1 - half.quads[0].tx0, full.quads[0].tx1 - full.quads[0].tx0);
+    EXPECT_NEAR(full.width, half.width, 0.01f);
+    EXPECT_EQ(half.quads[0].tx0, full.quads[0].tx0);
+    EXPECT_EQ(half.quads[0].tx1, full.quads[0].tx1);
+    // The field reaches past the ink box by its margin, scaled to the run's size.
+    EXPECT_NEAR(full.quads[0].pad, 40.f * GlyphAtlas::kSpread / GlyphAtlas::kRasterSize, 1e-3f);
 }
 
 TEST(TextLayout, AlignmentPlacesTheBlock) {
@@ -131,17 +134,76 @@ TEST(TextLayout, ColourTagsColourTheirRuns) {
     EXPECT_EQ(r.quads[0].color, engine::Color::White());
 }
 
-TEST(GlyphAtlas, GrowsWhenFull) {
+TEST(GlyphAtlas, GrowsWhenFullAndKeepsEveryFieldInPlace) {
     GlyphAtlas atlas(ORBIT_FONT_FILE, 0);
     const int before = atlas.height();
-    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 400; ++cp) atlas.Get(cp, 64);
+    const uint64_t generation = atlas.generation();
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 400; ++cp) atlas.Get(cp);
     EXPECT_GT(atlas.height(), before);
+    EXPECT_EQ(atlas.generation(), generation);  // grown, not started over
     EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width()) * atlas.height());
-    // A glyph rasterised before the growth keeps its coverage in place.
-    const render::AtlasGlyph first = atlas.Get(0x4E00, 64);
-    int covered = 0;
-    for (int y = first.ty; y < first.ty + (first.y1 - first.y0); ++y)
-        for (int x = first.tx; x < first.tx + (first.x1 - first.x0); ++x)
-            covered += atlas.pixels()[static_cast<size_t>(y) * atlas.width() + x] > 128;
-    EXPECT_GT(covered, 20);
+    // A glyph rasterised before the growth keeps its field in place: inside the ink box the
+    // field is above the outline's 128 on the strokes, and its margin is outside (below 128).
+    const render::AtlasGlyph first = atlas.Get(0x4E00);
+    const int spread = GlyphAtlas::kSpread;
+    int inside = 0;
+    for (int y = first.ty + spread; y < first.ty + spread + (first.y1 - first.y0); ++y)
+        for (int x = first.tx + spread; x < first.tx + spread + (first.x1 - first.x0); ++x)
+            inside += atlas.pixels()[static_cast<size_t>(y) * atlas.width() + x] > 128;
+    EXPECT_GT(inside, 10);
+    const int w = first.x1 - first.x0 + 2 * spread;
+    for (int x = first.tx; x < first.tx + w; ++x)
+        EXPECT_LT(atlas.pixels()[static_cast<size_t>(first.ty) * atlas.width() + x], 128);
+}
+
+TEST(GlyphAtlas, EachGlyphIsRasterisedOnceWhateverTheSize) {
+    GlyphAtlas atlas(ORBIT_FONT_FILE, 0);
+    engine::Text label;
+    label.text = "购买零件";
+    // A popup growing from nothing: its labels at every size on the way.
+    for (float size = 1; size <= 120; size += 0.7f)
+        TextLayout::Layout(label.Parse(), size, TextAlignment::MiddleCenter, {2000, 400}, 1, atlas);
+    EXPECT_EQ(atlas.glyphCount(), 4u);
+    EXPECT_EQ(atlas.height(), 256);
+}
+
+TEST(TextLayout, LargerTextShrinksBackIntoItsRectangle) {
+    engine::Text label;
+    label.fontSize = 40;
+    struct Case {
+        const char* name;
+        std::string text;
+        float width, height, scale, minApplied, maxApplied;
+    };
+    for (const Case& c : {
+             // Room enough: the whole factor.
+             Case{"room", "购买", 400, 200, 1.5f, 1.5f, 1.5f},
+             // A box as tall as one line: a second line would not fit, nor a taller one.
+             Case{"one line", "购买", 400, 50, 1.5f, 1.f, 1.3f},
+             // Wrapped CJK in a narrow box keeps inside its height.
+             Case{"wrapped", "越靠中间，奖励越多", 200, 120, 1.5f, 1.f, 1.5f},
+             // A box smaller than the text: never smaller than the text as built.
+             Case{"overflowing", "购买零件购买零件", 100, 20, 1.5f, 1.f, 1.5f},
+             // No rectangle (a label standing in the scene): nothing limits it.
+             Case{"no rectangle", "等级 . 3", 0, 0, 1.3f, 1.3f, 1.3f},
+         }) {
+        label.text = c.text;
+        const auto runs = label.Parse();
+        const TextLayoutResult natural = TextLayout::Layout(
+            runs, label.fontSize, TextAlignment::MiddleCenter, {c.width, c.height}, 1, Atlas());
+        float applied = 0;
+        const TextLayoutResult r =
+            TextLayout::LayoutScaled(runs, label.fontSize, TextAlignment::MiddleCenter,
+                                     {c.width, c.height}, 1, Atlas(), c.scale, true, &applied);
+        EXPECT_GE(applied, c.minApplied) << c.name;
+        EXPECT_LE(applied, c.maxApplied) << c.name;
+        if (c.width > 0) {
+            EXPECT_LE(r.width, std::max(c.width, natural.width) + 0.01f) << c.name;
+            EXPECT_LE(r.height, std::max(c.height, natural.height) + 0.01f) << c.name;
+        }
+        EXPECT_EQ(r.quads.size(), natural.quads.size()) << c.name;
+        if (!r.quads.empty()) {
+            EXPECT_NEAR(r.quads[0].em, label.fontSize * applied, 0.01f) << c.name;
+        }
+    }
 }

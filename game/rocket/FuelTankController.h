@@ -4,8 +4,8 @@
 // its capacity.
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/Tween.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 
 class FuelTankController : public RocketPart {
 public:

@@ -7,8 +7,8 @@
 
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 
 class BoosterController : public RocketPart {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Canvas.h"
-#include "game/garage/Slot.h"
+#include "game/rocket/Slot.h"
 
 class RocketSlot : public Slot {
 public:

@@ -3,22 +3,27 @@
 // objects that a scene may not have built.
 #include "engine/GameObject.h"
 #include "game/core/LiveValue.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/Managers.h"
 
 namespace SceneLookup {
 
+/// The level scene's managers; null outside the level scene.
+inline InstanceManager::Managers* Level() {
+    return InstanceManager::Managers::instance;
+}
+
 /// The level scene's rocket manager; null outside the level scene.
 inline RocketManager* Rockets() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = Level();
     return m ? m->rocketManager : nullptr;
 }
 
 /// The planet the player is on: the planet manager's when the level scene runs, else the saved one.
 inline int CurrentPlanetIndex() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = Level();
     if (m && m->planetManager) return m->planetManager->GetCurrentPlanetIndex();
     return GameData::Scripts::Managers::SaveManager::GetInt(
         GameData::Scripts::Managers::SaveManager::currentPlanet, 0);
@@ -26,7 +31,7 @@ inline int CurrentPlanetIndex() {
 
 /// The score of the flight that the level scene's score manager counts; 0 without one.
 inline int FlightScore() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = Level();
     return m && m->scoreManager ? m->scoreManager->score : 0;
 }
 

@@ -1,4 +1,4 @@
-#include "game/garage/FuelTankController.h"
+#include "game/rocket/FuelTankController.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 
 using Orrinth::Manager::EventManager;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 class GarageLinks {
 public:

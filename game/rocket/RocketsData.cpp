@@ -1,4 +1,4 @@
-#include "game/flight/RocketsData.h"
+#include "game/rocket/RocketsData.h"
 
 #include <cmath>
 

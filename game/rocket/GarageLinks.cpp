@@ -1,4 +1,4 @@
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 
 std::function<void(const std::string&, float, float, bool)> GarageLinks::playSound;
 std::function<float(RocketPartType)> GarageLinks::powerMultiplier;

@@ -7,8 +7,8 @@
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Text.h"
-#include "game/garage/LevelBasedTransforms.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/LevelBasedTransforms.h"
+#include "game/rocket/RocketPartType.h"
 
 class Slot;
 

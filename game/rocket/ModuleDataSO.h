@@ -3,11 +3,11 @@
 // level and never index out of range: a level outside the list is logged and clamped.
 #include <vector>
 
-#include "game/garage/BoosterSO.h"
-#include "game/garage/FuelTankSO.h"
-#include "game/garage/HeatShieldSO.h"
-#include "game/garage/LevelBasedTransforms.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/BoosterSO.h"
+#include "game/rocket/FuelTankSO.h"
+#include "game/rocket/HeatShieldSO.h"
+#include "game/rocket/LevelBasedTransforms.h"
+#include "game/rocket/RocketPartType.h"
 
 class ModuleDataSO {
 public:

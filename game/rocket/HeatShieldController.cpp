@@ -1,11 +1,11 @@
-#include "game/garage/HeatShieldController.h"
+#include "game/rocket/HeatShieldController.h"
 
 #include <algorithm>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
-#include "game/garage/GarageLinks.h"
+#include "game/rocket/GarageLinks.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

@@ -5,8 +5,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketPart.h"
 
 class Planet;
 class RocketController;

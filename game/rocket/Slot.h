@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/garage/RocketPartType.h"
+#include "game/rocket/RocketPartType.h"
 
 class RocketPart;
 class SlotLootBox;
@@ -24,8 +24,4 @@ public:
     virtual void Initialize(RocketPartType rocketPartType, int level);
     /// The part object for a kind (null for a kind that is no part, or a missing object).
     RocketPart* GetRocketPart(RocketPartType rocketPartType) const;
-    /// Puts a loot box into this slot and saves the desk.
-    void LootBoxSpawn();
-    /// Puts a VIP loot box into this slot and saves the desk.
-    void VipLootBoxSpawn();
 };

@@ -1,4 +1,4 @@
-#include "game/garage/ModuleDataSO.h"
+#include "game/rocket/ModuleDataSO.h"
 
 #include <optional>
 

@@ -1,3 +1,3 @@
-#include "game/flow/Managers.h"
+#include "game/core/Managers.h"
 
 InstanceManager::Managers* InstanceManager::Managers::instance = nullptr;

@@ -1,4 +1,4 @@
-#include "game/garage/BoosterController.h"
+#include "game/rocket/BoosterController.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

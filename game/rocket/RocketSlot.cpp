@@ -1,10 +1,10 @@
-#include "game/garage/RocketSlot.h"
+#include "game/rocket/RocketSlot.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
-#include "game/garage/RocketPart.h"
+#include "game/rocket/RocketPart.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

@@ -1,12 +1,12 @@
-#include "game/garage/RocketPart.h"
+#include "game/rocket/RocketPart.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
-#include "engine/Mesh.h"
 #include "engine/Log.h"
-#include "game/garage/ModuleDataSO.h"
-#include "game/garage/RocketSlot.h"
-#include "game/garage/Slot.h"
+#include "engine/Mesh.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/RocketSlot.h"
+#include "game/rocket/Slot.h"
 #include "game/core/Strings.h"
 
 void RocketPart::Awake() {
