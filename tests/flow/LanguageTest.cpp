@@ -25,7 +25,7 @@ using GameData::Scripts::Managers::SaveManager;
 namespace {
 
 constexpr float kLanguageDt = 1.f / 60;
-const std::string kSettings = "UI/Screens/Ingame/Settings/";
+const std::string kLanguageSettings = "UI/Screens/Ingame/Settings/";
 const std::string kLaunchTitle = "UI/Screens/Ingame/Cockpit/LiftOffButton/Title";
 
 struct Language : ::testing::Test {
@@ -84,8 +84,8 @@ struct Language : ::testing::Test {
         return out;
     }
     bool SettingsOpen() {
-        return Eng().Find(kSettings + "Popup")->GetComponent<engine::Canvas>()->enabled() &&
-               Eng().Find(kSettings + "Popup/Panel")->transform()->localScale().x > 0.99f;
+        return Eng().Find(kLanguageSettings + "Popup")->GetComponent<engine::Canvas>()->enabled() &&
+               Eng().Find(kLanguageSettings + "Popup/Panel")->transform()->localScale().x > 0.99f;
     }
 };
 
@@ -118,12 +118,12 @@ TEST_F(Language, TheSystemLocalePicksTheLanguageUntilThePlayerChoosesOne) {
 TEST_F(Language, SwitchingInTheSettingsShowsAtOnceAndIsKeptAcrossARestart) {
     Boot();
     ASSERT_EQ(TextOf(kLaunchTitle), "发射");
-    Tap(kSettings + "OpenButton");
+    Tap(kLanguageSettings + "OpenButton");
     Step(40);
     ASSERT_TRUE(SettingsOpen());
-    EXPECT_EQ(TextOf(kSettings + "Popup/Panel/Language/Button/Value"), "中文");
+    EXPECT_EQ(TextOf(kLanguageSettings + "Popup/Panel/Language/Button/Value"), "中文");
 
-    Tap(kSettings + "Popup/Panel/Language/Button");
+    Tap(kLanguageSettings + "Popup/Panel/Language/Button");
     Step(40);
     EXPECT_EQ(Strings::Language(), "en");
     EXPECT_EQ(SaveManager::GetString(SaveKey(Strings::kLanguageKey), ""), "en");
@@ -131,17 +131,17 @@ TEST_F(Language, SwitchingInTheSettingsShowsAtOnceAndIsKeptAcrossARestart) {
     EXPECT_EQ(TextOf(kLaunchTitle), "LAUNCH");
     EXPECT_EQ(TextOf("UI/Screens/Ingame/Experience/Level/Text"), "Lv. 1");
     EXPECT_TRUE(SettingsOpen());
-    EXPECT_EQ(TextOf(kSettings + "Popup/Panel/Title"), "Settings");
-    EXPECT_EQ(TextOf(kSettings + "Popup/Panel/Language/Button/Value"), "English");
+    EXPECT_EQ(TextOf(kLanguageSettings + "Popup/Panel/Title"), "Settings");
+    EXPECT_EQ(TextOf(kLanguageSettings + "Popup/Panel/Language/Button/Value"), "English");
 
     // The choice is the player's: a restart on a Chinese system keeps it.
     Boot("zh_CN.UTF-8");
     EXPECT_EQ(TextOf(kLaunchTitle), "LAUNCH");
 
     // And back.
-    Tap(kSettings + "OpenButton");
+    Tap(kLanguageSettings + "OpenButton");
     Step(40);
-    Tap(kSettings + "Popup/Panel/Language/Button");
+    Tap(kLanguageSettings + "Popup/Panel/Language/Button");
     Step(40);
     EXPECT_EQ(TextOf(kLaunchTitle), "发射");
     EXPECT_EQ(SaveManager::GetString(SaveKey(Strings::kLanguageKey), ""), "zh");
