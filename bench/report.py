@@ -32,6 +32,7 @@ BENCHMARKS = {
     "BM_FlightFrame": ("headless frame of the level in flight", "≤ 200 µs"),
     "BM_LevelSceneReload": ("level scene reload", "≤ 5 ms"),
     "BM_FlightFrameWithGaugesAndCameraRig": ("flight frame with gauges and camera rig", "≤ 200 µs"),
+    "BM_FlightFrameWithEveryEffect": ("flight frame with every effect on (sky, clouds, planet, flames, streaks)", "≤ 200 µs"),
 }
 
 
@@ -123,6 +124,17 @@ def desktop(rows):
         first, frame, mem = play(d, ["--seconds", "12", "--script", script])
         if frame and mem:
             rows.append((f"desktop: flight frame time at {frame.group(4)} (Mesa)",
+                         f"mean {frame.group(1)} ms, p99 {frame.group(2)} ms", "≤ 16.7 ms"))
+            peak = max(peak, float(mem.group(1)))
+    with tempfile.TemporaryDirectory() as d:
+        # A strong rocket's climb with every flight effect on (bench/flight_effects.txt).
+        prefs = ["TutorialState=int:10", "FuelTank=int:2", "MergeLevel=int:2"] + [
+            m + "=int:2" for m in ("Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1")]
+        run([sim, "--seconds", "0.5", "--data-dir", d] + [a for p in prefs for a in ("--pref", p)])
+        script = os.path.join(ROOT, "bench", "flight_effects.txt")
+        first, frame, mem = play(d, ["--seconds", "16", "--script", script])
+        if frame and mem:
+            rows.append((f"desktop: flight frame with every effect on at {frame.group(4)} (Mesa)",
                          f"mean {frame.group(1)} ms, p99 {frame.group(2)} ms", "≤ 16.7 ms"))
             peak = max(peak, float(mem.group(1)))
     rows.append(("desktop: peak memory", f"{peak:.0f} MB", "≤ 150 MB"))

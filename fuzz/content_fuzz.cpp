@@ -15,6 +15,7 @@
 #include "game/content/ContentFile.h"
 #include "game/content/DeskLayout.h"
 #include "game/content/FlightContent.h"
+#include "game/content/FlightLookContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/TextSizeSteps.h"
@@ -68,6 +69,11 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "tutorial.json") {
         const TutorialSettings t = TutorialContent::Parse(text, "fuzz");
         fuzz::Check(!t.prompts.empty(), "tutorial: no prompt slots");
+    } else if (name == "flightfx.json") {
+        const FlightLookData d = FlightLookContent::Parse(text, "fuzz");
+        fuzz::Check(d.sky.spaceTo > d.sky.spaceFrom && d.landing.descentSeconds > 0 &&
+                        d.landing.mergePace > 0 && d.landing.mergePace <= 1,
+                    "flightfx: sky band or landing pace out of range");
     } else if (name == "blueprints.json") {
         const BlueprintSettings b = BlueprintContent::Parse(text, "fuzz");
         fuzz::Check(b.sections.size() == 3, "blueprints: not three sections");

@@ -87,7 +87,7 @@ MOUNTS = ("Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1", 
 SHORT = [p for p in AFTER if p.split("=")[0] not in MOUNTS] + [
     "Center=int:2", "BottomLeft=int:1", "BottomRight=int:1", "FuelTank=int:1", "HeatShield=int:1"]
 
-# A strong first rocket that reaches planet 1 by itself: the discovery popup opens about 37 s in.
+# A strong first rocket that reaches planet 1 by itself: the discovery popup opens about 29 s in.
 LANDER = [
     "TutorialState=int:10", "Center=int:2", "BottomLeft=int:2", "BottomRight=int:2",
     "MiddleLeft1=int:2", "MiddleRight1=int:2", "FuelTank=int:2", "MergeLevel=int:2",
@@ -110,8 +110,19 @@ TUTORIAL = [
 ]
 
 
-def run(prefs, script, captures, ads=None):
-    return {"prefs": prefs, "script": script, "captures": captures, "ads": ads or {}}
+def run(prefs, script, captures, ads=None, web_only=False):
+    return {"prefs": prefs, "script": script, "captures": captures, "ads": ads or {}, "web_only": web_only}
+
+
+# A whole flight onto planet 1 in the phone's browser, one picture per moment (web only, named
+# as they are: docs/flight-seq-*.png): the pad, lift-off, boost, the heat warning just before
+# the engine overheats, the blue sky thinning, space, the approach, the landing and the
+# discovery popup.
+FLIGHT_SEQ = [
+    "1 " + LIFT_OFF,
+    "2.5 down 0.5 0.5",
+    "8.1 up 0.5 0.5",
+]
 
 
 def runs():
@@ -137,6 +148,11 @@ def runs():
             ["1 tap-object " + ingame + "BlueprintButtonHolder/BlueprintButton"], [("blueprint", 2.6)]),
         run(AFTER, ["1.5 tap-object " + COCKPIT + "FreePartButton"], [("ad", 3.2)],
             ads={"ads-key": "demo", "ads-load-delay": "0.2", "ads-duration": "5"}),
+        run(LANDER + ["LiftOff=int:3"], FLIGHT_SEQ,
+            [("flight-seq-1-pad", 0.8), ("flight-seq-2-liftoff", 1.8), ("flight-seq-3-boost", 4.5),
+             ("flight-seq-4-near-overheat", 7.9), ("flight-seq-5-mid-sky", 11), ("flight-seq-6-space", 17),
+             ("flight-seq-7-approach", 22), ("flight-seq-8-landing", 25.2), ("flight-seq-9-success", 30.8)],
+            web_only=True),
     ]
 
 
@@ -181,7 +197,7 @@ def desktop(selected, out, jobs):
         sys.exit("shots: %s is missing; run ./x build --preset release (./x shots builds it)" % GAME)
     if not shutil.which("xvfb-run"):
         sys.exit("shots: xvfb-run is missing (apt-get install xvfb xauth)")
-    work = [(r, name, at) for r in selected for name, at in r["captures"]]
+    work = [(r, name, at) for r in selected if not r["web_only"] for name, at in r["captures"]]
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
         results = list(pool.map(lambda j: desktop_shot(j, out, lambda s: print(s, flush=True)), work))
     return all(results)
@@ -191,7 +207,8 @@ def web(selected, out):
     if not os.path.exists(os.path.join(WEB_DIR, "index.html")):
         sys.exit("shots: build/web is missing; run ./x web --build-only (./x shots --web builds it)")
     spec = [{"prefs": r["prefs"], "script": script_text(r["script"]), "ads": r["ads"],
-             "captures": [{"name": "web-" + name, "at": at} for name, at in r["captures"]]} for r in selected]
+             "captures": [{"name": (name if r["web_only"] else "web-" + name), "at": at}
+                          for name, at in r["captures"]]} for r in selected]
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump({"width": WIDTH, "height": HEIGHT, "scale": 3, "runs": spec}, f)
         path = f.name

@@ -59,7 +59,7 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
     body->transform()->SetLocalScale(Vec3(r));
     body->AddComponent<engine::MeshRenderer>()->mesh =
         render::MeshLibrary::Get("planet/" + std::to_string(look));
-    if (!ringed && look % 3 == 1) {
+    if (!ringed && look % 3 == 1 && !render::PlanetMeshes::IsRocky(look)) {
         GameObject* moon = PlanetChild("Moon", orbit->transform());
         moon->transform()->SetLocalPosition(Vec3(r * 1.7f, r * 0.25f, 0));
         moon->transform()->SetLocalScale(Vec3(r * 0.16f));

@@ -17,6 +17,7 @@
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
 #include "game/economy/DiamondVipItem.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/ExperienceSlider.h"
 #include "game/economy/ModuleVipItem.h"
 #include "game/economy/MoneyVipItem.h"
@@ -88,6 +89,8 @@ void AdBadge(RectTransform* button) {
 void BuildOfflinePopup(Transform* ingameScreen) {
     GameObject* managerGo = NewObject("OfflineEarningManager", ingameScreen);
     auto* manager = managerGo->AddComponent<OfflineEarningManager>();
+    manager->minTakePartCount = EconomyData::Shared().OfflineMinTakePartCount();
+    manager->maxTakePartCount = EconomyData::Shared().OfflineMaxTakePartCount();
 
     RectTransform* popup = Stretch("OfflinePopup", ingameScreen);
     AddImage(popup, "", kProgressDim, true);

@@ -14,6 +14,7 @@
 #include "game/content/CockpitScene.h"
 #include "game/content/CollectableContent.h"
 #include "game/content/CollectableScene.h"
+#include "game/content/FlightLookScene.h"
 #include "game/content/FlightOverlayScene.h"
 #include "game/content/FlightScene.h"
 #include "game/content/GameAssets.h"
@@ -95,6 +96,7 @@ void BuildLevelScene() {
     BuildGarage(*locator);
     BuildFlight(*locator);
     BuildPlanets(*locator);
+    BuildFlightLook(*locator);
 
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());

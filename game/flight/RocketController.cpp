@@ -24,6 +24,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
+#include "game/rules/ShownDistance.h"
 #include "game/core/Strings.h"
 
 using engine::Quat;
@@ -227,16 +228,27 @@ void RocketController::OnLiftOffHandler() {
     _risingCoroutine = StartCoroutine(RisingLoop());
     SaveManager::SetInt(SaveManager::LiftOff, SaveManager::GetInt(SaveManager::LiftOff, 0) + 1);
 
-    const int i = _planetManager ? _planetManager->GetCurrentPlanetIndex() : 0;
+    _planetScoreMultiplier = PlanetScoreMultiplier();
+}
+
+float RocketController::PlanetScoreMultiplier() const {
+    const InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    const PlanetManager* planets = _planetManager ? _planetManager : (m ? m->planetManager : nullptr);
+    const int i = planets ? planets->GetCurrentPlanetIndex() : 0;
     float ratio = 1;
-    if (i > 0 && _planetManager) {
-        const float here = _planetManager->Data(i).moduleImpactMultiplier;
+    if (i > 0 && planets) {
+        const float here = planets->Data(i).moduleImpactMultiplier;
         // A planet without a distance factor would make the ratio infinite; keep the score
         // unscaled instead (the planet loader logs such a record).
-        ratio = here != 0 ? _planetManager->Data(i - 1).moduleImpactMultiplier / here : 1.f;
+        ratio = here != 0 ? planets->Data(i - 1).moduleImpactMultiplier / here : 1.f;
     }
     const float remote = remotePlanetIncomeMultiplier ? remotePlanetIncomeMultiplier->value() : 0.f;
-    _planetScoreMultiplier = ratio * (remote * static_cast<float>(i) + 1.f);
+    return ratio * (remote * static_cast<float>(i) + 1.f);
+}
+
+float RocketController::ScorePerUnit() const {
+    const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
+    return remote * PlanetScoreMultiplier();
 }
 
 engine::Routine RocketController::RisingLoop() {
@@ -291,7 +303,10 @@ void RocketController::MoveRocket() {
     previousHeight = height;
     const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
     score += heightDifference * remote * _planetScoreMultiplier;
-    if (_scoreManager) _scoreManager->SetScore(ScoreManager::ScoreOf(score));
+    if (_scoreManager) {
+        _scoreManager->SetMetres(rules::MetresFor(height));
+        _scoreManager->SetScore(ScoreManager::ScoreOf(score));
+    }
 
     transform()->Translate(transform()->up() * (currentSpeed * dt));
 }
@@ -410,6 +425,7 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
 }
 
 engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
+    const float pace = mergePace > 0 && mergePace <= 1 ? mergePace : 1.f;
     auto levelOf = [](const Slot* s) { return s && s->slotPart ? s->slotPart->Level() : 0; };
     bool merged = false;
     // Parts at the top level merge no further: a higher one cannot be kept (it loads as the top
@@ -445,17 +461,17 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
             const Vec3 p = second->transform()->position();
             engine::Transform* a = first->transform();
             engine::Transform* b = second->transform();
-            engine::DOMoveX(a, p.x + 0.2f, 0.8f);
-            engine::DOMoveX(b, p.x - 0.2f, 0.8f);
-            engine::DOMoveY(a, p.y, 0.8f);
+            engine::DOMoveX(a, p.x + 0.2f, 0.8f * pace);
+            engine::DOMoveX(b, p.x - 0.2f, 0.8f * pace);
+            engine::DOMoveY(a, p.y, 0.8f * pace);
             engine::Tweens::Sequence()
-                ->Append(engine::DOMoveZ(a, p.z - 1.5f, 0.5f))
-                ->Append(engine::DOMoveZ(a, p.z, 0.3f))
+                ->Append(engine::DOMoveZ(a, p.z - 1.5f, 0.5f * pace))
+                ->Append(engine::DOMoveZ(a, p.z, 0.3f * pace))
                 ->SetLink(first->gameObject());
-            co_await engine::WaitForSeconds{0.8f};
-            engine::DOMoveX(a, p.x, 0.15f);
-            engine::DOMoveX(b, p.x, 0.15f);
-            co_await engine::WaitForSeconds{0.15f};
+            co_await engine::WaitForSeconds{0.8f * pace};
+            engine::DOMoveX(a, p.x, 0.15f * pace);
+            engine::DOMoveX(b, p.x, 0.15f * pace);
+            co_await engine::WaitForSeconds{0.15f * pace};
             if (input) {
                 input->Merge();
             } else {
@@ -472,7 +488,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
         break;
     }
     SetMergeLevel(std::min(MergeLevel() + 1, RocketPart::MaxLevel()));
-    if (merged) co_await engine::WaitForSeconds{2.4f};
+    if (merged) co_await engine::WaitForSeconds{2.4f * pace};
     EventManager::OnNewPlanetDiscovered.Raise(planetIndex);
 }
 

@@ -67,6 +67,9 @@ public:
     float speedLerpDuration = 1;
     float alpha = 0;
     float _baseSpeed = 0;
+    /// Pace of the merges after a landing: every slide and wait of the merge routine takes this
+    /// share of its time (1, the plain rule; the flight's look sets a brisker one).
+    float mergePace = 1;
     RemoteFloatSO* remoteScoreMultiplier = nullptr;
     RemoteFloatSO* remotePlanetIncomeMultiplier = nullptr;
     std::vector<engine::Transform*> boosterSlots, emptySlots;
@@ -84,6 +87,12 @@ public:
     bool IsThereAnyRocketSlotAvailable();
     /// Authoring: moves each booster slot onto the matching empty slot.
     void Mathc();
+    /// The planet's score factor on flights from the current planet: the ratio of the previous
+    /// planet's distance factor to this one's, times (remote planet income x index + 1).
+    float PlanetScoreMultiplier() const;
+    /// The score a unit of height earns on flights from the current planet (the remote score
+    /// multiplier times the planet's factor).
+    float ScorePerUnit() const;
 
     void OnLiftOffHandler();
     void OnFuelEmptyHandler();

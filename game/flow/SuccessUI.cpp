@@ -90,8 +90,9 @@ engine::Routine SuccessUI::ShowScore() {
 
     // The amounts are in the balances already; the screen only counts up to them.
     CurrencyManager* cm = CurrencyManager::Instance;
+    // The distance is shown in the metres of the altitude and the planet pointer.
     const rules::SuccessAmounts amounts = rules::ComputeSuccessAmounts(
-        SceneLookup::FlightScore(), cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0,
+        SceneLookup::FlightMetres(), cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0,
         cm ? SceneLookup::ValueOf(cm->bonusForLevel) : 0,
         cm ? SceneLookup::ValueOf(cm->diamondForLevel) : 0, highScoreBeat);
     engine::Text* scoreLabel = scoreTxt;

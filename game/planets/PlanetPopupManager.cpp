@@ -123,7 +123,7 @@ void PlanetPopupManager::FillPartLevels() {
 
 engine::Routine PlanetPopupManager::Sliders() {
     co_await engine::WaitForSeconds{0.3f};
-    const int score = SceneLookup::FlightScore();
+    const int score = SceneLookup::FlightMetres();  // the distance flown, in the altitude's metres
     CurrencyManager* cm = CurrencyManager::Instance;
     const int64_t earned =
         cm ? SceneLookup::ValueOf(cm->currencyForLevel) + SceneLookup::ValueOf(cm->bonusForLevel)

@@ -94,13 +94,28 @@ engine::Routine RocketLander::PlanetLanding() {
             la > 0 && lb > 0 ? glm::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f) : 1.f;
         const float angle = std::acos(cosA) * engine::kRad2Deg;
         const float side = pos.x > centre.x ? 1.f : -1.f;
-        const Quat turn = engine::AngleAxis(angle * side * Time::deltaTime(), Vec3(0, 0, 1));
-        t->SetPosition(centre + turn * b);
-        t->SetRotation(turn * t->rotation());
+        const float dt = Time::deltaTime();
+        const float step = std::min(angle, std::max(angle * swingSpeed, minSwingSpeed) * dt);
+        const Quat turn = engine::AngleAxis(step * side, Vec3(0, 0, 1));
+        const Vec3 moved = centre + turn * b;
+        t->SetPosition(moved);
+        Quat rot = turn * t->rotation();
+        if (turnRate > 0) {
+            // Feet toward the planet: the rocket's up turns to point away from its centre.
+            const Vec3 from = _defRot * Vec3(0, 1, 0);
+            const Vec3 out = glm::length(moved - centre) > 1e-4f ? glm::normalize(moved - centre)
+                                                                 : Vec3(0, 1, 0);
+            const float c = glm::clamp(glm::dot(from, out), -1.f, 1.f);
+            Vec3 axis = glm::cross(from, out);
+            axis = glm::length(axis) > 1e-5f ? glm::normalize(axis) : Vec3(0, 0, 1);
+            const Quat upright = engine::AngleAxis(std::acos(c) * engine::kRad2Deg, axis) * _defRot;
+            rot = glm::slerp(rot, upright, 1 - std::exp(-turnRate * dt));
+        }
+        t->SetRotation(rot);
         co_await engine::NextFrame{};
     }
 
-    const float duration = kDescentDuration;
+    const float duration = descentDuration > 0 ? descentDuration : kDescentDuration;
     float alpha = 0;
     const Vec3 startPos = t->position();
     const Quat startRot = t->rotation();
@@ -109,7 +124,8 @@ engine::Routine RocketLander::PlanetLanding() {
         Vec3(0, 1, 0) * (0.5f * _targetPlanet->GetRenderBoundsSize().y + PLANET_LAND_OFFSET);
     while (alpha < duration) {
         alpha = std::min(alpha + Time::deltaTime(), duration);
-        const float k = alpha / duration;
+        float k = alpha / duration;
+        if (turnRate > 0) k = 1 - (1 - k) * (1 - k);  // settles instead of dropping in
         t->SetPosition(startPos + (landPos - startPos) * engine::Clamp01(k));
         t->SetRotation(glm::slerp(startRot, _defRot, engine::Clamp01(k)));
         co_await engine::NextFrame{};

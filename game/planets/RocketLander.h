@@ -27,6 +27,13 @@ public:
     /// Delay from touchdown to OnRocketLandedPlanet, in real seconds.
     static constexpr float kAnnounceDelay = 0.4f;
 
+    /// How the landing reads (the scene sets the designers' numbers; these defaults are the
+    /// plain rule): each second the swing covers swingSpeed x the remaining angle, and at least
+    /// minSwingSpeed degrees; the descent lasts descentDuration seconds; with turnRate above 0
+    /// the rocket turns feet-first to the planet during the swing (that fast, per second) and
+    /// eases out as it settles.
+    float swingSpeed = 1, minSwingSpeed = 0, descentDuration = kDescentDuration, turnRate = 0;
+
     RocketController* _rc = nullptr;
     engine::MeshRenderer* _renderer = nullptr;
     Planet* _targetPlanet = nullptr;

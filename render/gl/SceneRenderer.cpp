@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/BillboardSet.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Light.h"
@@ -123,43 +124,6 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 300 es
-uniform mat4 uInvViewProj;
-out vec4 vFar;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far-plane point in homogeneous world space interpolates linearly across the screen.
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 0.9999, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec4 vFar;
-uniform vec3 uCamPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uRotation;
-out vec4 outColor;
-void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
-    float e = dir.y;
-    // Smooth through the horizon: no seam where the sky meets the ground colour.
-    // One exponential for both sides of the horizon: the software rasteriser runs both arms.
-    bool up = e > 0.0;
-    vec3 col = mix(uHorizon, up ? uZenith : uGround, 1.0 - exp(-abs(e) * (up ? 2.5 : 6.0)));
-    // Soft cloud bands that turn with the sky.
-    float az = atan(dir.z, dir.x) + radians(uRotation);
-    float band = sin(az * 5.0) * 0.5 + 0.5;
-    band *= sin(az * 3.0 + 1.7) * 0.5 + 0.5;
-    float height = (1.0 - clamp(abs(e - 0.2) * 5.0, 0.0, 1.0)) * smoothstep(0.0, 0.1, e);
-    col = mix(col, vec3(1.0), 0.35 * smoothstep(0.25, 0.8, band) * height);
-    outColor = vec4(col, 1.0);
-}
-)";
-
 const char* kFxVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -196,17 +160,17 @@ struct SceneRenderer::Scene {
     std::vector<engine::Light*> lights;
     std::vector<engine::ParticleSystem*> particles;
     std::vector<engine::TrailRenderer*> trails;
+    std::vector<engine::BillboardSet*> billboards;
     engine::Camera* camera = nullptr;
     Mat4 viewProj{1};
     Vec3 camPos{0}, camRight{1, 0, 0}, camUp{0, 1, 0};
-    Vec3 zenith{0.3f, 0.55f, 0.95f}, horizon{0.75f, 0.88f, 1}, ground{0.6f, 0.7f, 0.8f};
+    SkyRenderer::Look sky;
     Vec3 fogColor{0.75f, 0.88f, 1};
     float fogDensity = 0.0025f;
 };
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, g] : _meshes) Release(g);
-    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
     if (_fxVao) glDeleteVertexArrays(1, &_fxVao);
     if (_fxVbo) glDeleteBuffers(1, &_fxVbo);
 }
@@ -224,9 +188,8 @@ bool SceneRenderer::Init() {
         std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
     if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) ||
         !_litPoints.Build("lit points", kLitVertex, points.c_str()) ||
-        !_sky.Build("sky", kSkyVertex, kSkyFragment) || !_fx.Build("fx", kFxVertex, kFxFragment))
+        !_sky.Init() || !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
-    glGenVertexArrays(1, &_skyVao);
     glGenVertexArrays(1, &_fxVao);
     glGenBuffers(1, &_fxVbo);
     glBindVertexArray(_fxVao);
@@ -254,6 +217,8 @@ void SceneRenderer::Collect(engine::Transform* t, Scene& scene) {
             if (ps->particleCount() > 0) scene.particles.push_back(ps);
         } else if (auto* tr = dynamic_cast<engine::TrailRenderer*>(p)) {
             if (tr->points().size() >= 2) scene.trails.push_back(tr);
+        } else if (auto* bb = dynamic_cast<engine::BillboardSet*>(p)) {
+            if (!bb->quads.empty()) scene.billboards.push_back(bb);
         } else if (auto* l = dynamic_cast<engine::Light*>(p)) {
             scene.lights.push_back(l);
         }
@@ -342,19 +307,10 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     for (engine::GameObject* root : engine.Roots()) Collect(root->transform(), scene);
     scene.camera = engine::Camera::main();
 
-    // Sky colours: the sky material's tint gives the zenith; the horizon is a paler version.
-    Color bg = scene.camera ? scene.camera->backgroundColor : Color{0.3f, 0.55f, 0.95f, 1};
-    float rotation = 0, exposure = 1;
-    if (auto& sky = engine::RenderSettings::skybox) {
-        bg = PropertyOr(*sky, Material::kTint, bg);
-        if (sky->HasProperty(Material::kRotation)) rotation = sky->GetFloat(Material::kRotation);
-        if (sky->HasProperty(Material::kExposure)) exposure = sky->GetFloat(Material::kExposure);
-    }
-    const Vec3 tint = Vec3(bg.r, bg.g, bg.b) * std::clamp(exposure, 0.f, 8.f);
-    scene.zenith = tint * 0.85f;
-    scene.horizon = glm::mix(tint, Vec3(1), 0.55f);
-    scene.ground = glm::mix(tint, Vec3(0.9f, 0.95f, 1), 0.4f);
-    scene.fogColor = scene.horizon;
+    // Sky colours: the sky material's own, or its tint on the ground.
+    const Color bg = scene.camera ? scene.camera->backgroundColor : Color{0.3f, 0.55f, 0.95f, 1};
+    scene.sky = SkyRenderer::LookOf(engine::RenderSettings::skybox.get(), bg);
+    scene.fogColor = scene.sky.horizon;
     if (engine::RenderSettings::fog) {
         const Color& f = engine::RenderSettings::fogColor;
         scene.fogColor = {f.r, f.g, f.b};
@@ -362,7 +318,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     }
 
     glDepthMask(GL_TRUE);
-    glClearColor(scene.horizon.r, scene.horizon.g, scene.horizon.b, 1);
+    glClearColor(scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!scene.camera) return;
 
@@ -380,16 +336,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     DrawMeshes(scene, false);
     // The sky after the opaque meshes: the depth test leaves only the pixels they do not cover.
     glDepthMask(GL_FALSE);
-    _sky.Use();
-    glUniformMatrix4fv(_sky.Uniform("uInvViewProj"), 1, GL_FALSE,
-                       &glm::inverse(scene.viewProj)[0][0]);
-    glUniform3fv(_sky.Uniform("uCamPos"), 1, &scene.camPos[0]);
-    glUniform3fv(_sky.Uniform("uZenith"), 1, &scene.zenith[0]);
-    glUniform3fv(_sky.Uniform("uHorizon"), 1, &scene.horizon[0]);
-    glUniform3fv(_sky.Uniform("uGround"), 1, &scene.ground[0]);
-    glUniform1f(_sky.Uniform("uRotation"), rotation);
-    glBindVertexArray(_skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    _sky.Draw(scene.sky, scene.viewProj, scene.camPos);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(scene, true);
@@ -594,7 +541,30 @@ void SceneRenderer::DrawFx(Scene& scene) {
                 push(center - r + u, uv.x, uv.y, c);
         }
     }
-    if (_fxVerts.empty() || !_particleTex) return;
+    // Placed quads: the blended ones with the particles, the additive ones in a second batch.
+    auto quads = [&](bool additive) {
+        for (engine::BillboardSet* set : scene.billboards) {
+            if (set->additive != additive) continue;
+            for (const engine::BillboardSet::Quad& q : set->quads) {
+                if (q.color.a <= 0.003f || !(q.size > 0)) continue;
+                const float h = q.size * 0.5f;
+                Vec3 r = scene.camRight * h, u = scene.camUp * h;
+                if (glm::dot(q.axis, q.axis) > 1e-8f) {
+                    u = q.axis;
+                    Vec3 side = glm::cross(q.axis, scene.camPos - q.position);
+                    const float len = glm::length(side);
+                    r = len > 1e-6f ? side / len * h : scene.camRight * h;
+                }
+                const Vec3 c = q.position;
+                push(c - r - u, uv.x, uv.w, q.color), push(c + r - u, uv.z, uv.w, q.color),
+                    push(c + r + u, uv.z, uv.y, q.color);
+                push(c - r - u, uv.x, uv.w, q.color), push(c + r + u, uv.z, uv.y, q.color),
+                    push(c - r + u, uv.x, uv.y, q.color);
+            }
+        }
+    };
+    quads(false);
+    if (!_particleTex) return;
     _fx.Use();
     glUniformMatrix4fv(_fx.Uniform("uViewProj"), 1, GL_FALSE, &scene.viewProj[0][0]);
     glUniform1i(_fx.Uniform("uTex"), 0);
@@ -602,9 +572,21 @@ void SceneRenderer::DrawFx(Scene& scene) {
     glBindTexture(GL_TEXTURE_2D, _particleTex);
     glBindVertexArray(_fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, _fxVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_fxVerts.size() * sizeof(FxVertex)),
-                 _fxVerts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_fxVerts.size()));
+    auto flush = [&] {
+        if (_fxVerts.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(_fxVerts.size() * sizeof(FxVertex)), _fxVerts.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_fxVerts.size()));
+        _fxVerts.clear();
+    };
+    flush();
+    _fxVerts.clear();
+    quads(true);
+    if (_fxVerts.empty()) return;
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    flush();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace render

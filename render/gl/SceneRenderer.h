@@ -1,9 +1,9 @@
 #pragma once
-// Draws the 3D scene through the main camera: the sky (a vertical gradient from the sky
-// material's _Tint, turned by its _Rotation), meshes lit in a bright stylised way (lambert from
+// Draws the 3D scene through the main camera: the sky (SkyRenderer: a gradient from the sky
+// material's colours, stars and the planet's limb in space), meshes lit in a bright stylised way (lambert from
 // the scene's lights plus ambient, a rim light from _FlatRimColor, _EmissionColor added, fog
 // toward the sky's horizon colour), blend shapes mixed on the CPU, trails as camera-facing
-// ribbons and particles as camera-facing soft billboards.
+// ribbons, particles and placed quads (BillboardSet) as camera-facing soft billboards.
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "render/gl/Gl.h"
 #include "render/gl/ShaderProgram.h"
+#include "render/gl/SkyRenderer.h"
 #include "render/gl/SpriteAtlas.h"
 
 namespace engine {
@@ -59,8 +60,9 @@ private:
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
 
-    ShaderProgram _litPlain, _litPoints, _sky, _fx;
-    GLuint _skyVao = 0, _fxVao = 0, _fxVbo = 0;
+    ShaderProgram _litPlain, _litPoints, _fx;
+    SkyRenderer _sky;
+    GLuint _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
     GLuint _particleTex = 0;
     const SpriteAtlas* _particleAtlas = nullptr;

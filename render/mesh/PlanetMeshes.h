@@ -15,6 +15,8 @@ public:
     static std::shared_ptr<engine::Mesh> Planet(int index);
     /// Whether look `index` carries an orbit ring.
     static bool HasRing(int index);
+    /// Whether look `index` is a cratered solid world (no cloud bands).
+    static bool IsRocky(int index);
 };
 
 }  // namespace render

@@ -244,6 +244,7 @@ TEST_P(Landing, EqualBoostersAtTheMergeLevelMergeOnePairEach) {
     SaveManager::SetInt(SaveKey("MiddleLeft1"), c.ten);
     SaveManager::SetInt(SaveManager::MergeLevel, 2);
     LoadLevel();
+    Rocket()->mergePace = 1;  // the plain rule's timings (the game's look runs them briskly)
     raised.clear();
     EventManager::OnRocketLandedPlanet.Raise(Rocket(), 1);
     ASSERT_TRUE(StepUntil("OnNewPlanetDiscovered", 6));

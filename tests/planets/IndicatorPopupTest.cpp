@@ -376,6 +376,7 @@ struct Discovery : Pointers {
         SetPlanets(1);
         Load(/*boot=*/true);
         InstanceManager::Managers::instance->scoreManager->score = 640;
+        InstanceManager::Managers::instance->scoreManager->SetMetres(640);
         auto* cm = CurrencyManager::Instance;
         cm->currencyForLevel->SetValue(300);
         cm->bonusForLevel->SetValue(20);

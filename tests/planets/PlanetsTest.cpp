@@ -377,6 +377,11 @@ TEST_F(Planets, RocketStraightAboveDescendsAtOnceForTwoSeconds) {
     LoadLevel();
     RocketController* rc = Rocket();
     Planet* target = Manager()->TargetPlanet();
+    // The plain rule: the game's own look speeds the landing up (Flight look tests).
+    auto* lander = rc->gameObject()->GetComponent<RocketLander>();
+    ASSERT_TRUE(lander);
+    lander->swingSpeed = 1, lander->minSwingSpeed = 0, lander->turnRate = 0;
+    lander->descentDuration = RocketLander::kDescentDuration;
     const Vec3 start = target->transform()->position() + Vec3(0, target->Data().triggerRadius, 0);
     rc->transform()->SetPosition(start);
     raised.clear();
