@@ -20,6 +20,12 @@ struct GameAppOptions {
     /// The system's locale ("en_US.UTF-8", the browser's "en-GB"): the language played until the
     /// player picks one in the settings; empty or unsupported plays Chinese.
     std::string systemLocale;
+    /// A store the caller owns and keeps after the game (tests: a restart on the same save);
+    /// set, it is used instead of opening one, and the disk is never touched.
+    platform::PrefsStore* store = nullptr;
+    /// Whether closing the game quits it first (OnApplicationQuit and a last save); false
+    /// closes it as a killed process would.
+    bool quitOnClose = true;
     /// Save-store entries written before the game boots ("KEY", "int:5").
     std::vector<std::pair<std::string, std::string>> prefs;
 };
@@ -54,9 +60,11 @@ public:
 
 private:
     std::filesystem::path _dataDir;
-    std::unique_ptr<platform::PrefsStore> _store;
+    std::unique_ptr<platform::PrefsStore> _ownStore;
+    platform::PrefsStore* _store = nullptr;
     std::unique_ptr<engine::Engine> _engine;
     bool _quit = false;
+    bool _quitOnClose = true;
     void ShowSaveNotice();
     long long _noticeFrame = 0, _noticeShownAt = 0;
     std::string _shownNotice;

@@ -1,4 +1,4 @@
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 
 #include <cmath>
 
