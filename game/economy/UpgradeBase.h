@@ -45,7 +45,7 @@ public:
     /// are missing).
     void ExplainRefused();
     /// The toast of an upgrade at its maximum.
-    static constexpr const char* kMaxText = "已满级";
+    static constexpr const char* kMaxText = "upgrade.maxed";  // string id
 
     /// The stored level (at least 1).
     int Level() const;

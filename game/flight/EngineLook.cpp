@@ -10,6 +10,7 @@
 #include "game/flight/RocketController.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/HeatShieldController.h"
+#include "game/core/Strings.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -87,7 +88,7 @@ void EngineLook::OnHeatMaxHandler() {
     _overheat = true;
     if (_toastShown) return;
     _toastShown = true;
-    EventManager::OnMessageSent.Raise(kOverheatText, engine::Vec2(0, 520), look.toastSeconds);
+    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, 520), look.toastSeconds);
 }
 
 void EngineLook::OnEngineRepairedHandler() {

@@ -22,7 +22,7 @@ class RocketController;
 class EngineLook : public engine::Component {
 public:
     /// The overheat toast's text.
-    static constexpr const char* kOverheatText = "引擎过热！松开加速冷却一下";
+    static constexpr const char* kOverheatText = "flight.overheat";  // string id
 
     FlightLookData::Engine look;
     FlightLookData::Landing landing;

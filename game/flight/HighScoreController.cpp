@@ -15,6 +15,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -55,7 +56,7 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     const float height = LineHeight(highScore, rate);
     transform()->SetPosition(engine::Vec3(0, 1, 0) * height);
     if (highScoreTxt)
-        highScoreTxt->text = "最高分 :" + std::to_string(rules::MetresFor(height)) + "m";
+        highScoreTxt->text = Strings::Format("flight.best", {std::to_string(rules::MetresFor(height))});
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {
@@ -72,7 +73,7 @@ void HighScoreController::LateUpdate() {
     const int metres = m && m->scoreManager ? m->scoreManager->Metres() : 0;
     if (highScoreTxt && metres != _shownMetres) {
         _shownMetres = metres;
-        highScoreTxt->text = "最高分 :" + std::to_string(metres) + "m";
+        highScoreTxt->text = Strings::Format("flight.best", {std::to_string(metres)});
     }
     transform()->SetPosition(rocketController->transform()->position() + engine::Vec3(0, 7.2f, 0));
 }

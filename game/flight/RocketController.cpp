@@ -25,6 +25,7 @@
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
 #include "game/rules/ShownDistance.h"
+#include "game/core/Strings.h"
 
 using engine::Quat;
 using engine::Time;
@@ -442,8 +443,8 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
 
         if (firstSlot && secondSlot) {
             merged = true;
-            EventManager::OnMessageSent.Raise("新合并级别 \n " + std::to_string(mergeLevel) +
-                                                  " 到  " + std::to_string(mergeLevel + 1),
+            EventManager::OnMessageSent.Raise(Strings::Format("merge.new_level", {std::to_string(mergeLevel),
+                                                  std::to_string(mergeLevel + 1)}),
                                               engine::Vec2(0, 750), 2.5f);
             RocketPart* first = firstSlot->slotPart;
             RocketPart* second = secondSlot->slotPart;

@@ -24,6 +24,7 @@
 #include "game/rocket/RocketSlot.h"
 #include "game/rocket/Slot.h"
 #include "game/rules/DeskRules.h"
+#include "game/core/Strings.h"
 
 using engine::Input;
 using engine::Vec2;
@@ -200,10 +201,10 @@ void InputManager::Apply(const rules::DropResult& r) {
             return;
         case rules::DropOutcome::Return:
             if (r.refusal == rules::MergeRefusal::TopLevel)
-                EventManager::OnMessageSent.Raise("已达到最大合并级别", Vec2(0, 0), 1.f);
+                EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
             else if (r.refusal == rules::MergeRefusal::MergeCap)
                 EventManager::OnMessageSent.Raise(
-                    "到达新星球合并等级 " + std::to_string(r.refusalLevel), Vec2(0, 0), 1.f);
+                    Strings::Format("merge.reach_planet", {std::to_string(r.refusalLevel)}), Vec2(0, 0), 1.f);
             ReturnSlot();
             return;
         case rules::DropOutcome::Move:

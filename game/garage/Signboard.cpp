@@ -8,6 +8,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
 #include "game/garage/InputManager.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -23,7 +24,7 @@ void Signboard::OnDisable() {
 
 void Signboard::OnPlanetedSpawnedHandler(Planet* currentPlanet, Planet*) {
     if (currentPlanet) {
-        if (planetNameTxt) planetNameTxt->text = currentPlanet->planetName;
+        if (planetNameTxt) planetNameTxt->text = Strings::Get(currentPlanet->planetName);
         if (planetIcon) planetIcon->sprite = currentPlanet->planetIcon;
     }
     InstanceManager::Managers* m = InstanceManager::Managers::instance;

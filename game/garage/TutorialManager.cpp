@@ -25,6 +25,7 @@
 #include "game/flight/SceneLookup.h"
 #include "game/flow/GameManager.h"
 #include "game/garage/ClickHandCustom.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -360,7 +361,7 @@ void TutorialManager::SetPrompt(TutorialStates s) {
     if (i >= prompts.size() || prompts[i].text.empty()) return;
     const Prompt& p = prompts[i];
     if (!tutorialText) return;
-    tutorialText->text = p.text;
+    tutorialText->text = Strings::Get(p.text);
     const engine::Vec3 euler(0, 0, p.rotation);
     tutorialText->transform()->SetLocalEulerAngles(euler);
     if (engine::Transform* parent = tutorialText->transform()->parent()) {

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/SettingsBoolElement.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -47,7 +48,7 @@ void SettingsToggleController::ShowState() {
     if (activeImage) activeImage->sprite = element->GetSprite();
     if (!stateText) return;
     const bool on = element->currentValue;
-    stateText->text = on ? onText : offText;
+    stateText->text = Strings::Get(on ? onText : offText);
     stateText->color = on ? onTextColor : offTextColor;
     if (engine::RectTransform* rt = stateText->rectTransform())
         rt->SetAnchoredPosition(

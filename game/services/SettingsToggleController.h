@@ -21,8 +21,8 @@ public:
     engine::Image* activeImage = nullptr;
     /// The label naming the state (may be absent).
     engine::Text* stateText = nullptr;
-    std::string onText = "开";
-    std::string offText = "关";
+    std::string onText = "settings.on";  // string ids
+    std::string offText = "settings.off";
     engine::Color onTextColor = engine::Color::White();
     engine::Color offTextColor = engine::Color::White();
     /// Distance of the state label from the switch's middle (left when on, right when off).
