@@ -59,8 +59,10 @@ void SweepColumns(const uint8_t* cov, int n, int m, int factor, int h, std::vect
 // Scratch of the lower envelope of the parabolas (u - site)^2 + g(site) along one row.
 struct Envelope {
     std::vector<float> g;
+    std::vector<float> lifted;  // g(site) + site^2
     std::vector<int> site;
-    std::vector<float> from;  // where each parabola starts being the lowest
+    std::vector<float> from;    // where each parabola starts being the lowest
+    std::vector<float> half;    // 1 / (2 d): the crossing of two parabolas d columns apart
 };
 
 // For every sample column of sample row `v`, the nearest pixel of a kind: its squared distance
@@ -68,24 +70,24 @@ struct Envelope {
 // row of the kind in each fine column.
 void NearestAlongRow(const int* rows, int v, int n, int factor, int w, float reach, Envelope& env,
                      float* dist2, int* column) {
-    env.g.resize(static_cast<size_t>(n));
-    env.site.resize(static_cast<size_t>(n));
-    env.from.resize(static_cast<size_t>(n));
     float* g = env.g.data();
+    float* lifted = env.lifted.data();
     int* site = env.site.data();
     float* from = env.from.data();
+    const float* inv = env.half.data();
     const float reach2 = reach * reach;
-    int k = -1;
     for (int q = 0; q < n; ++q) {
         const float dy = static_cast<float>(v - rows[q]);
         g[q] = dy * dy;
+        lifted[q] = g[q] + static_cast<float>(q) * static_cast<float>(q);
+    }
+    int k = -1;
+    for (int q = 0; q < n; ++q) {
         if (g[q] > reach2) continue;  // too far to change a texel that is not clamped
-        const float fq = g[q] + static_cast<float>(q) * static_cast<float>(q);
         float s = -kFar;
         while (k >= 0) {
             const int p = site[k];
-            const float fp = g[p] + static_cast<float>(p) * static_cast<float>(p);
-            s = (fq - fp) / (2.f * static_cast<float>(q - p));
+            s = (lifted[q] - lifted[p]) * inv[q - p];
             if (s > from[k]) break;
             --k;
         }
@@ -94,14 +96,14 @@ void NearestAlongRow(const int* rows, int v, int n, int factor, int w, float rea
         from[k] = k == 0 ? -kFar : s;
     }
     const int count = k + 1;
+    if (count == 0) {
+        std::fill_n(dist2, w, kFar);
+        std::fill_n(column, w, -1);
+        return;
+    }
     const int half = factor / 2;
     int at = 0;
     for (int i = 0; i < w; ++i) {
-        if (count == 0) {
-            dist2[i] = kFar;
-            column[i] = -1;
-            continue;
-        }
         const float x = static_cast<float>(i * factor + half);
         while (at + 1 < count && from[at + 1] < x) ++at;
         const int p = site[at];
@@ -124,14 +126,24 @@ void DistanceField::FromCoverage(const uint8_t* coverage, int factor, int w, int
     // Past this many fine pixels every texel is clamped (one more for the outline's offset).
     const float reach = (128.f / perTexel + 1.f) * static_cast<float>(factor);
     Envelope env;
+    env.g.resize(static_cast<size_t>(n));
+    env.lifted.resize(static_cast<size_t>(n));
+    env.site.resize(static_cast<size_t>(n));
+    env.from.resize(static_cast<size_t>(n));
+    env.half.resize(static_cast<size_t>(n));
+    for (int d = 1; d < n; ++d) env.half[static_cast<size_t>(d)] = 0.5f / static_cast<float>(d);
     std::vector<float> inkD2(static_cast<size_t>(w)), bgD2(static_cast<size_t>(w));
     std::vector<int> inkU(static_cast<size_t>(w)), bgU(static_cast<size_t>(w));
     const float perFine = perTexel / static_cast<float>(factor);
     for (int j = 0; j < h; ++j) {
         const size_t rowAt = static_cast<size_t>(j) * static_cast<size_t>(n);
         const int y = j * factor + half;
-        NearestAlongRow(&inkRow[rowAt], y, n, factor, w, reach, env, inkD2.data(), inkU.data());
-        NearestAlongRow(&bgRow[rowAt], y, n, factor, w, reach, env, bgD2.data(), bgU.data());
+        // Ink texels need the nearest background and background texels the nearest ink.
+        const uint8_t* centres = coverage + static_cast<size_t>(y) * static_cast<size_t>(n);
+        bool anyInk = false, anyBg = false;
+        for (int i = 0; i < w; ++i) (centres[i * factor + half] >= 128 ? anyInk : anyBg) = true;
+        if (anyBg) NearestAlongRow(&inkRow[rowAt], y, n, factor, w, reach, env, inkD2.data(), inkU.data());
+        if (anyInk) NearestAlongRow(&bgRow[rowAt], y, n, factor, w, reach, env, bgD2.data(), bgU.data());
         for (int i = 0; i < w; ++i) {
             const int x = i * factor + half;
             const bool inside = coverage[static_cast<size_t>(y) * static_cast<size_t>(n) +
