@@ -10,6 +10,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/rocket/HeatShieldController.h"
 
 using engine::Vec3;
@@ -55,7 +56,7 @@ Vec3 LaunchArrowPlacer::Placement(const Vec3& noseTop, const Vec3& eye, const Ve
 }
 
 void LaunchArrowPlacer::LateUpdate() {
-    auto* managers = InstanceManager::Managers::instance;
+    auto* managers = SceneLookup::Level();
     const CameraController* cams = managers ? managers->cameraController : nullptr;
     const engine::VirtualCamera* garage = cams ? cams->garageCamera : nullptr;
     if (!_rocket || !_rocket->heatShield || !_rocket->heatShield->meshRenderer || !garage) return;

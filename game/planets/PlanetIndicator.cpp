@@ -16,6 +16,7 @@
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/core/Strings.h"
+#include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveManager;
@@ -25,7 +26,7 @@ using Orrinth::Manager::EventManager;
 namespace {
 
 PlanetManager* Planets() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     return m ? m->planetManager : nullptr;
 }
 

@@ -171,6 +171,6 @@ void RocketLander::Touchdown() {
 }
 
 InstanceManager::Managers* RocketLander::SceneManagers() const {
-    if (!_level) _level = InstanceManager::Managers::instance;
+    if (!_level) _level = SceneLookup::Level();
     return _level.get();
 }

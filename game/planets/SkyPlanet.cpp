@@ -11,6 +11,7 @@
 #include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
+#include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;
@@ -59,7 +60,7 @@ void SkyPlanet::Show(bool on) {
 }
 
 void SkyPlanet::LateUpdate() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     Planet* target = m && m->planetManager ? m->planetManager->TargetPlanet() : nullptr;
     engine::Camera* cam = engine::Camera::main();
     if (!target || !cam) return;
