@@ -261,7 +261,7 @@ static RocketsData ParseRocketsBody(const std::string& text, const std::string& 
                         "icon/rocketwhite/" + layout.body.substr(layout.body.find('/') + 1));
             layout.lander = Vec(e, "lander", layout.lander);
             for (const json& m : e.at("mounts")) {
-                RocketMountSpec s;
+                RocketMount s;
                 s.slot = m.at("slot").get<std::string>();
                 s.side = m.at("side").get<std::string>();
                 s.position = Vec(m, "position", s.position);

@@ -300,7 +300,7 @@ TEST_F(Flight, TiltFollowsTheBoosterImbalance) {
             m.active = m.side == "tank" || m.side == "shield";
             m.level = m.active ? 1 : 0;
         }
-        auto mountFor = [&layout](const char* name) -> RocketMountSpec& {
+        auto mountFor = [&layout](const char* name) -> RocketMount& {
             for (auto& m : layout.mounts)
                 if (m.slot == name) return m;
             throw std::runtime_error(name);
