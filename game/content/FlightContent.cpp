@@ -80,7 +80,7 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         }
     } catch (const std::exception& e) {
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
-                                         d.maxHeatTime));
+                                         static_cast<double>(d.maxHeatTime)));
     }
     if (doc.contains("speed")) {
         // The block is read whole or not at all, so a flight never mixes the file's speeds with
@@ -329,7 +329,7 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
 
 namespace {
 
-engine::Vec3 ReadRigVec(const json& e, const char* key, Vec3 def) {
+engine::Vec3 ReadRigVec(const json& e, const char* key, engine::Vec3 def) {
     if (!e.contains(key)) return def;
     const json& v = e.at(key);
     if (!v.is_array() || v.size() != 3)

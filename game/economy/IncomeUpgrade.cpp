@@ -27,7 +27,7 @@ const SaveKey& IncomeUpgrade::CostKey() const {
 int IncomeUpgrade::PriceFor(int level) {
     // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
     const double i = level;
-    return CeilToIntClamped(static_cast<float>((i * i * 30 - 20) * 4.0));
+    return CeilToIntClamped(static_cast<double>(static_cast<float>((i * i * 30 - 20) * 4.0)));
 }
 
 float IncomeUpgrade::GetMultiplierValue(int index) {

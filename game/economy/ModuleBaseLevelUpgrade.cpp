@@ -30,7 +30,8 @@ const SaveKey& ModuleBaseLevelUpgrade::CostKey() const {
 }
 
 int ModuleBaseLevelUpgrade::PriceFor(int level) {
-    return CeilToIntClamped(std::pow(static_cast<float>(level), 2.1f) * 1920.f);
+    return CeilToIntClamped(
+        static_cast<double>(std::pow(static_cast<float>(level), 2.1f) * 1920.f));
 }
 
 float ModuleBaseLevelUpgrade::GetMultiplierValue(int index) {

@@ -29,7 +29,7 @@ const SaveKey& OfflineEarningUpgrade::CostKey() const {
 int OfflineEarningUpgrade::PriceFor(int level) {
     // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
     const double i = level;
-    return CeilToIntClamped(static_cast<float>((i * i * 30 - 20) * 2.0));
+    return CeilToIntClamped(static_cast<double>(static_cast<float>((i * i * 30 - 20) * 2.0)));
 }
 
 float OfflineEarningUpgrade::GetMultiplierValue(int index) {

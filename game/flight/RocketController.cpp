@@ -290,7 +290,7 @@ void RocketController::MoveRocket() {
     previousHeight = height;
     const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
     score += heightDifference * remote * _planetScoreMultiplier;
-    if (_scoreManager) _scoreManager->SetScore(ScoreManager::ScoreOf(score));
+    if (_scoreManager) _scoreManager->SetScore(ScoreManager::ScoreOf(static_cast<double>(score)));
 
     transform()->Translate(transform()->up() * (currentSpeed * dt));
 }

@@ -417,8 +417,10 @@ void UiRenderer::DrawImage(engine::Image& image) {
     // Texel coordinates: the atlas may grow (taller) while this frame is collected.
     const float iw = 1.f, ih = 1.f;
     // Half a texel in, so bilinear filtering never reads the neighbouring cell.
-    const float u0 = (cell.x + 0.5f) * iw, u1 = (cell.x + cell.size - 0.5f) * iw;
-    const float vb = (cell.y + cell.size - 0.5f) * ih, vt = (cell.y + 0.5f) * ih;  // bottom, top
+    const float u0 = (static_cast<float>(cell.x) + 0.5f) * iw,
+                u1 = (static_cast<float>(cell.x + cell.size) - 0.5f) * iw;
+    const float vb = (static_cast<float>(cell.y + cell.size) - 0.5f) * ih,  // bottom
+                vt = (static_cast<float>(cell.y) + 0.5f) * ih;                // top
 
     if (image.preserveAspect && cell.border == 0 && std::abs(w - h) > 0.01f) {
         const float s = std::min(w, h);
@@ -437,7 +439,7 @@ void UiRenderer::DrawImage(engine::Image& image) {
         const float sweep = (image.fillClockwise ? -360.f : 360.f) * fill;
         std::vector<float> angles;
         const int steps = std::max(2, static_cast<int>(std::ceil(64 * fill)));
-        for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * i / steps);
+        for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
         const float hw = w * 0.5f, hh = h * 0.5f;
         const float cornerAngles[4] = {
             std::atan2(hh, hw) * engine::kRad2Deg, 180 - std::atan2(hh, hw) * engine::kRad2Deg,
@@ -510,8 +512,10 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
     const SpriteCell& cell = _sprites.Find("rounded");
     const float w = x1 - x0, h = y1 - y0;
     if (!(w > 0) || !(h > 0)) return;
-    const float u0 = cell.x + 0.5f, u1 = cell.x + cell.size - 0.5f;
-    const float vb = cell.y + cell.size - 0.5f, vt = cell.y + 0.5f;
+    const float u0 = static_cast<float>(cell.x) + 0.5f,
+                u1 = static_cast<float>(cell.x + cell.size) - 0.5f;
+    const float vb = static_cast<float>(cell.y + cell.size) - 0.5f,
+                vt = static_cast<float>(cell.y) + 0.5f;
     const float b = cell.border > 0 ? std::min(w, h) * 0.5f : 0;
     const float bt = cell.border;
     const float xs[4] = {x0, x0 + b, x1 - b, x1}, ys[4] = {y0, y0 + b, y1 - b, y1};

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The last level-2 part (BottomRight) merges into the first (Center).
         LandingCase{"ThreeTwosAndAThree", 2, 2, 2, 3, 3, 2, 0, 3, 1},
         LandingCase{"NoPair", 1, 2, 3, 4, 1, 2, 3, 4, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct TiltCase {
     std::vector<int> left, right;
