@@ -64,7 +64,13 @@ const int = (e, k, def) => {
   if (typeof v === 'string' && /^-?\d+$/.test(v)) return Number(v);
   return def;
 };
-const partPrice = (i) => { i = Math.min(Math.abs(i), 20000); return Math.min(Math.max(i * i * 13 - 10, 0), 2147483647); };
+// The cockpit's price of part number i, from the shipped coefficients (economy.json's partPrice).
+const shippedEconomy = JSON.parse(readFileSync(path.join(here, '..', 'game', 'content', 'data', 'economy.json'), 'utf8'));
+const shippedPartPrice = shippedEconomy.partPrice;
+const partPrice = (i) => {
+  i = Math.min(Math.abs(i), 50000);
+  return Math.min(Math.max(i * i * shippedPartPrice.perIndexSquared + shippedPartPrice.offset, 0), 2147483647);
+};
 const sellPrice = (level, spawn, cost) => Math.ceil(2 ** Math.min(Math.max(level - spawn, 0), 40) * 0.8 * cost - 1e-9);
 const ROCKET = ['Center', 'BottomLeft', 'MiddleLeft1', 'MiddleLeft2', 'TopLeft', 'BottomRight', 'MiddleRight1',
   'MiddleRight2', 'TopRight', 'FuelTank', 'HeatShield', 'BoosterTen', 'BoosterEleven'];
@@ -129,8 +135,9 @@ export function checkCommit(before, after) {
   }
   if (dDiamonds < 0) {
     let paid = 0, levels = 0;
-    for (const [lv, c, def] of [['income_index', 'income_cost', 20], ['offline_earning_index', 'offline_earning_cost', 20],
-      ['module_base_level_index', 'module_base_level_cost', 3600]]) {
+    for (const [lv, c, def] of [['income_index', 'income_cost', shippedEconomy.incomeUpgrade.firstCost],
+      ['offline_earning_index', 'offline_earning_cost', shippedEconomy.offlineEarningUpgrade.firstCost],
+      ['module_base_level_index', 'module_base_level_cost', shippedEconomy.moduleBaseLevelUpgrade.firstCost]]) {
       const d = int(after, lv, 1) - int(before, lv, 1);
       if (d === 1) { paid += int(before, c, def); levels++; }
       if (d < 0 || d > 1) bad.push(`${lv} moved by ${d}`);

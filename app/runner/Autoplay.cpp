@@ -18,9 +18,12 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
+#include "game/economy/OfflineEarningManager.h"
 #include "game/flight/Collectable.h"
 #include "game/flight/HeatAlert.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/PlanetsData.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
@@ -86,6 +89,14 @@ int PartLevel(const Slot* s) {
 bool IsPart(RocketPartType t) {
     return t == RocketPartType::HeatShield || t == RocketPartType::FuelTank ||
            t == RocketPartType::Booster;
+}
+
+// The money the flight that just ended paid (its earnings and bonus), before any multiplier.
+int64_t FlightEarnings() {
+    auto* c = CurrencyManager::Instance;
+    if (!c) return 0;
+    return (c->currencyForLevel ? c->currencyForLevel->Value() : 0) +
+           (c->bonusForLevel ? c->bonusForLevel->Value() : 0);
 }
 
 int MergeCap() {
@@ -278,6 +289,7 @@ void Autoplay::Think(double now, double dt) {
     if (result) {
         if (_phase != Phase::Result) {
             _flightScore = M() && M()->scoreManager ? M()->scoreManager->Score() : 0;
+            _flightEarnings = FlightEarnings();
             _phase = Phase::Result;
             _resultSince = now;
             _claimTries = 0;
@@ -311,6 +323,8 @@ void Autoplay::EndFlight(double now) {
     r.flight = static_cast<int>(_flights.size()) + 1;
     auto* m = M();
     r.planet = m && m->planetManager ? m->planetManager->GetCurrentPlanetIndex() : 0;
+    if (m && m->planetManager && m->planetManager->planetsData)
+        _topPlanet = std::max(0, m->planetManager->planetsData->Count() - 1);
     r.score = _flightScore;
     if (auto* c = CurrencyManager::Instance) r.money = c->Money(), r.diamonds = c->Diamonds();
     r.mergeLevel = MergeCap();
@@ -318,6 +332,11 @@ void Autoplay::EndFlight(double now) {
     r.bestPart = _bestPart;
     r.seconds = _liftOffAt >= 0 ? now - _liftOffAt : 0;
     r.gameTime = now;
+    r.earnings = _flightEarnings;
+    r.partPrice = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    r.vipMoney = r.partPrice;  // a VIP box's money prize is the price of the next part
+    for (OfflineEarningManager* o : _engine.FindObjectsOfType<OfflineEarningManager>())
+        r.offline4h = o->AmountFor(o->maxEarningMinutes);
     _flights.push_back(r);
     _phase = Phase::Garage;
     _liftOffAt = -1;
@@ -327,6 +346,7 @@ void Autoplay::EndFlight(double now) {
     _buyBlocked = false;
     _buyTaps = 0;
     _flightScore = 0;
+    _flightEarnings = 0;
     _failedMoves.clear();
     _moveKey.clear();
 }
@@ -530,9 +550,13 @@ bool Autoplay::DeskStep(double now, double dt) {
         return Tap(kShop + "Buttons/NextRocket/Button", now);
     // A full desk with nothing to merge: sell the weakest part that can no longer help.
     if (free == 0 && Active("Desk/Sell")) {
+        // A part whose sale a touch could not make (a taller part in front hides it) is passed
+        // over for the next weakest, so a full desk never stays full for good.
         DeskSlot* worst = nullptr;
         for (DeskSlot* s : slots)
-            if (IsPart(s->slotState) && s->slotPart && (!worst || PartLevel(s) < PartLevel(worst)))
+            if (IsPart(s->slotState) && s->slotPart &&
+                !MoveFailedBefore(s->slotPart->gameObject()->Path() + " -> Desk/Sell") &&
+                (!worst || PartLevel(s) < PartLevel(worst)))
                 worst = s;
         if (worst && drag(worst->slotPart->gameObject()->Path(), "Desk/Sell")) return true;
     }

@@ -27,6 +27,11 @@ struct FlightRecord {
     int bestPart = 0;     // highest part level on the rocket at lift-off
     double seconds = 0;   // game time of this flight, lift-off to the garage
     double gameTime = 0;  // game time since boot
+    // What the economy offers at the end of the flight, before any multiplier:
+    int64_t earnings = 0;   // the flight's money (its earnings plus bonus)
+    int64_t partPrice = 0;  // the price of the next part back in the garage
+    int64_t offline4h = 0;  // what four hours away would pay now
+    int64_t vipMoney = 0;   // the money prize a VIP box would offer now
 };
 
 class Autoplay {
@@ -38,6 +43,8 @@ public:
     void BeforeFrame(double now, double dt);
     /// Flights finished so far, in order.
     const std::vector<FlightRecord>& flights() const { return _flights; }
+    /// The last planet of the ladder (0 before the first flight ended).
+    int topPlanet() const { return _topPlanet; }
     /// Seconds of game time since the last flight ended (or since boot): a stuck bot shows here.
     double SecondsSinceProgress(double now) const { return now - _lastProgress; }
     /// Touches made (taps and drags count one each, a hold one).
@@ -85,6 +92,8 @@ private:
     float _pointerX = 0;
     int _claimTries = 0;
     int _flightScore = 0;
+    int64_t _flightEarnings = 0;
+    int _topPlanet = 0;
     int _bestPart = 0;
     int _upgradeTaps = 0;
     bool _upgradeVisited = false;

@@ -27,6 +27,14 @@ std::string Short(double v) {
     return buf;
 }
 
+// Ends the table's line without the blanks its last cell left.
+void EndLine(std::ostringstream& s) {
+    std::string text = s.str();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    s.str(text + "\n");
+    s.seekp(0, std::ios::end);
+}
+
 // The highest planet any run reached.
 int TopPlanet(const std::vector<SeedRun>& runs) {
     int top = 0;
@@ -170,6 +178,88 @@ std::string BalanceReport::Table(const std::vector<SeedRun>& runs) {
     return s.str();
 }
 
+double BalanceReport::MedianAt(const std::vector<SeedRun>& runs, int flight,
+                               int64_t (*value)(const FlightRecord&)) {
+    std::vector<double> v;
+    for (const SeedRun& r : runs)
+        if (flight >= 1 && r.flights.size() >= static_cast<size_t>(flight))
+            v.push_back(static_cast<double>(value(r.flights[static_cast<size_t>(flight) - 1])));
+    return v.empty() ? -1 : Median(std::move(v));
+}
+
+std::string BalanceReport::Economy(const std::vector<SeedRun>& runs) {
+    std::ostringstream s;
+    char line[200];
+    int top = 0;
+    for (const SeedRun& r : runs) top = std::max(top, r.topPlanet);
+    if (top == 0) top = TopPlanet(runs);
+    std::snprintf(line, sizeof line,
+                  "economy over %zu seed(s), medians; a planet never reached counts as one flight "
+                  "past the run\n",
+                  runs.size());
+    s << line;
+    const std::string topName = "top " + std::to_string(top);
+    std::snprintf(line, sizeof line, "%-21s%9s%9s%9s%9s\n", "first flight on planet", "1", "5",
+                  "10", topName.c_str());
+    s << line;
+    const int planets[] = {1, 5, 10, top};
+    std::snprintf(line, sizeof line, "%-22s", "median");
+    s << line;
+    for (int p : planets) {
+        std::vector<double> firsts;
+        for (const SeedRun& r : runs) {
+            const int f = FirstFlightOn(r, p);
+            firsts.push_back(f ? f : static_cast<double>(r.flights.size()) + 1);
+        }
+        std::snprintf(line, sizeof line, "%9.1f", Median(firsts));
+        s << line;
+    }
+    std::snprintf(line, sizeof line, "\n%-22s%9s%9s%9s%9s\n", "goal", "3-5", "", "", "60-120");
+    s << line;
+
+    const int at[] = {5, 20, 50};
+    std::snprintf(line, sizeof line, "%-16s", "at flight");
+    s << line;
+    for (int flight : at) {
+        std::snprintf(line, sizeof line, "  %10d        ", flight);
+        s << line;
+    }
+    EndLine(s);
+    auto earnings = [](const FlightRecord& f) { return f.earnings; };
+    struct Row {
+        const char* name;
+        int64_t (*value)(const FlightRecord&);
+    };
+    const Row rows[] = {
+        {"flight earnings", earnings},
+        {"offline 4 h", [](const FlightRecord& f) { return f.offline4h; }},
+        {"VIP money", [](const FlightRecord& f) { return f.vipMoney; }},
+        {"next part price", [](const FlightRecord& f) { return f.partPrice; }},
+    };
+    for (const Row& row : rows) {
+        std::snprintf(line, sizeof line, "%-16s", row.name);
+        s << line;
+        for (int flight : at) {
+            const double v = MedianAt(runs, flight, row.value);
+            const double e = MedianAt(runs, flight, earnings);
+            if (v < 0) {
+                std::snprintf(line, sizeof line, "  %10s        ", "-");
+            } else if (&row == &rows[0]) {
+                std::snprintf(line, sizeof line, "  %10.0f        ", v);
+            } else if (e > 0) {
+                const double k = v / e;
+                std::snprintf(line, sizeof line, "  %10.0f %5.2fx%s", v, k,
+                              k < 0.5 || k > 3 ? "*" : " ");
+            } else {
+                std::snprintf(line, sizeof line, "  %10.0f      - ", v);
+            }
+            s << line;
+        }
+        EndLine(s);
+    }
+    return s.str();
+}
+
 std::string BalanceReport::Ladder(const std::vector<SeedRun>& runs) {
     std::ostringstream s;
     s << "planet  seeds there  median first flight  earliest  latest\n";
@@ -190,12 +280,13 @@ std::string BalanceReport::Ladder(const std::vector<SeedRun>& runs) {
 std::string BalanceReport::Csv(const std::vector<SeedRun>& runs) {
     std::ostringstream s;
     s << "seed,flight,planet,score,money,diamonds,merge_level,rocket,best_part,flight_seconds,game_"
-         "seconds\n";
+         "seconds,earnings,part_price,offline_4h,vip_money\n";
     for (const SeedRun& r : runs)
         for (const FlightRecord& f : r.flights)
             s << r.seed << "," << f.flight << "," << f.planet << "," << f.score << "," << f.money
               << "," << f.diamonds << "," << f.mergeLevel << "," << f.rocket << "," << f.bestPart
-              << "," << Num(f.seconds) << "," << Num(f.gameTime) << "\n";
+              << "," << Num(f.seconds) << "," << Num(f.gameTime) << "," << f.earnings << ","
+              << f.partPrice << "," << f.offline4h << "," << f.vipMoney << "\n";
     return s.str();
 }
 
@@ -209,6 +300,7 @@ std::string BalanceReport::Html(const std::vector<SeedRun>& runs) {
       << "</head><body>\n<h1>Autoplay report</h1>\n<p>" << runs.size()
       << " seed(s); in the charts one line per seed.</p>\n";
     s << "<h2>Balance</h2>\n<pre>" << Table(runs) << "</pre>\n";
+    s << "<h2>Economy</h2>\n<pre>" << Economy(runs) << "</pre>\n";
     s << "<h2>Ladder</h2>\n<p>The flight on which the seeds first reached each planet.</p>\n<pre>"
       << Ladder(runs) << "</pre>\n";
     s << "<h2>Planet over flights</h2>\n"

@@ -3,6 +3,7 @@
 // (inline SVG, no scripts or downloads) with the planet and the money over the flights, one
 // line per seed. A balance summary reads the planet reached by given flights and the median
 // over seeds.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct SeedRun {
     unsigned long long seed = 1;
     std::vector<FlightRecord> flights;
     double wallSeconds = 0;
+    int topPlanet = 0;  // the last planet of the ladder
 };
 
 class BalanceReport {
@@ -27,6 +29,15 @@ public:
     /// The text table: per seed the planet by flight 10/50/100 and the first flight on planets
     /// 1..3, then the medians.
     static std::string Table(const std::vector<SeedRun>& runs);
+    /// The economy's goals: the median first flight on planets 1, 5, 10 and the top one, and at
+    /// flights 5, 20 and 50 the median flight earnings next to the median offline (4 h) pay, VIP
+    /// money prize and next part price, each with its ratio to the earnings (goals: planet 1 by
+    /// flight 3-5, the top by 60-120, every ratio 0.5-3; a ratio outside is marked "*").
+    static std::string Economy(const std::vector<SeedRun>& runs);
+    /// The median over the runs that played flight `flight` of `value(that flight)`; -1 when none
+    /// did.
+    static double MedianAt(const std::vector<SeedRun>& runs, int flight,
+                           int64_t (*value)(const FlightRecord&));
     /// Per planet: how many seeds reached it and the median, earliest and latest first flight.
     static std::string Ladder(const std::vector<SeedRun>& runs);
     /// Writes `base`.csv and `base`.html; false with `error` when a file cannot be written.

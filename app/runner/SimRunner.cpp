@@ -215,6 +215,7 @@ int AutoplayOne(const SimOptions& o, uint64_t seed, SeedRun& run, std::ostream& 
         }
     }
     run.flights = bot.flights();
+    run.topPlanet = bot.topPlanet();
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (terminal) out << "\r\033[K";
     app.Quit();
@@ -248,7 +249,7 @@ int RunAutoplay(const SimOptions& o, std::ostream& out, std::ostream& err) {
             << " diamonds, merge level " << last.mergeLevel << ", rocket " << last.rocket << "; first flight on planet 1: "
             << BalanceReport::FirstFlightOn(runs[0], 1) << "\n";
     }
-    if (o.balanceSeeds > 0) out << BalanceReport::Table(runs) << BalanceReport::Ladder(runs);
+    if (o.balanceSeeds > 0) out << BalanceReport::Table(runs) << BalanceReport::Economy(runs) << BalanceReport::Ladder(runs);
     out << buf;
     if (!o.report.empty()) {
         std::string error;

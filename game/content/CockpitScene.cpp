@@ -15,6 +15,7 @@
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/LetteredValueText.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/Elevator.h"
@@ -136,6 +137,7 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     panelRt->SetSizeDelta(Vec2(0, 0));
     panel->transform()->SetLocalScale(Vec3(0.92f, 0.92f, 0.92f));
     auto* cockpit = panel->AddComponent<CockpitManager>();
+    cockpit->partPrice = EconomyData::Shared().PartPrice();
     cockpit->moduleData = &ModuleDataSO::Shared();
 
     RectTransform* money =

@@ -1,6 +1,6 @@
-#include "game/content/ModuleDataLoader.h"
 #include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
+#include "game/content/ModuleDataLoader.h"
 
 #include <cmath>
 #include <fstream>

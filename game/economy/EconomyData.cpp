@@ -47,6 +47,110 @@ void EconomyDataReadCurve(const json& doc, const char* key, engine::AnimationCur
     }
 }
 
+// A number of `block` at `key`, or a log line and false; `positive` asks for more than 0.
+bool EconomyDataNumber(const json& block, const char* key, bool positive, float& out,
+                       std::string& error) {
+    if (!block.contains(key) || !block.at(key).is_number()) {
+        error = std::string("/") + key + ": expected a number";
+        return false;
+    }
+    const double v = block.at(key).get<double>();
+    if (!std::isfinite(v) || (positive ? v <= 0 : false)) {
+        error = std::string("/") + key + (positive ? ": expected a number above 0" : ": expected a finite number");
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Reads one price block into `apply`; a damaged block is logged whole and keeps its built-in
+// values, so a price never mixes the file's numbers with the built-in ones.
+template <class F>
+void EconomyDataReadBlock(const json& doc, const char* name, const std::string& source, F apply) {
+    std::string error;
+    if (!doc.contains(name) || !doc.at(name).is_object()) {
+        error = ": expected an object";
+    } else if (apply(doc.at(name), error)) {
+        return;
+    }
+    engine::Log::Warn(engine::Format("%s: /%s%s; the built-in %s is used", source.c_str(), name,
+                                     error.c_str(), name));
+}
+
+// A whole number of at least `min` that fits an int.
+bool EconomyDataWhole(const json& block, const char* key, int min, int& out, std::string& error) {
+    float v = 0;
+    if (!EconomyDataNumber(block, key, false, v, error)) return false;
+    if (v != std::floor(v) || v < static_cast<float>(min) || v > 2147483520.f) {
+        error = engine::Format("/%s: expected a whole number of at least %d", key, min);
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+void EconomyDataReadPrices(const json& doc, EconomyData::SquareUpgrade& income,
+                           EconomyData::SquareUpgrade& offline, EconomyData::PowerUpgrade& module,
+                           rules::PartPrice& part, int& minTake, int& maxTake,
+                           const std::string& source) {
+    auto square = [](EconomyData::SquareUpgrade& u) {
+        return [&u](const json& b, std::string& e) {
+            EconomyData::SquareUpgrade v;
+            float offset = 0;
+            if (!EconomyDataWhole(b, "firstCost", 0, v.price.firstCost, e) ||
+                !EconomyDataNumber(b, "perLevelSquared", true, v.price.perLevelSquared, e) ||
+                !EconomyDataNumber(b, "offset", false, offset, e) ||
+                !EconomyDataNumber(b, "scale", true, v.price.scale, e) ||
+                !EconomyDataNumber(b, "factorPerLevel", true, v.factorPerLevel, e))
+                return false;
+            v.price.offset = offset;
+            u = v;
+            return true;
+        };
+    };
+    EconomyDataReadBlock(doc, "incomeUpgrade", source, square(income));
+    EconomyDataReadBlock(doc, "offlineEarningUpgrade", source, square(offline));
+    EconomyDataReadBlock(doc, "moduleBaseLevelUpgrade", source,
+                         [&module](const json& b, std::string& e) {
+                             EconomyData::PowerUpgrade v;
+                             if (!EconomyDataWhole(b, "firstCost", 0, v.price.firstCost, e) ||
+                                 !EconomyDataNumber(b, "scale", true, v.price.scale, e) ||
+                                 !EconomyDataNumber(b, "exponent", true, v.price.exponent, e) ||
+                                 !EconomyDataNumber(b, "factorPerLevel", true, v.factorPerLevel, e))
+                                 return false;
+                             module = v;
+                             return true;
+                         });
+    EconomyDataReadBlock(doc, "partPrice", source, [&part](const json& b, std::string& e) {
+        rules::PartPrice v;
+        if (!EconomyDataWhole(b, "firstCost", 0, v.firstCost, e) ||
+            !EconomyDataWhole(b, "perIndexSquared", 1, v.perIndexSquared, e))
+            return false;
+        float offset = 0;
+        if (!EconomyDataNumber(b, "offset", false, offset, e)) return false;
+        if (offset != std::floor(offset) || std::abs(offset) > 1e9f) {
+            e = "/offset: expected a whole number";
+            return false;
+        }
+        v.offset = static_cast<int>(offset);
+        part = v;
+        return true;
+    });
+    EconomyDataReadBlock(doc, "offlineEarning", source, [&](const json& b, std::string& e) {
+        int lo = 0, hi = 0;
+        if (!EconomyDataWhole(b, "minTakePartCount", 0, lo, e) ||
+            !EconomyDataWhole(b, "maxTakePartCount", 0, hi, e))
+            return false;
+        // The rate climbs from the first to the second with the offline level.
+        if (hi < lo) {
+            e = "/maxTakePartCount: expected at least minTakePartCount";
+            return false;
+        }
+        minTake = lo, maxTake = hi;
+        return true;
+    });
+}
+
 }  // namespace
 
 EconomyData EconomyData::BuiltIn() {
@@ -123,6 +227,9 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
     EconomyDataReadCurve(doc, "dollarCurve", d.dollarCurve, source);
     EconomyDataReadCurve(doc, "diamondCurve", d.diamondCurve, source);
     EconomyDataReadCurve(doc, "earningsUpgradeCurve", d.earningsUpgradeCurve, source);
+    EconomyDataReadPrices(doc, d.incomeUpgrade, d.offlineEarningUpgrade, d.moduleBaseLevelUpgrade,
+                          d.partPrice, d.offlineMinTakePartCount, d.offlineMaxTakePartCount,
+                          source);
     if (doc.contains("moduleLevelImpacts")) {
         try {
             std::vector<float> impacts;

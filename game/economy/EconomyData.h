@@ -1,13 +1,15 @@
 #pragma once
 // The economy's designer values (game/content/data/economy.json): what a flight pays for its
-// score in money and in diamonds, the income-upgrade curve, and how far each part level
-// carries the rocket.
+// score in money and in diamonds, the income-upgrade curve, how far each part level carries the
+// rocket, the prices of parts and upgrades, the factors the upgrades give and the offline
+// earnings' range of parts.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "game/rules/MoneyRules.h"
+#include "game/rules/UpgradePrice.h"
 
 class EconomyData {
 public:
@@ -43,8 +45,33 @@ public:
     /// Distance each part level adds, indexed by level 0..23 (0 = empty mount).
     const std::vector<float>& ModuleLevelImpacts() const { return moduleLevelImpacts; }
 
+    /// The diamond upgrades: price coefficients and the factor each level gives.
+    struct SquareUpgrade {
+        rules::SquarePrice price;
+        float factorPerLevel = 0;
+    };
+    struct PowerUpgrade {
+        rules::PowerPrice price;
+        float factorPerLevel = 0;
+    };
+    const SquareUpgrade& IncomeUpgrade() const { return incomeUpgrade; }
+    const SquareUpgrade& OfflineEarningUpgrade() const { return offlineEarningUpgrade; }
+    const PowerUpgrade& ModuleBaseLevelUpgrade() const { return moduleBaseLevelUpgrade; }
+    /// The money price of the next part over the part counter.
+    const rules::PartPrice& PartPrice() const { return partPrice; }
+    /// Four hours away pay this many part prices at offline level 0 ...
+    int OfflineMinTakePartCount() const { return offlineMinTakePartCount; }
+    /// ... and this many at the top offline level.
+    int OfflineMaxTakePartCount() const { return offlineMaxTakePartCount; }
+
 private:
     Earnings earnings;
+    SquareUpgrade incomeUpgrade{{20, 30, -20, 4}, 4.5f};
+    SquareUpgrade offlineEarningUpgrade{{20, 30, -20, 2}, 2.7f};
+    PowerUpgrade moduleBaseLevelUpgrade{{3600, 1920, 2.1f}, 2.7f};
+    rules::PartPrice partPrice{18, 13, -10};
+    int offlineMinTakePartCount = 2;
+    int offlineMaxTakePartCount = 4;
     engine::AnimationCurve dollarCurve;
     engine::AnimationCurve diamondCurve;
     engine::AnimationCurve earningsUpgradeCurve;

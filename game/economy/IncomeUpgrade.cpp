@@ -9,8 +9,10 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rules/UpgradePrice.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -25,13 +27,15 @@ const SaveKey& IncomeUpgrade::CostKey() const {
 }
 
 int IncomeUpgrade::PriceFor(int level) {
-    // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
-    const double i = level;
-    return CeilToIntClamped(static_cast<double>(static_cast<float>((i * i * 30 - 20) * 4.0)));
+    return rules::PriceAt(EconomyData::Shared().IncomeUpgrade().price, level);
+}
+
+int IncomeUpgrade::FirstCost() {
+    return rules::PriceAt(EconomyData::Shared().IncomeUpgrade().price, 1);
 }
 
 float IncomeUpgrade::GetMultiplierValue(int index) {
-    return static_cast<float>(index) * 4.5f;
+    return rules::FactorAt(EconomyData::Shared().IncomeUpgrade().factorPerLevel, index);
 }
 
 void IncomeUpgrade::SetData() {

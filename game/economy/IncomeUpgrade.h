@@ -15,10 +15,12 @@ public:
     float GetMultiplierValue(int index) override;
     /// Price once level `level` is reached: (level² x 30 − 20) x 4, rounded up.
     static int PriceFor(int level);
+    /// The price at level 1, before the first purchase (economy.json).
+    static int FirstCost();
 
 protected:
     const GameData::Scripts::Managers::SaveKey& LevelKey() const override;
     const GameData::Scripts::Managers::SaveKey& CostKey() const override;
-    int DefaultCost() const override { return 20; }
+    int DefaultCost() const override { return FirstCost(); }
     int CostFor(int level) const override { return PriceFor(level); }
 };

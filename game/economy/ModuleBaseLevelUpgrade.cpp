@@ -10,10 +10,12 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/InputManager.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
+#include "game/rules/UpgradePrice.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -30,12 +32,15 @@ const SaveKey& ModuleBaseLevelUpgrade::CostKey() const {
 }
 
 int ModuleBaseLevelUpgrade::PriceFor(int level) {
-    return CeilToIntClamped(
-        static_cast<double>(std::pow(static_cast<float>(level), 2.1f) * 1920.f));
+    return rules::PriceAt(EconomyData::Shared().ModuleBaseLevelUpgrade().price, level);
+}
+
+int ModuleBaseLevelUpgrade::FirstCost() {
+    return rules::PriceAt(EconomyData::Shared().ModuleBaseLevelUpgrade().price, 1);
 }
 
 float ModuleBaseLevelUpgrade::GetMultiplierValue(int index) {
-    return static_cast<float>(index) * 2.7f;
+    return rules::FactorAt(EconomyData::Shared().ModuleBaseLevelUpgrade().factorPerLevel, index);
 }
 
 DeskController* ModuleBaseLevelUpgrade::Desk() {

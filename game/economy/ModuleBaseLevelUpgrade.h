@@ -22,11 +22,13 @@ public:
     float GetMultiplierValue(int index) override;
     /// Price once level `level` is reached: level^2.1 x 1920, rounded up.
     static int PriceFor(int level);
+    /// The price at level 1, before the first purchase (economy.json).
+    static int FirstCost();
 
 protected:
     const GameData::Scripts::Managers::SaveKey& LevelKey() const override;
     const GameData::Scripts::Managers::SaveKey& CostKey() const override;
-    int DefaultCost() const override { return 3600; }
+    int DefaultCost() const override { return FirstCost(); }
     int CostFor(int level) const override { return PriceFor(level); }
 
 private:

@@ -4,6 +4,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/services/OrrinthAnalytics.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -11,7 +12,7 @@ using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
 void MoneyVipItem::Initialize() {
-    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, 18);
+    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
     if (prizeText) prizeText->text = "+" + CurrencyManager::GetLetteredCurrency(moneyAmount);
 }
 

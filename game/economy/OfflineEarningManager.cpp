@@ -19,6 +19,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/economy/EconomyData.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
 #include "game/rocket/GarageLinks.h"
@@ -118,6 +119,13 @@ void OfflineEarningManager::OnOfflineEarningUpgradedHandler(int currentLevel, in
                                static_cast<float>(minTakePartCount);
 }
 
+int OfflineEarningManager::AmountFor(float minutes) const {
+    const float paid = std::clamp(minutes, 0.f, maxEarningMinutes);
+    const float share = maxEarningMinutes > 0 ? paid / maxEarningMinutes : 0.f;
+    const int addPartCost = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    return RoundToIntClamped(share * (offlineEarningMultiplier * static_cast<float>(addPartCost)));
+}
+
 bool OfflineEarningManager::CheckOfflineEarnings() {
     paidMinutes = paidShare = 0;
     giveMoney = 0;
@@ -176,9 +184,7 @@ bool OfflineEarningManager::CheckOfflineEarnings() {
 
     const float minutes = std::clamp(static_cast<float>(awayMinutes), 0.f, maxEarningMinutes);
     const float share = maxEarningMinutes > 0 ? minutes / maxEarningMinutes : 0.f;
-    const int addPartCost = SaveManager::GetInt(SaveManager::add_part_cost, 18);
-    giveMoney =
-        RoundToIntClamped(share * (offlineEarningMultiplier * static_cast<float>(addPartCost)));
+    giveMoney = AmountFor(minutes);
     paidMinutes = minutes;
     paidShare = share;
 

@@ -51,6 +51,9 @@ public:
     void OnRewardedFinished();
     /// Sets the rate factor for offline level `currentLevel` of `maxLevel`.
     void OnOfflineEarningUpgradedHandler(int currentLevel, int maxLevel);
+    /// What `minutes` away pay now (capped at `maxEarningMinutes`): their share of the cap times
+    /// the rate factor times the price of the next part.
+    int AmountFor(float minutes) const;
     /// Reads the stored quit time and, after more than ten minutes away, offers the earnings.
     /// The time away is counted in UTC; a stored moment ahead of now pays nothing. A local quit
     /// time (older saves) that cannot be read or lies ahead of now is replaced by now. Returns

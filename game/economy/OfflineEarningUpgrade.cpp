@@ -10,7 +10,9 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rules/UpgradePrice.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -27,13 +29,15 @@ const SaveKey& OfflineEarningUpgrade::CostKey() const {
 }
 
 int OfflineEarningUpgrade::PriceFor(int level) {
-    // In double: a saved level near the int limit squares far past 64 bits; the result clamps.
-    const double i = level;
-    return CeilToIntClamped(static_cast<double>(static_cast<float>((i * i * 30 - 20) * 2.0)));
+    return rules::PriceAt(EconomyData::Shared().OfflineEarningUpgrade().price, level);
+}
+
+int OfflineEarningUpgrade::FirstCost() {
+    return rules::PriceAt(EconomyData::Shared().OfflineEarningUpgrade().price, 1);
 }
 
 float OfflineEarningUpgrade::GetMultiplierValue(int index) {
-    return static_cast<float>(index) * 2.7f;
+    return rules::FactorAt(EconomyData::Shared().OfflineEarningUpgrade().factorPerLevel, index);
 }
 
 void OfflineEarningUpgrade::SetData() {

@@ -16,6 +16,8 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/IncomeUpgrade.h"
+#include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradeBase.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/SceneLookup.h"
@@ -139,12 +141,13 @@ void UpgradePanelController::ShowFreeDiamonds() {
 void UpgradePanelController::RefreshFreeDiamonds() {
     // Half the two cheaper prices; added in 64 bits so two large prices cannot overflow.
     // A damaged negative price counts as the first price, as the upgrades themselves read it.
-    auto price = [](const GameData::Scripts::Managers::SaveKey& key) -> int64_t {
-        const int v = SaveManager::GetInt(key, 20);
-        return v < 0 ? 20 : v;
+    auto price = [](const GameData::Scripts::Managers::SaveKey& key, int first) -> int64_t {
+        const int v = SaveManager::GetInt(key, first);
+        return v < 0 ? first : v;
     };
-    const int64_t income = price(SaveManager::income_cost);
-    const int64_t offline = price(SaveManager::offline_earning_cost);
+    const int64_t income = price(SaveManager::income_cost, IncomeUpgrade::FirstCost());
+    const int64_t offline =
+        price(SaveManager::offline_earning_cost, OfflineEarningUpgrade::FirstCost());
     const int64_t amount =
         std::clamp<int64_t>((income + offline) / 2, 0, std::numeric_limits<int>::max());
     SaveManager::SetInt(SaveManager::rewarded_income_cost, static_cast<int>(amount));

@@ -7,7 +7,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/flight/DistanceManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
+#include "game/rules/ShownDistance.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -17,9 +20,13 @@ using Orrinth::Manager::EventManager;
 void AltitueIndicator::Start() {
     gameObject()->SetActive(false);
     auto* m = SceneManagers();
-    if (highScoreTxt)
+    if (highScoreTxt) {
+        // The best flight in metres: the height at which this flight beats its score.
+        const RocketController* rc = m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
+        const int best = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
         highScoreTxt->text =
-            std::to_string(m && m->scoreManager ? m->scoreManager->HighScore() : 0) + "m";
+            std::to_string(ScoreManager::MetresOfScore(best, rc ? rc->ScorePerUnit() : 1.f)) + "m";
+    }
     Subscribe();
 }
 
@@ -45,9 +52,7 @@ void AltitueIndicator::OnLiftOffHandler() {
     gameObject()->SetActive(true);
     auto* m = SceneManagers();
     if (targetTxt && m && m->distanceManager)
-        targetTxt->text =
-            std::to_string(static_cast<int>(std::lround(m->distanceManager->TargetDistance()))) +
-            "m";
+        targetTxt->text = std::to_string(rules::MetresFor(m->distanceManager->TargetDistance())) + "m";
 }
 
 void AltitueIndicator::Hide() {
@@ -56,7 +61,14 @@ void AltitueIndicator::Hide() {
 
 void AltitueIndicator::OnScoreChangedHandler(int value) {
     score = value;
-    if (scoreTxt) scoreTxt->text = std::to_string(value) + "m";
+    // The label shows the metres climbed, in the unit of the planet pointer; the score itself
+    // (what the flight earns) only drives the ruler.
+    auto* m = SceneManagers();
+    const int metres = m && m->scoreManager ? m->scoreManager->Metres() : value;
+    if (scoreTxt && metres != _shownMetres) {
+        _shownMetres = metres;
+        scoreTxt->text = std::to_string(metres) + "m";
+    }
 }
 
 void AltitueIndicator::Update() {

@@ -30,6 +30,7 @@ public:
     std::vector<engine::RectTransform*> rulerTicks;
     float rulerHeight = 1000;
     int score = 0;
+    int _shownMetres = -1;  // the metres the label shows (rewritten only when they change)
 
     /// The texture offset for a score: one repeat per 1000 m.
     static float OffsetFor(int score) { return static_cast<float>(score) * 0.1f * 0.01f; }

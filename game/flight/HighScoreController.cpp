@@ -11,7 +11,9 @@
 #include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
+#include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"
 
 using Orrinth::Core::Bind;
@@ -34,24 +36,15 @@ void HighScoreController::OnDisable() {
         Bind<&HighScoreController::OnRocketStartLandingHandler>(this);
 }
 
-float HighScoreController::LineHeight(int highScore) {
-    const auto* m = InstanceManager::Managers::instance;
-    const PlanetManager* planets = m ? m->planetManager : nullptr;
-    const int index = planets ? planets->GetCurrentPlanetIndex() : 0;
-    float k = 1;
-    if (planets && index > 0) {
-        const float previous = planets->Data(index - 1).moduleImpactMultiplier;
-        const float current = planets->Data(index).moduleImpactMultiplier;
-        k = current != 0 ? previous / current : 0.f;
-        // A zero multiplier in the planet data has no meaningful ratio: keep the plain height.
-        if (!(k > 0) || !std::isfinite(k)) {
-            engine::Log::Warn("HighScoreController: impact multipliers " +
-                              std::to_string(previous) + " / " + std::to_string(current) +
-                              " give no height ratio; the line stands at the plain high score");
-            k = 1;
-        }
+float HighScoreController::LineHeight(int highScore, float scorePerUnit) {
+    // The score grows by scorePerUnit with every unit of height, so this is the height at which
+    // the record falls; a broken rate leaves the line at the plain score.
+    if (!(scorePerUnit > 0) || !std::isfinite(scorePerUnit)) {
+        engine::Log::Warn("HighScoreController: a score rate of " + std::to_string(scorePerUnit) +
+                          " per unit of height has no meaning; the line stands at the plain high score");
+        scorePerUnit = 1;
     }
-    return static_cast<float>(highScore) / k;
+    return static_cast<float>(rules::HeightOfScore(highScore, scorePerUnit));
 }
 
 void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
@@ -59,8 +52,11 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     auto* m = SceneManagers();
     const int highScore = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
     if (highScore > 0) transform()->SetLocalScale(engine::Vec3(1));
-    transform()->SetPosition(engine::Vec3(0, 1, 0) * LineHeight(highScore));
-    if (highScoreTxt) highScoreTxt->text = "最高分 :" + std::to_string(highScore) + "m";
+    const float rate = rc ? rc->ScorePerUnit() : 1.f;
+    const float height = LineHeight(highScore, rate);
+    transform()->SetPosition(engine::Vec3(0, 1, 0) * height);
+    if (highScoreTxt)
+        highScoreTxt->text = "最高分 :" + std::to_string(rules::MetresFor(height)) + "m";
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {
@@ -74,8 +70,11 @@ void HighScoreController::OnHighScoreBeatHandler() {
 void HighScoreController::LateUpdate() {
     if (!isHighScoreBeat || !isFollowing || !rocketController) return;
     auto* m = SceneManagers();
-    const int score = m && m->scoreManager ? m->scoreManager->Score() : 0;
-    if (highScoreTxt) highScoreTxt->text = "最高分 :" + std::to_string(score) + "m";
+    const int metres = m && m->scoreManager ? m->scoreManager->Metres() : 0;
+    if (highScoreTxt && metres != _shownMetres) {
+        _shownMetres = metres;
+        highScoreTxt->text = "最高分 :" + std::to_string(metres) + "m";
+    }
     transform()->SetPosition(rocketController->transform()->position() + engine::Vec3(0, 7.2f, 0));
 }
 

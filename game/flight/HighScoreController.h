@@ -1,7 +1,8 @@
 #pragma once
-// The marker line in the sky at the height of the best flight so far. Once the record is
-// beaten it becomes a label that rides above the rocket with the running score, until the fuel
-// runs out; a landing hides it.
+// The marker line in the sky at the height of the best flight so far: where this flight's score
+// beats the record, labelled in metres like the altitude. Once the record is beaten it becomes a
+// label that rides above the rocket with the running metres, until the fuel runs out; a landing
+// hides it.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -26,10 +27,11 @@ public:
     RocketController* rocketController = nullptr;
     bool isFollowing = false;
     RemoteFloatSO* remoteScoreMultiplier = nullptr;
+    int _shownMetres = -1;  // what the following label shows (rewritten only when it changes)
 
-    /// Height of the line for a high score on the current planet: the score divided by the
-    /// previous planet's impact multiplier over the current one's (1 on the first planet).
-    static float LineHeight(int highScore);
+    /// Height of the line for a high score on a flight earning `scorePerUnit` per unit of
+    /// height: where that flight's score beats the record (the record's metres are shown there).
+    static float LineHeight(int highScore, float scorePerUnit);
 
     /// Detaches the line and levels it.
     void ResetLine();

@@ -24,6 +24,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
+#include "game/rules/ShownDistance.h"
 
 using engine::Quat;
 using engine::Time;
@@ -226,16 +227,27 @@ void RocketController::OnLiftOffHandler() {
     _risingCoroutine = StartCoroutine(RisingLoop());
     SaveManager::SetInt(SaveManager::LiftOff, SaveManager::GetInt(SaveManager::LiftOff, 0) + 1);
 
-    const int i = _planetManager ? _planetManager->GetCurrentPlanetIndex() : 0;
+    _planetScoreMultiplier = PlanetScoreMultiplier();
+}
+
+float RocketController::PlanetScoreMultiplier() const {
+    const InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    const PlanetManager* planets = _planetManager ? _planetManager : (m ? m->planetManager : nullptr);
+    const int i = planets ? planets->GetCurrentPlanetIndex() : 0;
     float ratio = 1;
-    if (i > 0 && _planetManager) {
-        const float here = _planetManager->Data(i).moduleImpactMultiplier;
+    if (i > 0 && planets) {
+        const float here = planets->Data(i).moduleImpactMultiplier;
         // A planet without a distance factor would make the ratio infinite; keep the score
         // unscaled instead (the planet loader logs such a record).
-        ratio = here != 0 ? _planetManager->Data(i - 1).moduleImpactMultiplier / here : 1.f;
+        ratio = here != 0 ? planets->Data(i - 1).moduleImpactMultiplier / here : 1.f;
     }
     const float remote = remotePlanetIncomeMultiplier ? remotePlanetIncomeMultiplier->value() : 0.f;
-    _planetScoreMultiplier = ratio * (remote * static_cast<float>(i) + 1.f);
+    return ratio * (remote * static_cast<float>(i) + 1.f);
+}
+
+float RocketController::ScorePerUnit() const {
+    const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
+    return remote * PlanetScoreMultiplier();
 }
 
 engine::Routine RocketController::RisingLoop() {
@@ -290,7 +302,10 @@ void RocketController::MoveRocket() {
     previousHeight = height;
     const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
     score += heightDifference * remote * _planetScoreMultiplier;
-    if (_scoreManager) _scoreManager->SetScore(ScoreManager::ScoreOf(static_cast<double>(score)));
+    if (_scoreManager) {
+        _scoreManager->SetMetres(rules::MetresFor(height));
+        _scoreManager->SetScore(ScoreManager::ScoreOf(static_cast<double>(score)));
+    }
 
     transform()->Translate(transform()->up() * (currentSpeed * dt));
 }

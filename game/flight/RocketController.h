@@ -87,6 +87,12 @@ public:
     bool IsThereAnyRocketSlotAvailable();
     /// Authoring: moves each booster slot onto the matching empty slot.
     void Mathc();
+    /// The planet's score factor on flights from the current planet: the ratio of the previous
+    /// planet's distance factor to this one's, times (remote planet income x index + 1).
+    float PlanetScoreMultiplier() const;
+    /// The score a unit of height earns on flights from the current planet (the remote score
+    /// multiplier times the planet's factor).
+    float ScorePerUnit() const;
 
     void OnLiftOffHandler();
     void OnFuelEmptyHandler();

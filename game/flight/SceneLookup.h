@@ -35,6 +35,12 @@ inline int FlightScore() {
     return m && m->scoreManager ? m->scoreManager->score : 0;
 }
 
+/// The metres the flight's rocket stands above the pad, as the altitude shows them.
+inline int FlightMetres() {
+    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    return m && m->scoreManager ? m->scoreManager->Metres() : 0;
+}
+
 /// The amount `v` holds; 0 when the asset is missing.
 inline int64_t ValueOf(LongValue* v) {
     return v ? v->Value() : 0;

@@ -5,6 +5,7 @@
 
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/rules/ShownDistance.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -21,6 +22,10 @@ void ScoreManager::OnEnable() {
 
 void ScoreManager::OnDisable() {
     EventManager::OnRocketSpawned -= Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+}
+
+int ScoreManager::MetresOfScore(int score, float scorePerUnit) {
+    return rules::MetresFor(rules::HeightOfScore(score, scorePerUnit));
 }
 
 int ScoreManager::ScoreOf(double metres) {
@@ -54,6 +59,7 @@ void ScoreManager::SetHighScore(int value) {
 void ScoreManager::OnRocketSpawnedHandler(RocketController*) {
     isHighScoreBeat = false;
     score = 0;
+    metres = 0;
     // The cache starts from the saved value, so only a score above it counts as beaten.
     HighScore();
 }

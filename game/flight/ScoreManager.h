@@ -13,6 +13,14 @@ public:
 
     /// The flight's score.
     int Score() const { return score; }
+    /// The metres the rocket stands above the pad, as every altitude label shows them.
+    int metres = 0;
+    int Metres() const { return metres; }
+    /// Stores the metres shown for the rocket's height (before the score of the same frame).
+    void SetMetres(int value) { metres = value; }
+    /// The metres shown for the height at which a flight earning `scorePerUnit` per unit of
+    /// height reaches `score`: where the best flight's marker stands.
+    static int MetresOfScore(int score, float scorePerUnit);
     /// The whole metres of a climbed height, saturated to the int range (a huge multiplier never
     /// wraps the score negative; not-a-number reads as 0).
     static int ScoreOf(double metres);

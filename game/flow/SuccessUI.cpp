@@ -5,10 +5,12 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/UserLevel.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rules/SuccessRules.h"
@@ -89,8 +91,9 @@ engine::Routine SuccessUI::ShowScore() {
 
     // The amounts are in the balances already; the screen only counts up to them.
     CurrencyManager* cm = CurrencyManager::Instance;
+    // The distance is shown in the metres of the altitude and the planet pointer.
     const rules::SuccessAmounts amounts = rules::ComputeSuccessAmounts(
-        SceneLookup::FlightScore(), cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0,
+        SceneLookup::FlightMetres(), cm ? SceneLookup::ValueOf(cm->currencyForLevel) : 0,
         cm ? SceneLookup::ValueOf(cm->bonusForLevel) : 0,
         cm ? SceneLookup::ValueOf(cm->diamondForLevel) : 0, highScoreBeat);
     engine::Text* scoreLabel = scoreTxt;

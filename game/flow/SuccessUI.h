@@ -8,7 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/RootUIBase.h"
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 
 namespace Orrinth::Scripts::UIRoots {
 

@@ -26,6 +26,7 @@
 #include "game/garage/DeskSlot.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketPart.h"
+#include "game/rules/UpgradePrice.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
@@ -111,7 +112,7 @@ void CockpitManager::SetAddPartIndex(int value) {
 }
 
 int CockpitManager::AddPartCost() const {
-    return SaveManager::GetInt(SaveManager::add_part_cost, 18);
+    return SaveManager::GetInt(SaveManager::add_part_cost, partPrice.firstCost);
 }
 
 void CockpitManager::SetAddPartCost(int value) {
@@ -119,15 +120,8 @@ void CockpitManager::SetAddPartCost(int value) {
     if (addPartCostText) addPartCostText->text = CurrencyManager::GetLetteredCurrency(value);
 }
 
-int CockpitManager::PriceFor(int index) {
-    // index^2 x 13 overflows 32 bits from index 12 855 on; a long-lived save must get the
-    // largest price, not a negative one.
-    // Any index beyond about 12 855 already gives the largest price, so bound it first and
-    // the 64-bit product can never overflow either.
-    const int64_t i =
-        std::clamp<int64_t>(index < 0 ? -static_cast<int64_t>(index) : index, 0, 20000);
-    const int64_t price = i * i * 13 - 10;
-    return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
+int CockpitManager::PriceFor(int index) const {
+    return rules::PriceAt(partPrice, index);
 }
 
 void CockpitManager::ApplyPartPrice() {

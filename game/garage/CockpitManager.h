@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "game/garage/SpawnPart.h"
+#include "game/rules/UpgradePrice.h"
 
 namespace engine {
 class Animator;
@@ -44,12 +45,15 @@ public:
     int AddPartIndex() const;
     /// Stores the part counter.
     void SetAddPartIndex(int value);
-    /// Price of the next bought part: the saved "add_part_cost" (default 18).
+    /// The part price's coefficients (economy.json's partPrice, set by the scene builder).
+    rules::PartPrice partPrice;
+    /// Price of the next bought part: the saved "add_part_cost" (default: the first price).
     int AddPartCost() const;
     /// Stores the price and shows it on the buy button.
     void SetAddPartCost(int value);
-    /// The price for a part counter: index x index x 13 - 10, in 64 bits, kept within 0..int max.
-    static int PriceFor(int index);
+    /// The price for a part counter: index x index x perIndexSquared + offset, in 64 bits,
+    /// kept within 0..int max.
+    int PriceFor(int index) const;
     /// Recomputes the price from the part counter.
     void ApplyPartPrice();
 

@@ -11,12 +11,12 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/PlanetsData.h"
 #include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/ClaimArcController.h"
 #include "game/garage/CockpitManager.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -122,7 +122,7 @@ void PlanetPopupManager::FillPartLevels() {
 
 engine::Routine PlanetPopupManager::Sliders() {
     co_await engine::WaitForSeconds{0.3f};
-    const int score = SceneLookup::FlightScore();
+    const int score = SceneLookup::FlightMetres();  // the distance flown, in the altitude's metres
     CurrencyManager* cm = CurrencyManager::Instance;
     const int64_t earned =
         cm ? SceneLookup::ValueOf(cm->currencyForLevel) + SceneLookup::ValueOf(cm->bonusForLevel)

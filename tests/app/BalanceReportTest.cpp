@@ -2,6 +2,7 @@
 // of its median; planets never reached count as one flight past the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,37 @@ TEST(BalanceReport, ShortRunsLeaveLaterColumnsEmptyAndTheLadderCountsWhoGotThere
               std::string::npos)
         << ladder;
     EXPECT_EQ(ladder.find("\n    10  "), std::string::npos) << ladder;  // nobody got there
+}
+
+// The economy block: medians of the first flight on planets 1, 5, 10 and the ladder's top, and
+// at flights 5, 20 and 50 each reward next to the median flight's earnings, with its ratio;
+// a ratio outside 0.5-3 is marked and a flight no run played shows "-".
+TEST(BalanceReport, EconomyComparesEveryRewardWithTheMedianFlightsEarnings) {
+    std::vector<SeedRun> runs;
+    for (int seed = 1; seed <= 3; ++seed) {
+        SeedRun r = MakeRun(seed, std::vector<int>(20, 0));
+        r.topPlanet = 15;
+        for (FlightRecord& f : r.flights) {
+            f.planet = std::min(f.flight / 2, 15);  // planet 1 at flight 2, 5 at 10, 10 at 20
+            f.earnings = 100 * seed;                // median 200
+            f.offline4h = 100 * seed * 4;           // median 800: 4x, out of the goal
+            f.vipMoney = 50 * seed;                 // median 100: 0.5x
+            f.partPrice = 150 * seed;               // median 300: 1.5x
+        }
+        runs.push_back(r);
+    }
+    const std::string e = BalanceReport::Economy(runs);
+    EXPECT_NE(e.find("median                      2.0     10.0     20.0     21.0"),
+              std::string::npos)
+        << e;  // the top planet, never reached in 20 flights, counts as flight 21
+    EXPECT_NE(e.find("flight earnings          200                 200                   -"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find("offline 4 h              800  4.00x*"), std::string::npos) << e;
+    EXPECT_NE(e.find("VIP money                100  0.50x "), std::string::npos) << e;
+    EXPECT_NE(e.find("next part price          300  1.50x "), std::string::npos) << e;
+    EXPECT_DOUBLE_EQ(BalanceReport::MedianAt(runs, 5, [](const FlightRecord& f) { return f.partPrice; }), 300);
+    EXPECT_DOUBLE_EQ(BalanceReport::MedianAt(runs, 21, [](const FlightRecord& f) { return f.partPrice; }), -1);
 }
 
 }  // namespace

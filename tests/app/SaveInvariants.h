@@ -6,6 +6,7 @@
 // coins of a part without the part) breaks them.
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,11 +28,39 @@ inline long long Int(const json& e, const std::string& key, long long def) {
     return def;
 }
 
-// The price of the part bought as number `index` (the cockpit's rule; the first is 18).
+// The shipped part price coefficients (economy.json's partPrice): index x index x a + b.
+struct PartPriceCoefficients {
+    long long perIndexSquared = 13, offset = -10;
+    // The upgrades' prices before their first purchase.
+    long long incomeFirst = 20, offlineFirst = 20, moduleFirst = 3600;
+};
+inline PartPriceCoefficients ShippedPartPrice() {
+    static const PartPriceCoefficients shipped = [] {
+        PartPriceCoefficients c;
+        std::ifstream in(std::string(ORBIT_SOURCE_DIR) + "/game/content/data/economy.json");
+        const json doc = json::parse(in, nullptr, false);
+        if (doc.is_object() && doc.contains("partPrice")) {
+            c.perIndexSquared = doc["partPrice"].value("perIndexSquared", 13LL);
+            c.offset = doc["partPrice"].value("offset", -10LL);
+        }
+        auto first = [&doc](const char* block, long long def) {
+            return doc.is_object() && doc.contains(block) ? doc[block].value("firstCost", def) : def;
+        };
+        c.incomeFirst = first("incomeUpgrade", 20);
+        c.offlineFirst = first("offlineEarningUpgrade", 20);
+        c.moduleFirst = first("moduleBaseLevelUpgrade", 3600);
+        return c;
+    }();
+    return shipped;
+}
+
+// The price of the part bought as number `index` (the cockpit's rule; the first has its own).
 inline long long PartPrice(long long index) {
     if (index < 0) index = -index;
-    if (index > 20000) index = 20000;
-    return std::min<long long>(std::max<long long>(index * index * 13 - 10, 0), INT32_MAX);
+    if (index > 50000) index = 50000;
+    const PartPriceCoefficients c = ShippedPartPrice();
+    return std::min<long long>(std::max<long long>(index * index * c.perIndexSquared + c.offset, 0),
+                               INT32_MAX);
 }
 
 // What the sell slot pays for a part of `level`.
@@ -151,9 +180,11 @@ inline std::vector<std::string> CheckCommit(const json& before, const json& afte
             const char* cost;
             long long defCost;
         };
-        const Upgrade ups[] = {{"income_index", "income_cost", 20},
-                               {"offline_earning_index", "offline_earning_cost", 20},
-                               {"module_base_level_index", "module_base_level_cost", 3600}};
+        const PartPriceCoefficients shipped = ShippedPartPrice();
+        const Upgrade ups[] = {
+            {"income_index", "income_cost", shipped.incomeFirst},
+            {"offline_earning_index", "offline_earning_cost", shipped.offlineFirst},
+            {"module_base_level_index", "module_base_level_cost", shipped.moduleFirst}};
         long long paid = 0;
         int levels = 0;
         for (const auto& u : ups) {

@@ -25,6 +25,7 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
+#include "game/economy/LetteredValueText.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -34,10 +35,12 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleHighlight.h"
+#include "game/rules/UpgradePrice.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -50,40 +53,24 @@ const std::string kCockpit = "UI/Screens/Ingame/Cockpit/";
 
 struct Economy : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         // A player past the tutorial with an empty purse: the economy on its own.
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         store.SetString("totalCurrency", "0");
     }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(30);
+        game.Boot({.scene = 1, .frames = 30, .dt = kEconomyDt});
+        eng = &game.engine();
         GameAssets::Instance().gameState.state = GameState::Ingame;
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
+        raised.clear();  // from here on
     }
     int Count(const std::string& name) const {
         int n = 0;
-        for (const auto& r : raised) n += r.first == name;
+        for (const auto& r : raised) n += r.name == name;
         return n;
     }
     void Step(int n) {
@@ -242,25 +229,26 @@ TEST_F(Economy, BuyButtonShowsAndFollowsThePriceSequence) {
     Tap(kCockpit + "BuyButton");
     EXPECT_EQ(Currency().Money(), 1000 - 18);
     EXPECT_EQ(store.GetInt("add_part_index", 0), 2);
-    EXPECT_EQ(cost->text, "42");
+    EXPECT_EQ(cost->text, "40");
     Tap(kCockpit + "BuyButton");
-    EXPECT_EQ(Currency().Money(), 1000 - 18 - 42);
-    EXPECT_EQ(cost->text, "107");
+    EXPECT_EQ(Currency().Money(), 1000 - 18 - 40);
+    EXPECT_EQ(cost->text, "170");
 }
 
 TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
     struct Case {
         int index;
         int price;
-    } cases[] = {{2, 42},
-                 {3, 107},
-                 {4, 198},
-                 {5, 315},
-                 {12852, 2147260742},
-                 {12853, 2147483647},
+    } cases[] = {{2, 40},  // the shipped curve: index x index x 26 - 64
+                 {3, 170},
+                 {4, 352},
+                 {5, 586},
+                 {9088, 2147385280},
+                 {9089, 2147483647},
                  {100000, 2147483647},
                  {2147483647, 2147483647}};
-    for (const Case& c : cases) EXPECT_EQ(CockpitManager::PriceFor(c.index), c.price) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(rules::PriceAt(EconomyData::Shared().PartPrice(), c.index), c.price) << c.index;
 }
 
 TEST_F(Economy, FreePartRefusedFiresNotReadyAndGivesNothing) {
@@ -339,7 +327,7 @@ TEST_F(Economy, WhenEveryPartIsAtTheCapBuyingTakesNoMoneyAndExplains) {
     EXPECT_EQ(Count("OnAddPart"), 0);
     std::vector<std::string> messages;
     for (const auto& r : raised)
-        if (r.first == "OnMessageSent") messages.push_back(r.second);
+        if (r.name == "OnMessageSent") messages.push_back(r.args);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("到达新星球"), std::string::npos) << messages[0];
 }
@@ -352,4 +340,25 @@ TEST_F(Economy, RetryAndProceedClearTheFlightsAmounts) {
     EXPECT_EQ(Long("currencyForLevel").Value(), 0);
     EXPECT_EQ(Long("bonusForLevel").Value(), 0);
     EXPECT_EQ(Currency().Money(), 55) << "claiming adds nothing: the flight was paid at its end";
+}
+
+// A gain counts up on the balance: the label passes through the amounts between and lands on
+// the new balance in under a second; a payment shows at once.
+TEST_F(Economy, BalanceLabelCountsUpToAGainAndDropsAtOnceForAPayment) {
+    store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
+    Load();
+    engine::GameObject* money = eng->Find(kCockpit + "Money");
+    ASSERT_NE(money, nullptr);
+    auto* label = money->GetComponent<LetteredValueText>();
+    ASSERT_NE(label, nullptr);
+    const int64_t start = Currency().Money();
+    Currency().IncreaseCurrency(900, false);
+    Step(6);
+    EXPECT_GT(label->Shown(), start);
+    EXPECT_LT(label->Shown(), start + 900) << "still counting a tenth of a second in";
+    Step(60);
+    EXPECT_EQ(label->Shown(), start + 900);
+    EXPECT_EQ(label->text->text, CurrencyManager::GetLetteredCurrency(start + 900));
+    Currency().DecreaseCurrency(500);
+    EXPECT_EQ(label->Shown(), start + 400);
 }

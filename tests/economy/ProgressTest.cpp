@@ -31,10 +31,13 @@
 #include "game/flight/HighScoreController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/PlanetsData.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
 #include "game/flow/TutorialStates.h"
 #include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -60,38 +63,24 @@ DateTime MinutesBefore(int minutes) {
 
 struct Progress : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         platform::Clock::SetNow([] { return kNow; });
         OfflineEarningManager::checkedThisLaunch = false;
     }
     void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
+        game.Close();
         platform::Clock::SetNow({});
         UserLevel::level = 0;
         UserLevel::experience = 0;
     }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
-        eng->LoadScene(1);
-        Step(90);
+        game.Boot({.scene = 1, .frames = 90, .dt = kProgressDt});
+        eng = &game.engine();
     }
     void Step(int n) {
         for (int i = 0; i < n; ++i) eng->Frame(kProgressDt);
@@ -99,7 +88,7 @@ struct Progress : ::testing::Test {
     std::vector<std::string> Args(const std::string& name) const {
         std::vector<std::string> out;
         for (const auto& r : raised)
-            if (r.first == name) out.push_back(r.second);
+            if (r.name == name) out.push_back(r.args);
         return out;
     }
     OfflineEarningManager* Offline() {
@@ -153,12 +142,13 @@ TEST(QuitTimeText, RejectsTextOutsideTheFormat) {
 }
 
 TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
-    // Level 1 (factor 2.1), part price 100: 240 minutes pay 210.
+    // Level 1 (factor 1.1: one part price at level 0 up to three at the top), part price 100:
+    // 240 minutes pay 110.
     struct Case {
         int minutes;
         bool popup;
         int money;
-    } cases[] = {{10, false, 0}, {11, true, 10}, {240, true, 210}, {600, true, 210}};
+    } cases[] = {{10, false, 0}, {11, true, 5}, {240, true, 110}, {600, true, 110}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);
         TearDown();
@@ -169,11 +159,11 @@ TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
         Load();
         OfflineEarningManager* m = Offline();
         ASSERT_NE(m, nullptr);
-        EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 2.1f);
+        EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 1.1f);
         EXPECT_EQ(m->IsPopupOpen(), c.popup);
         EXPECT_EQ(m->giveMoney, c.money);
         if (!c.popup) continue;
-        // 11 of 240 minutes of 210, rounded: 9.625 -> 10.
+        // 11 of 240 minutes of 110, rounded: 5.04 -> 5.
         EXPECT_EQ(Label(kOffline + "Money"), std::to_string(c.money) + "$");
         EXPECT_EQ(Label(kOffline + "Hours"), c.minutes >= 240 ? "4 hrs" : "0.18 hrs");
         // The facade refuses every video: NotReady, and the popup stays for the single claim.
@@ -192,21 +182,21 @@ TEST_F(Progress, OfflinePayFollowsMinutesAwayAndTriplesAfterAFinishedVideo) {
     }
 }
 
-TEST_F(Progress, OfflineMaximumAtTopUpgradeLevelIsFourPartsAndSingleClaimPaysIt) {
-    // The upgrade's top level is 20: factor 4, so 4 hours at the fresh part price 18 pay 72;
-    // at level 19 the factor is 3.9 and 6 hours at 18 pay RoundToInt(70.2) = 70.
+TEST_F(Progress, OfflineMaximumAtTopUpgradeLevelIsThreePartsAndSingleClaimPaysIt) {
+    // The upgrade's top level is 20: factor 3, so 4 hours at the fresh part price 18 pay 54;
+    // at level 19 the factor is 2.9.
     store.SetInt("offline_earning_index", 20);
     store.SetString("Date", QuitTime::ToText(MinutesBefore(360)));
     Load();
     OfflineEarningManager* m = Offline();
-    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 4.f);
-    EXPECT_EQ(m->giveMoney, 72);
+    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 3.f);
+    EXPECT_EQ(m->giveMoney, 54);
     EventManager::OnOfflineEarningUpgraded.Raise(19, 20);
-    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 3.9f);
-    EXPECT_EQ(m->giveMoney, 72);  // the amount offered stays
+    EXPECT_FLOAT_EQ(m->offlineEarningMultiplier, 2.9f);
+    EXPECT_EQ(m->giveMoney, 54);  // the amount offered stays
     Tap(kOffline + "Claim");
     ASSERT_EQ(Args("OnCurrencyIncreased").size(), 1u);
-    EXPECT_EQ(Args("OnCurrencyIncreased")[0].rfind("72", 0), 0u);
+    EXPECT_EQ(Args("OnCurrencyIncreased")[0].rfind("54", 0), 0u);
     EXPECT_EQ(Args("OnCurrencyIncreasedAnimation").size(), 1u);
 }
 
@@ -302,8 +292,8 @@ TEST_F(Progress, LevelUpsFollowTheThresholdTable) {
     UserLevel::SetExperience(400000);
     std::vector<std::string> names;
     for (const auto& r : raised)
-        if (r.first == "OnUserLevelChanged" || r.first == "OnUserExperienceChanged")
-            names.push_back(r.first + " " + r.second);
+        if (r.name == "OnUserLevelChanged" || r.name == "OnUserExperienceChanged")
+            names.push_back(r.name + " " + r.args);
     EXPECT_EQ(names,
               (std::vector<std::string>{"OnUserLevelChanged 1", "OnUserLevelChanged 2",
                                         "OnUserLevelChanged 3", "OnUserExperienceChanged 400000"}));
@@ -331,22 +321,30 @@ TEST_F(Progress, HighScoreZeroLeavesTheLineAtItsRestingScale) {
     EXPECT_EQ(line->transform()->localScale().x, 0.f);
 }
 
-TEST_F(Progress, HighScoreLineHeightScalesByThePlanetsImpactMultipliers) {
+TEST_F(Progress, HighScoreLineStandsWhereThisFlightsScoreBeatsTheRecord) {
     store.SetInt("HighScore", 1000);
     Load();
     engine::GameObject* line = eng->Find("HighScoreLine");
     EXPECT_EQ(line->transform()->localScale().x, 1.f);
-    EXPECT_EQ(Label("HighScoreLine/Canvas/HighScore"), "最高分 :1000m");
+    // From the home planet a unit of height scores 1: the record stands 1000 units up, which
+    // reads 5000 m like the altitude and the planet pointer.
+    EXPECT_FLOAT_EQ(line->transform()->position().y, 1000.f);
+    EXPECT_EQ(Label("HighScoreLine/Canvas/HighScore"), "最高分 :5000m");
     PlanetManager* planets = InstanceManager::Managers::instance->planetManager;
+    RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
     ASSERT_NE(planets, nullptr);
+    ASSERT_NE(rc, nullptr);
     const PlanetsData* original = planets->planetsData;
     ASSERT_NE(original, nullptr);
     auto data = std::make_unique<PlanetsData>(*original);
     ASSERT_GE(data->data.size(), 3u);
+    data->data[0].moduleImpactMultiplier = 1;
     data->data[1].moduleImpactMultiplier = 2;
-    data->data[2].moduleImpactMultiplier = 4;
     planets->planetsData = data.get();
-    store.SetInt("currentPlanet", 2);
-    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000), 2000.f);
+    store.SetInt("currentPlanet", 1);
+    // From planet 1 a unit scores (1 / 2) x (0.5 x 1 + 1) = 0.75: the record falls at 1333.3.
+    EXPECT_FLOAT_EQ(rc->ScorePerUnit(), 0.75f);
+    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000, rc->ScorePerUnit()), 1000 / 0.75f);
+    EXPECT_FLOAT_EQ(HighScoreController::LineHeight(1000, 0), 1000.f) << "a broken rate: plain";
     planets->planetsData = original;
 }

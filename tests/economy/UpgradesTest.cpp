@@ -38,6 +38,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -51,47 +52,31 @@ const std::string kPopup = kUpgrades + "Popup/";
 
 struct Upgrades : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         // A player past the first planet with the tutorial done: the garage button is shown.
         store.SetInt("currentPlanet", 1);
         store.SetInt("targetPlanet", 2);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         store.SetInt("FirstLoad", 2);
     }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(30);
+        game.Boot({.scene = 1, .frames = 30, .dt = kUpgradesDt});
+        eng = &game.engine();
         // The garage: the in-game screen shows, the result screens hide.
         GameAssets::Instance().gameState.state = GameState::Ingame;
         EventManager::OnGameStateChanged.Raise(GameState::Ingame);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
+        raised.clear();  // from here on
     }
     void Step(int n) {
         for (int i = 0; i < n; ++i) eng->Frame(kUpgradesDt);
     }
     int Count(const std::string& name, const std::string& args = "") const {
         int n = 0;
-        for (const auto& r : raised) n += r.first == name && (args.empty() || r.second == args);
+        for (const auto& r : raised) n += r.name == name && (args.empty() || r.args == args);
         return n;
     }
     engine::GameObject* Find(const std::string& path) const {
@@ -134,13 +119,14 @@ struct Upgrades : ::testing::Test {
 
 }  // namespace
 
-TEST(UpgradePrices, FollowEachUpgradesFormulaAndStayWithinInt) {
+TEST(UpgradePrices, FollowEachUpgradesShippedCurveAndStayWithinInt) {
     struct Case {
         int level, income, offline, module;
-    } cases[] = {{2, 400, 200, 8232},
-                 {3, 1000, 500, 19287},
-                 {4, 1840, 920, 35289},
-                 {20, 47920, 23960, 1036249}};
+    } cases[] = {{1, 20, 20, 1000},  // the shipped prices climb without a jump from level 1
+                 {2, 60, 35, 2000},
+                 {3, 110, 60, 4500},
+                 {4, 180, 95, 8000},
+                 {20, 4020, 2015, 200000}};
     for (const Case& c : cases) {
         EXPECT_EQ(IncomeUpgrade::PriceFor(c.level), c.income) << c.level;
         EXPECT_EQ(OfflineEarningUpgrade::PriceFor(c.level), c.offline) << c.level;
@@ -159,9 +145,9 @@ TEST_F(Upgrades, FreshSaveShowsDefaultPricesAndFreeDiamondsFiftyUntilOpened) {
     Load();
     EXPECT_EQ(Text(kPopup + "Income/BuyButton/CostPanel/Cost"), "20");
     EXPECT_EQ(Text(kPopup + "OfflineEarning/BuyButton/CostPanel/Cost"), "20");
-    EXPECT_EQ(Text(kPopup + "ModuleBaseLevel/BuyButton/CostPanel/Cost"), "3.60K");
+    EXPECT_EQ(Text(kPopup + "ModuleBaseLevel/BuyButton/CostPanel/Cost"), "1.00K");
     EXPECT_EQ(Text(kPopup + "Income/Level"), "等级 1");
-    EXPECT_EQ(Text(kPopup + "Income/Info"), "x4.5 <color=black>></color> 9.0");
+    EXPECT_EQ(Text(kPopup + "Income/Info"), "x1.5 <color=black>></color> 3.0");
     EXPECT_EQ(Text(kPopup + "OfflineEarning/Info"),
               "2.7 <color=black>></color> 5.4\n<size=75%>/分钟</size>");
     EXPECT_EQ(Text(kPopup + "ModuleBaseLevel/Info"), "等级 1 <color=black>></color> 2");
@@ -174,11 +160,11 @@ TEST_F(Upgrades, FreshSaveShowsDefaultPricesAndFreeDiamondsFiftyUntilOpened) {
 
 TEST_F(Upgrades, IncomeLevelsRaiseTheFactorThatMultipliesFlightEarnings) {
     Load();
-    Diamonds().SetValue(20 + 400 + 1000);
+    Diamonds().SetValue(20 + 60 + 110);
     OpenPopup();
     const std::string buy = kPopup + "Income/BuyButton";
-    const int64_t costs[] = {20, 400, 1000};
-    const float factors[] = {9.f, 13.5f, 18.f};
+    const int64_t costs[] = {20, 60, 110};
+    const float factors[] = {3.f, 4.5f, 6.f};
     for (int i = 0; i < 3; ++i) {
         const int64_t before = Diamonds().Value();
         Tap(buy);
@@ -186,18 +172,18 @@ TEST_F(Upgrades, IncomeLevelsRaiseTheFactorThatMultipliesFlightEarnings) {
         EXPECT_EQ(store.GetInt("income_index", 0), i + 2);
         EXPECT_FLOAT_EQ(GameAssets::Instance().Float("incomeMultiplier").Value(), factors[i]);
     }
-    EXPECT_EQ(store.GetInt("income_cost", 0), 1840);
-    EXPECT_EQ(Text(buy + "/CostPanel/Cost"), "1.84K");
+    EXPECT_EQ(store.GetInt("income_cost", 0), 180);
+    EXPECT_EQ(Text(buy + "/CostPanel/Cost"), "180");
     EXPECT_EQ(Text(kPopup + "Income/Level"), "等级 4");
     EXPECT_EQ(Count("OnIncomeUpgraded"), 3);
-    EXPECT_FALSE(Interactable("Income")) << "nothing left to pay 1840 with";
+    EXPECT_FALSE(Interactable("Income")) << "nothing left to pay 180 with";
 
     // The currency manager multiplies the flight's money by the same live value.
     InstanceManager::Managers::instance->scoreManager->score = 1500;
     const float r = EconomyData::Shared().DollarCurve().Evaluate(1500);
     EventManager::OnGameSucceeded.Raise();
     EXPECT_EQ(GameAssets::Instance().Long("currencyForLevel").Value(),
-              static_cast<int64_t>(std::floor(r * 18.f)));
+              static_cast<int64_t>(std::floor(r * 6.f)));
 }
 
 TEST_F(Upgrades, ShortDiamondsRefuseButStillRefreshAndAnnounce) {
@@ -243,7 +229,7 @@ TEST_F(Upgrades, OfflineEarningsStopAtLevelTwentyWithFactor54) {
 
 TEST_F(Upgrades, ModuleBaseLevelRaisesTheLevelOfSpawnedPartsUpToTheMergeMaximum) {
     Load();
-    Diamonds().SetValue(3600 + 8232);
+    Diamonds().SetValue(1000 + 2000);
     OpenPopup();
     const std::string row = kPopup + "ModuleBaseLevel/";
     DeskController* desk = InstanceManager::Managers::instance->deskController;
@@ -251,14 +237,14 @@ TEST_F(Upgrades, ModuleBaseLevelRaisesTheLevelOfSpawnedPartsUpToTheMergeMaximum)
     Tap(row + "BuyButton");
     EXPECT_EQ(desk->ModuleSpawnLevel(), 2);
     EXPECT_EQ(store.GetInt("module_base_level_index", 0), 2);
-    EXPECT_EQ(store.GetInt("module_base_level_cost", 0), 8232);
+    EXPECT_EQ(store.GetInt("module_base_level_cost", 0), 2000);
     EXPECT_EQ(Text(row + "Info"), "等级 2 <color=black>></color> 3");
     EXPECT_EQ(Count("OnModuleBaseLevelUpgraded"), 1);
     EXPECT_EQ(Text("UI/Screens/Ingame/Cockpit/FreePartButton/Level"), "等级 3")
         << "the cockpit's free part follows the spawn level";
     Tap(row + "BuyButton");
     EXPECT_EQ(desk->ModuleSpawnLevel(), 3);
-    EXPECT_EQ(store.GetInt("module_base_level_cost", 0), 19287);
+    EXPECT_EQ(store.GetInt("module_base_level_cost", 0), 4500);
 
     // At the maximum the button shows the highest level and no more can be bought.
     store.SetInt("module_base_level_index", 23);

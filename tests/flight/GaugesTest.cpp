@@ -17,9 +17,12 @@
 #include "game/flight/ExtraFuelButton.h"
 #include "game/flight/HeatIndicator.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
+#include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
+#include "game/rules/ShownDistance.h"
 #include "tests/flight/FlightSceneFixture.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -131,16 +134,18 @@ TEST_F(Gauges, AltitudeGaugeShowsFromLiftOffWithScoreBestAndTarget) {
     ASSERT_NE(gauge, nullptr);
     EXPECT_FALSE(gauge->activeSelf());
     auto* altitude = gauge->GetComponent<AltitueIndicator>();
-    EXPECT_EQ(altitude->highScoreTxt->text, "321m");
+    // Everything in the planet pointer's metres, five to a unit of height: the best flight of
+    // 321 points from the home planet (a point a unit) stood 1605 m up.
+    EXPECT_EQ(altitude->highScoreTxt->text, "1605m");
     EventManager::OnLiftOff.Raise();
     Step(120);
     EXPECT_TRUE(gauge->activeSelf());
     const int s = InstanceManager::Managers::instance->scoreManager->Score();
     EXPECT_GT(s, 0);
-    EXPECT_EQ(altitude->scoreTxt->text, std::to_string(s) + "m");
+    const RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
+    EXPECT_EQ(altitude->scoreTxt->text, std::to_string(rules::MetresFor(rc->previousHeight)) + "m");
     const float target = InstanceManager::Managers::instance->distanceManager->TargetDistance();
-    EXPECT_EQ(altitude->targetTxt->text,
-              std::to_string(static_cast<int>(std::lround(target))) + "m");
+    EXPECT_EQ(altitude->targetTxt->text, std::to_string(rules::MetresFor(target)) + "m");
     EXPECT_FLOAT_EQ(altitude->material->mainTextureOffset.y, AltitueIndicator::OffsetFor(s));
     EXPECT_FLOAT_EQ(AltitueIndicator::OffsetFor(1000), 1.f);
 }

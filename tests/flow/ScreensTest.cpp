@@ -24,9 +24,9 @@
 #include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/ClaimArcController.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/IngameUI.h"
 #include "game/flow/SuccessUI.h"
@@ -94,9 +94,10 @@ struct Screens : ::testing::Test {
     bool Shown(const std::string& screen) const {
         return eng->Find("UI/Screens/" + screen)->GetComponent<engine::Canvas>()->enabled();
     }
-    // The flight ends with `score` metres.
+    // The flight ends with `score` points, the rocket at a height shown as the same metres.
     void Succeed(int score) {
         InstanceManager::Managers::instance->scoreManager->score = score;
+        InstanceManager::Managers::instance->scoreManager->SetMetres(score);
         EventManager::OnGameSucceeded.Raise();
     }
     int64_t Money() const { return GameAssets::Instance().Long("totalCurrency").Value(); }
@@ -284,6 +285,9 @@ TEST_F(Screens, ArcTextChangesOnlyWhenTheHighlightedZoneChanges) {
     EXPECT_EQ(arc->targetText->text, "领取 " + CurrencyManager::GetLetteredCurrency(v * 4));
     EXPECT_EQ(arc->multipliers[4]->color, engine::Color::White());
     EXPECT_EQ(arc->multipliers[0]->color, low);
+    // The zone under the needle stands out larger; the one it left goes back.
+    EXPECT_FLOAT_EQ(arc->multipliers[4]->transform()->localScale().x, ClaimArcController::kHighlightScale);
+    EXPECT_FLOAT_EQ(arc->multipliers[0]->transform()->localScale().x, 1.f);
     EXPECT_NEAR(arc->cursorPivot->localEulerAngles().z, 357.f, 1e-3f) << "z = -angle";
     arc->targetText->text = "again";
     arc->SetAngle(-5);

@@ -73,7 +73,13 @@ public:
     void FixedUpdate() override;
     void OnDisable() override;
 
+    /// The scale of the zone under the needle.
+    static constexpr float kHighlightScale = 1.3f;
+
 private:
+    void Highlight(engine::Image* zone, bool on, int multiplier);
+    engine::Color _captionColour{};
+    bool _captionColourKnown = false;
     void Setup();
     void Claim(int m);
 

@@ -1,4 +1,4 @@
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 
 #include <cmath>
 
@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -145,6 +146,19 @@ void ClaimArcController::ZoneFor(float angle, int& multiplier, int& imageIndex) 
     imageIndex = zone.image;
 }
 
+void ClaimArcController::Highlight(engine::Image* zone, bool on, int multiplier) {
+    // The zone under the needle stands out at a glance: larger, its multiplier in its colour
+    // (x2 green, x3 blue, x4 gold) on the white plate.
+    zone->transform()->SetLocalScale(engine::Vec3(on ? kHighlightScale : 1.f));
+    engine::Transform* caption = zone->transform()->Find("Caption");
+    auto* text = caption ? caption->gameObject()->GetComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    if (!_captionColourKnown) _captionColour = text->color, _captionColourKnown = true;
+    static const engine::Color kX2{0.16f, 0.62f, 0.22f, 1}, kX3{0.12f, 0.45f, 0.9f, 1},
+        kX4{0.9f, 0.55f, 0.02f, 1};
+    text->color = !on ? _captionColour : multiplier >= 4 ? kX4 : multiplier == 3 ? kX3 : kX2;
+}
+
 void ClaimArcController::PickZone() {
     int index = 0;
     ZoneFor(_angle, _multiplier, index);
@@ -159,8 +173,14 @@ void ClaimArcController::PickZone() {
         targetText->text = FormatAmount(textFormat, CurrencyManager::GetLetteredCurrency(
                                                         rules::ClaimAmount(shown, _multiplier)));
     }
-    if (multipliers[_lastIndex]) multipliers[_lastIndex]->color = _lowlightColor;
-    if (multipliers[index]) multipliers[index]->color = engine::Color::White();
+    if (multipliers[_lastIndex]) {
+        multipliers[_lastIndex]->color = _lowlightColor;
+        Highlight(multipliers[_lastIndex], false, _multiplier);
+    }
+    if (multipliers[index]) {
+        multipliers[index]->color = engine::Color::White();
+        Highlight(multipliers[index], true, _multiplier);
+    }
     _lastIndex = index;
 }
 
