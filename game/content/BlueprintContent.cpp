@@ -110,17 +110,17 @@ BlueprintSettings BlueprintContent::Parse(const std::string& text, const std::st
          RocketPartType::Booster,
          {Vec2(-1.5f, -0.4f), Vec2(1.5f, -0.4f), Vec2(1.5f, 2.f), Vec2(-1.5f, 2.f)}},
     };
-    std::vector<json> sectionEntries(3, json::object());
+    std::vector<json> entries(3, json::object());
     const json& list = BlueprintMember(doc, "blueprints");
     for (size_t i = 0; i < b.sections.size(); ++i) {
         if (list.is_array())
             for (const json& e : list)
-                if (ReadString(e, "name", "") == b.sections[i].name) sectionEntries[i] = e;
+                if (ReadString(e, "name", "") == b.sections[i].name) entries[i] = e;
         BlueprintSection& s = b.sections[i];
-        s.title = ReadString(sectionEntries[i], "title", s.title);
-        s.icon = ReadString(sectionEntries[i], "icon", s.icon);
-        s.upgradeTypeId = ReadInt(sectionEntries[i], "upgradeTypeId", s.upgradeTypeId, 0, 1000000);
-        s.outline = ReadOutline(sectionEntries[i], s.outline);
+        s.title = ReadString(entries[i], "title", s.title);
+        s.icon = ReadString(entries[i], "icon", s.icon);
+        s.upgradeTypeId = ReadInt(entries[i], "upgradeTypeId", s.upgradeTypeId, 0, 1000000);
+        s.outline = ReadOutline(entries[i], s.outline);
     }
     if (b.sections[0].upgradeTypeId == b.sections[1].upgradeTypeId ||
         b.sections[0].upgradeTypeId == b.sections[2].upgradeTypeId ||
@@ -129,26 +129,24 @@ BlueprintSettings BlueprintContent::Parse(const std::string& text, const std::st
         for (int i = 0; i < 3; ++i) b.sections[static_cast<size_t>(i)].upgradeTypeId = i;
     }
 
-    const json& cameraEntry = BlueprintMember(doc, "camera");
-    b.cameraPosition = BlueprintReadVec3(cameraEntry, "position", b.cameraPosition);
-    b.cameraLookAt = BlueprintReadVec3(cameraEntry, "lookAt", b.cameraLookAt);
-    b.cameraFov = ReadFloat(cameraEntry, "fieldOfView", b.cameraFov, 10.f, 120.f);
-    const json& darknessEntry = BlueprintMember(doc, "darkness");
-    b.darknessPosition = BlueprintReadVec3(darknessEntry, "position", b.darknessPosition);
-    b.darknessScale = BlueprintReadVec3(darknessEntry, "scale", b.darknessScale);
-    b.darknessColor = BlueprintReadVec3(darknessEntry, "color", b.darknessColor);
+    const json& camera = BlueprintMember(doc, "camera");
+    b.cameraPosition = BlueprintReadVec3(camera, "position", b.cameraPosition);
+    b.cameraLookAt = BlueprintReadVec3(camera, "lookAt", b.cameraLookAt);
+    b.cameraFov = ReadFloat(camera, "fieldOfView", b.cameraFov, 10.f, 120.f);
+    const json& darkness = BlueprintMember(doc, "darkness");
+    b.darknessPosition = BlueprintReadVec3(darkness, "position", b.darknessPosition);
+    b.darknessScale = BlueprintReadVec3(darkness, "scale", b.darknessScale);
+    b.darknessColor = BlueprintReadVec3(darkness, "color", b.darknessColor);
     b.lightsLerpSpeed = ReadFloat(doc, "lightsLerpSpeed", b.lightsLerpSpeed, 0.f, 50.f);
     b.cameraDuration = ReadFloat(doc, "cameraDuration", b.cameraDuration, 0.f, 10.f);
 
     for (size_t i = 0; i < b.sections.size(); ++i) {
         BlueprintSection& s = b.sections[i];
-        s.initialMaxStars =
-            ReadInt(sectionEntries[i], "initialMaxStars", s.initialMaxStars, 1, 1000000);
+        s.initialMaxStars = ReadInt(entries[i], "initialMaxStars", s.initialMaxStars, 1, 1000000);
         s.maxStarsMultiplier =
-            ReadFloat(sectionEntries[i], "maxStarsMultiplier", s.maxStarsMultiplier, 1.f, 100.f);
-        s.initialPower = ReadInt(sectionEntries[i], "initialPower", s.initialPower, 0, 1000000);
-        s.powerMultiplier =
-            ReadFloat(sectionEntries[i], "powerMultiplier", s.powerMultiplier, 1.f, 100.f);
+            ReadFloat(entries[i], "maxStarsMultiplier", s.maxStarsMultiplier, 1.f, 100.f);
+        s.initialPower = ReadInt(entries[i], "initialPower", s.initialPower, 0, 1000000);
+        s.powerMultiplier = ReadFloat(entries[i], "powerMultiplier", s.powerMultiplier, 1.f, 100.f);
     }
     return b;
 }

@@ -98,26 +98,26 @@ TutorialSettings TutorialContent::Parse(const std::string& text, const std::stri
             Format("%s is not a JSON object; the tutorial shows no prompts", source.c_str()));
         doc = json::object();
     }
-    const json& handEntry = TutorialMember(doc, "hand");
-    const json& promptEntry = TutorialMember(doc, "prompt");
+    const json& hand = TutorialMember(doc, "hand");
+    const json& prompt = TutorialMember(doc, "prompt");
     const json& blockers = TutorialMember(doc, "blockers");
 
-    t.promptPosition = ReadVec2(promptEntry, "position", t.promptPosition);
+    t.promptPosition = ReadVec2(prompt, "position", t.promptPosition);
     t.prompts = ReadPrompts(doc, t.promptPosition);
-    t.promptSize = ReadVec2(promptEntry, "size", t.promptSize);
-    if (promptEntry.contains("fontSize") && promptEntry["fontSize"].is_number())
-        t.promptFontSize = promptEntry["fontSize"].get<float>();
+    t.promptSize = ReadVec2(prompt, "size", t.promptSize);
+    if (prompt.contains("fontSize") && prompt["fontSize"].is_number())
+        t.promptFontSize = prompt["fontSize"].get<float>();
 
     t.modulePrevent = ReadBlocker(TutorialMember(blockers, "modulePrevent"));
     t.liftOffPrevent = ReadBlocker(TutorialMember(blockers, "liftOffPrevent"));
     t.incomePrevent = ReadBlocker(TutorialMember(blockers, "incomePrevent"));
     t.closePrevent = ReadBlocker(TutorialMember(blockers, "closePrevent"));
 
-    t.swerve = ReadVec2(handEntry, "swervePositon", t.swerve);
-    t.swerveArrowOffset = ReadVec2(handEntry, "swerveArrowOffset", t.swerveArrowOffset);
-    t.handSize = ReadVec2(handEntry, "size", t.handSize);
-    if (handEntry.contains("slotHandPosition") && handEntry["slotHandPosition"].is_array()) {
-        for (const auto& p : handEntry["slotHandPosition"]) {
+    t.swerve = ReadVec2(hand, "swervePositon", t.swerve);
+    t.swerveArrowOffset = ReadVec2(hand, "swerveArrowOffset", t.swerveArrowOffset);
+    t.handSize = ReadVec2(hand, "size", t.handSize);
+    if (hand.contains("slotHandPosition") && hand["slotHandPosition"].is_array()) {
+        for (const auto& p : hand["slotHandPosition"]) {
             if (!IsNumbers(p, 2)) {
                 Log::Warn("tutorial.json: a slot hand position should be two numbers; (0, 0) used");
                 t.slotHandPosition.emplace_back(0, 0);
@@ -126,11 +126,11 @@ TutorialSettings TutorialContent::Parse(const std::string& text, const std::stri
             t.slotHandPosition.emplace_back(p[0].get<float>(), p[1].get<float>());
         }
     }
-    t.rocketBooster = ReadVec2(handEntry, "rocketBosterPosition", t.rocketBooster);
-    t.buyButton = ReadVec2(handEntry, "buyButtonPositon", t.buyButton);
-    t.goButton = ReadVec2(handEntry, "goButtonPositon", t.goButton);
-    t.upgradeButton = ReadVec2(handEntry, "upgradeButtonPositon", t.upgradeButton);
-    t.holdForSpeed = ReadVec2(handEntry, "holdForSpeedPositon", t.holdForSpeed);
-    t.income = ReadVec2(handEntry, "incomePosition", t.income);
+    t.rocketBooster = ReadVec2(hand, "rocketBosterPosition", t.rocketBooster);
+    t.buyButton = ReadVec2(hand, "buyButtonPositon", t.buyButton);
+    t.goButton = ReadVec2(hand, "goButtonPositon", t.goButton);
+    t.upgradeButton = ReadVec2(hand, "upgradeButtonPositon", t.upgradeButton);
+    t.holdForSpeed = ReadVec2(hand, "holdForSpeedPositon", t.holdForSpeed);
+    t.income = ReadVec2(hand, "incomePosition", t.income);
     return t;
 }
