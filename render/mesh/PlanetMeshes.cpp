@@ -141,7 +141,7 @@ std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index, int detail) {
         for (int k = 0; k <= 1; ++k) {
             float phi = kPi * static_cast<float>(r + k) / rings;
             for (int s = 0; s <= segments; ++s) {
-                float t = 2.f * kPi * static_cast<float>(s) / segments;
+                float t = 2.f * kPi * static_cast<float>(s) / static_cast<float>(segments);
                 Vec3 n(std::sin(phi) * std::cos(t), -std::cos(phi), std::sin(phi) * std::sin(t));
                 b.AddVertex(n, n);
             }
