@@ -24,7 +24,8 @@ void BM_FlightFrameWithEveryEffect(benchmark::State& state) {
     engine::Engine& eng = app->engine();
     Orrinth::Manager::EventManager::OnLiftOff.Raise();
     for (int i = 0; i < 240; ++i) app->Frame(kEffectsDt);  // up among the clouds
-    const engine::Vec2 finger(eng.input.screenWidth * 0.5f, eng.input.screenHeight * 0.4f);
+    const engine::Vec2 finger(static_cast<float>(eng.input.screenWidth) * 0.5f,
+                              static_cast<float>(eng.input.screenHeight) * 0.4f);
     eng.input.Feed(true, finger);
     for (int i = 0; i < 60; ++i) app->Frame(kEffectsDt);  // boost on
     RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;

@@ -24,7 +24,8 @@ void BM_FlightFrameWithGaugesAndCameraRig(benchmark::State& state) {
     Orrinth::Manager::EventManager::OnLiftOff.Raise();
     for (int i = 0; i < 120; ++i) app->Frame(kDt);  // past the lift-off tilt and the blend
     // Hold the screen: the gauge fills and boost comes on (heat rises, speed lines, flames).
-    const engine::Vec2 finger(eng.input.screenWidth * 0.5f, eng.input.screenHeight * 0.4f);
+    const engine::Vec2 finger(static_cast<float>(eng.input.screenWidth) * 0.5f,
+                              static_cast<float>(eng.input.screenHeight) * 0.4f);
     eng.input.Feed(true, finger);
     for (int i = 0; i < 60; ++i) app->Frame(kDt);
     FuelTankController* tank =

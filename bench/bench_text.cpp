@@ -181,7 +181,7 @@ void Tour(benchmark::State* state, render::UiRenderer& ui) {
         pause();
         player.BeforeFrame(now, kDt);
         app->Frame(kDt);
-        now += kDt;
+        now += static_cast<double>(kDt);
         resume();
         Pass(ui, app->engine());
     }

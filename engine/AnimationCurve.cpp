@@ -15,13 +15,13 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
 int AnimationCurve::AddKey(const Keyframe& key) {
     if (!std::isfinite(key.time) || !std::isfinite(key.value)) {
         Log::Warn(Format("curve key (time %g, value %g) is not a finite number; key dropped",
-                         key.time, key.value));
+                         static_cast<double>(key.time), static_cast<double>(key.value)));
         return -1;
     }
     Keyframe k = key;
     // Infinite tangents are meaningful (steps); NaN ones are not.
     if (std::isnan(k.inTangent) || std::isnan(k.outTangent)) {
-        Log::Warn(Format("curve key at time %g has a NaN tangent; tangent set to 0", k.time));
+        Log::Warn(Format("curve key at time %g has a NaN tangent; tangent set to 0", static_cast<double>(k.time)));
         if (std::isnan(k.inTangent)) k.inTangent = 0;
         if (std::isnan(k.outTangent)) k.outTangent = 0;
     }

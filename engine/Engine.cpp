@@ -54,20 +54,20 @@ void Engine::Frame(float realDelta, const std::function<void()>& draw) {
     if (!(realDelta >= 0)) realDelta = 0;  // also catches NaN from a broken clock
     time.frameCount++;
     time.unscaledDeltaTime = realDelta;
-    time.unscaledTime += realDelta;
+    time.unscaledTime += static_cast<double>(realDelta);
     time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * time.timeScale;
-    time.time += time.deltaTime;
+    time.time += static_cast<double>(time.deltaTime);
 
     if (_pendingScene >= 0) CompleteSceneLoad();
     input.Sample();
     RunStarts();
 
-    _fixedAccumulator += time.deltaTime;
+    _fixedAccumulator += static_cast<double>(time.deltaTime);
     const float step = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02f;
-    while (_fixedAccumulator >= step - 1e-6) {
-        _fixedAccumulator -= step;
+    while (_fixedAccumulator >= static_cast<double>(step) - 1e-6) {
+        _fixedAccumulator -= static_cast<double>(step);
         time.inFixedStep = true;
-        time.fixedTime += step;
+        time.fixedTime += static_cast<double>(step);
         RunHook(Component::kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
         _physics->Step(step);
         time.inFixedStep = false;

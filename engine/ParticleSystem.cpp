@@ -101,17 +101,17 @@ void ParticleSystem::Simulate(float dt) {
 
     if (_state != State::Playing) return;
     if (_emitting && emission.enabled && emission.rateOverTime > 0) {
-        double span = dt;
-        if (!main.loop) span = std::min<double>(dt, std::max(0.0, main.duration - _time));
-        _accumulator += emission.rateOverTime * span;
+        double span = static_cast<double>(dt);
+        if (!main.loop) span = std::min(static_cast<double>(dt), std::max(0.0, static_cast<double>(main.duration) - _time));
+        _accumulator += static_cast<double>(emission.rateOverTime) * span;
         // A little slack so a rate that divides the frame rate evenly does not lose a particle
         // to rounding.
         auto births = static_cast<long long>(std::floor(_accumulator + 1e-6));
         _accumulator = std::max(0.0, _accumulator - static_cast<double>(births));
         for (long long i = 0; i < births; ++i) EmitOne();
     }
-    _time += dt;
-    if (main.duration > 0 && _time >= main.duration) {
+    _time += static_cast<double>(dt);
+    if (main.duration > 0 && _time >= static_cast<double>(main.duration)) {
         if (main.loop)
             _time = std::fmod(_time, static_cast<double>(main.duration));
         else

@@ -210,7 +210,7 @@ Rect RectTransform::ScreenRect() {
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
     Sync();
     Mat4 m = transform()->localToWorldMatrix();
-    if (std::abs(glm::determinant(Mat4(m))) < 1e-12f) return false;
+    if (std::abs(glm::determinant(m)) < 1e-12f) return false;
     local = Vec2(glm::inverse(m) * Vec4(screen, 0, 1));
     return true;
 }

@@ -130,7 +130,7 @@ struct WaitForSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::ScaledSeconds,
-                          detail::ScaledNow() + seconds);
+                          detail::ScaledNow() + static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -141,7 +141,7 @@ struct WaitForSecondsRealtime {
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         detail::BeginWait(detail::StateOf(h), RoutineWait::RealSeconds,
-                          detail::RealNow() + seconds);
+                          detail::RealNow() + static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };

@@ -63,7 +63,7 @@ void Sequence::Place(double start, TweenHandle tween, TweenCallback callback) {
 }
 
 static double Seconds(float s, const char* what) {
-    if (std::isfinite(s) && s >= 0) return s;
+    if (std::isfinite(s) && s >= 0) return static_cast<double>(s);
     Log::Warn(Format("sequence %s %g is not a finite non-negative number; 0 used", what,
                      static_cast<double>(s)));
     return 0;

@@ -103,9 +103,9 @@ bool Text::ParseColor(std::string_view value, Color& out) {
         for (char c : hex)
             if (HexDigit(c) < 0) return false;
         auto pair = [&](size_t i) {
-            return (HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.f;
+            return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.f;
         };
-        auto single = [&](size_t i) { return HexDigit(hex[i]) * 17 / 255.f; };
+        auto single = [&](size_t i) { return static_cast<float>(HexDigit(hex[i]) * 17) / 255.f; };
         switch (hex.size()) {
             case 3:
                 out = {single(0), single(1), single(2), 1};

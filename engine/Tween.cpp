@@ -21,7 +21,7 @@ double Sanitize(float seconds, const char* what) {
                          static_cast<double>(seconds)));
         return 0;
     }
-    return seconds;
+    return static_cast<double>(seconds);
 }
 }  // namespace
 
@@ -190,7 +190,7 @@ void Tween::Restart() {
 
 void Tween::Goto(float time, bool andPlay) {
     if (!Controllable("Goto")) return;
-    const double t = std::isfinite(time) && time > 0 ? time : 0;
+    const double t = std::isfinite(time) && time > 0 ? static_cast<double>(time) : 0;
     if (!Endless() && t >= _duration * _loops - kEndTolerance) {
         Complete();
         return;
@@ -202,7 +202,7 @@ void Tween::Goto(float time, bool andPlay) {
 // ---- queries ---------------------------------------------------------------------------
 
 float Tween::Elapsed(bool includeLoops) const {
-    const double t = includeLoops ? _loop * _duration + _position : _position;
+    const double t = includeLoops ? static_cast<double>(_loop) * _duration + _position : _position;
     return static_cast<float>(t);
 }
 
@@ -213,7 +213,7 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 double Tween::LocalTime() const {
-    return _delayElapsed + _loop * _duration + _position;
+    return _delayElapsed + static_cast<double>(_loop) * _duration + _position;
 }
 
 double Tween::Span() const {

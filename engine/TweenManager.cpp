@@ -12,8 +12,8 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-    const double scaled = scaledDelta > 0 ? scaledDelta : 0;
-    const double unscaled = unscaledDelta > 0 ? unscaledDelta : 0;
+    const double scaled = scaledDelta > 0 ? static_cast<double>(scaledDelta) : 0;
+    const double unscaled = unscaledDelta > 0 ? static_cast<double>(unscaledDelta) : 0;
     ++_updating;
     // Only the tweens present when the pass starts; new ones are appended behind `n`.
     for (size_t i = 0, n = _tweens.size(); i < n; ++i) {

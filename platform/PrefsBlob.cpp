@@ -61,7 +61,7 @@ bool PrefsBlob::Decode(const std::string& blob, std::vector<PrefEntry>& entries,
             e.type = PrefType::Int;
             e.i = v.get<int>();
         } else if (t == "f" && v.is_number() && std::isfinite(v.get<double>()) &&
-                   std::fabs(v.get<double>()) <= FLT_MAX) {
+                   std::fabs(v.get<double>()) <= static_cast<double>(FLT_MAX)) {
             e.type = PrefType::Float;
             e.f = v.get<float>();
         } else if (t == "s" && v.is_string()) {

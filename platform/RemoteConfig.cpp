@@ -38,7 +38,7 @@ bool ParseAll(const std::string& text, T& out) {
 }
 
 bool FloatFromDouble(double v, float& out) {
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -418,7 +418,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Validate(std::string& reason, boo
         return OpenResult::Damaged;
     }
     if (version != kSchemaVersion) {
-        reason = engine::Format("schema version %lld, expected %d", static_cast<long long>(version),
+        reason = engine::Format("schema version %lld, expected %d", version,
                                 kSchemaVersion);
         return OpenResult::Damaged;
     }
@@ -520,7 +520,7 @@ bool DecodeValue(sqlite3_stmt* stmt, int col, PrefEntry& entry, std::string& why
         entry.i = static_cast<int>(v);
     } else if (type == kTypeFloat) {
         double v = sqlite3_column_double(stmt, valueCol);
-        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) {
             why = engine::Format("holds %g, out of float range", v);
             return false;
         }
@@ -707,7 +707,7 @@ bool SqlitePrefsStore::Commit(std::string& reason) {
                     break;
                 case PrefType::Float:
                     sqlite3_bind_int(stmt, 2, kTypeFloat);
-                    sqlite3_bind_double(stmt, 4, e.f);
+                    sqlite3_bind_double(stmt, 4, static_cast<double>(e.f));
                     break;
                 case PrefType::String:
                     sqlite3_bind_int(stmt, 2, kTypeString);

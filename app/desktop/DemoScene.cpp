@@ -45,7 +45,8 @@ std::shared_ptr<Mesh> Sphere(int rings = 24, int segments = 32) {
     auto m = std::make_shared<Mesh>();
     for (int r = 0; r <= rings; ++r)
         for (int s = 0; s <= segments; ++s) {
-            float th = 3.14159265f * r / rings, ph = 6.2831853f * s / segments;
+            float th = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings),
+                  ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
             Vec3 p(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph));
             m->vertices.push_back(p * 0.5f);
             m->normals.push_back(p);
@@ -147,7 +148,7 @@ void Build() {
     tr->time = 2;
     tr->color = {1, 1, 1, 0.8f};
     for (int i = 0; i <= 20; ++i) {
-        trail->transform()->SetPosition({-3 + i * 0.3f, 3.2f + std::sin(i * 0.5f) * 0.4f, 1});
+        trail->transform()->SetPosition({-3 + static_cast<float>(i) * 0.3f, 3.2f + std::sin(static_cast<float>(i) * 0.5f) * 0.4f, 1});
         tr->LateUpdate();
     }
 
@@ -186,7 +187,7 @@ void Build() {
     ringImage->SetFillAmount(0.7f);
     const char* sprites[] = {"diamond", "star", "hand", "arrow", "icon/booster/5"};
     for (int i = 0; i < 5; ++i)
-        Widget(sprites[i], root, {-160 + i * 130.f, 600}, {110, 110})
+        Widget(sprites[i], root, {-160 + static_cast<float>(i) * 130.f, 600}, {110, 110})
             ->gameObject()
             ->AddComponent<Image>()
             ->sprite = sprites[i];

@@ -324,12 +324,12 @@ int main(int argc, char** argv) {
             glfwGetWindowSize(win.handle, &ww, &wh);
             double cx = 0, cy = 0;
             glfwGetCursorPos(win.handle, &cx, &cy);
-            const float sx = static_cast<float>(fbw) / std::max(ww, 1);
-            const float sy = static_cast<float>(fbh) / std::max(wh, 1);
+            const float sx = static_cast<float>(fbw) / static_cast<float>(std::max(ww, 1));
+            const float sy = static_cast<float>(fbh) / static_cast<float>(std::max(wh, 1));
             const bool pressed =
                 glfwGetMouseButton(win.handle, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
             eng.input.Feed(pressed,
-                           {static_cast<float>(cx) * sx, fbh - static_cast<float>(cy) * sy});
+                           {static_cast<float>(cx) * sx, static_cast<float>(fbh) - static_cast<float>(cy) * sy});
         }
         const Clock::time_point now = Clock::now();
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
         if (frame == 0) dt = 1.f / 60;
         if (o.fixedDt > 0) dt = static_cast<float>(o.fixedDt);
         if (player) player->BeforeFrame(runTime, 1.0 / 60);
-        runTime += dt;
+        runTime += static_cast<double>(dt);
         auto draw = [&] {
             const Clock::time_point d0 = Clock::now();
             renderer->Draw(eng);
@@ -386,11 +386,11 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     double mean = 0;
     for (double v : sorted) mean += v;
-    mean = sorted.empty() ? 0 : mean / sorted.size();
+    mean = sorted.empty() ? 0 : mean / static_cast<double>(sorted.size());
     const double p99 =
         sorted.empty() ? 0
                        : sorted[std::min(sorted.size() - 1,
-                                         static_cast<size_t>(std::ceil(sorted.size() * 0.99)) - 1)];
+                                         static_cast<size_t>(std::ceil(static_cast<double>(sorted.size()) * 0.99)) - 1)];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "orbit-garage: first frame presented %.1f ms after start\n", firstFrameMs);
@@ -402,7 +402,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr, "orbit-garage: last frame drew %zu glyphs (%zu missing from the font), %d meshes\n",
         renderer->lastGlyphCount(), renderer->lastFallbackGlyphs(), renderer->lastMeshDraws());
-    std::fprintf(stderr, "orbit-garage: peak memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::fprintf(stderr, "orbit-garage: peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 
     renderer.reset();
     app.reset();

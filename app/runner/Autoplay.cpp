@@ -148,8 +148,8 @@ bool Autoplay::TouchPoint(const std::string& path, engine::Vec2& pixels) const {
         const engine::Vec3 s = cam->WorldToScreenPoint(world);
         if (s.z <= 0) continue;
         const engine::Vec2 p(s.x, s.y);
-        if (p.x < 1 || p.y < 1 || p.x > _engine.input.screenWidth - 1 ||
-            p.y > _engine.input.screenHeight - 1)
+        if (p.x < 1 || p.y < 1 || p.x > static_cast<float>(_engine.input.screenWidth - 1) ||
+            p.y > static_cast<float>(_engine.input.screenHeight - 1))
             continue;
         if (engine::EventSystem::RaycastUI(p)) continue;
         engine::RaycastHit hit;
@@ -294,7 +294,7 @@ void Autoplay::Think(double now, double dt) {
             _resultSince = now;
             _claimTries = 0;
             if (_holding) {
-                _touches.push_back({now, false, {_pointerX, _engine.input.screenHeight * 0.4f}});
+                _touches.push_back({now, false, {_pointerX, static_cast<float>(_engine.input.screenHeight) * 0.4f}});
                 _holding = false;
             }
         }
@@ -570,7 +570,7 @@ void Autoplay::FlightStep(double now, double dt) {
     (void)dt;
     RocketController* rc = Rocket();
     const float w = static_cast<float>(_engine.input.screenWidth);
-    const float holdY = _engine.input.screenHeight * 0.4f;
+    const float holdY = static_cast<float>(_engine.input.screenHeight) * 0.4f;
     // The extra-fuel offer: one advertisement per flight.
     const std::string extra = kOverlay + "ExtraFuel/Popup/Claim";
     if (!_extraFuelTried && Interactable(extra)) {

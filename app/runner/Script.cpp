@@ -42,7 +42,7 @@ constexpr double kMaxDragSeconds = 3600;
 
 // A number the touch and drag fields can hold: a float (1e300 would become infinity there).
 bool ReadFloat(const std::string& s, double& out) {
-    return ReadNumber(s, out) && std::fabs(out) <= FLT_MAX;
+    return ReadNumber(s, out) && std::fabs(out) <= static_cast<double>(FLT_MAX);
 }
 
 }  // namespace

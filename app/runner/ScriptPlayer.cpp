@@ -81,7 +81,7 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
                 }
                 // The held part shows a little above the finger: aim the part, not the finger.
                 q -= HeldPartOffset();
-                const int steps = std::max(1, static_cast<int>(std::lround(c.duration / dt)));
+                const int steps = std::max(1, static_cast<int>(std::lround(static_cast<double>(c.duration) / dt)));
                 _touches.push_back({now, true, p});
                 for (int k = 1; k <= steps; ++k)
                     _touches.push_back(

@@ -180,7 +180,7 @@ int AutoplayOne(const SimOptions& o, uint64_t seed, SeedRun& run, std::ostream& 
     size_t reported = 0;
     int status = 0;
     for (long long frame = 0;; ++frame) {
-        const double now = frame * o.dt;
+        const double now = static_cast<double>(frame) * o.dt;
         bot.BeforeFrame(now, o.dt);
         app.Frame(static_cast<float>(o.dt));
         const auto& flights = bot.flights();
@@ -309,7 +309,7 @@ int RunSim(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
     ScriptPlayer player(eng, std::move(script), o.shared.script, "orbit-sim", err);
     for (long long frame = 0; frame < o.shared.frames; ++frame) {
-        player.BeforeFrame(frame * o.dt, o.dt);
+        player.BeforeFrame(static_cast<double>(frame) * o.dt, o.dt);
         app.Frame(static_cast<float>(o.dt));
     }
     app.Quit();

@@ -159,8 +159,8 @@ void Frame() {
     float dt = g.lastMs > 0 ? static_cast<float>((now - g.lastMs) / 1000.0) : 1.f / 60;
     g.lastMs = now;
     if (g.paused || g.frozen) return;
-    if (g.player) g.player->BeforeFrame(g.runTime, dt);
-    g.runTime += dt;
+    if (g.player) g.player->BeforeFrame(g.runTime, static_cast<double>(dt));
+    g.runTime += static_cast<double>(dt);
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
     DeliverStorageNotices(eng);

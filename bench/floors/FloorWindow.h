@@ -97,16 +97,16 @@ inline int Run(int argc, char** argv, const char* name, const std::function<bool
     std::sort(frameMs.begin(), frameMs.end());
     double mean = 0;
     for (double v : frameMs) mean += v;
-    mean = frameMs.empty() ? 0 : mean / frameMs.size();
+    mean = frameMs.empty() ? 0 : mean / static_cast<double>(frameMs.size());
     const double p99 = frameMs.empty() ? 0
                                        : frameMs[std::min(frameMs.size() - 1,
-                                                          static_cast<size_t>(std::ceil(frameMs.size() * 0.99)) - 1)];
+                                                          static_cast<size_t>(std::ceil(static_cast<double>(frameMs.size()) * 0.99)) - 1)];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "%s: first frame presented %.1f ms after start\n", name, firstFrameMs);
     std::fprintf(stderr, "%s: frame time mean %.2f ms, p99 %.2f ms over %zu frames at %dx%d\n", name, mean, p99,
                  frameMs.size(), fbw, fbh);
-    std::fprintf(stderr, "%s: peak memory %.1f MB\n", name, usage.ru_maxrss / 1024.0);
+    std::fprintf(stderr, "%s: peak memory %.1f MB\n", name, static_cast<double>(usage.ru_maxrss) / 1024.0);
     glfwDestroyWindow(win);
     glfwTerminate();
     return 0;

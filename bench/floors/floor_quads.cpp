@@ -68,7 +68,8 @@ bool Setup(int, int) {
     std::vector<unsigned char> px(256 * 256 * 4);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float dx = (x - 127.5f) / 128.f, dy = (y - 127.5f) / 128.f;
+            const float dx = (static_cast<float>(x) - 127.5f) / 128.f,
+                        dy = (static_cast<float>(y) - 127.5f) / 128.f;
             const float d = std::sqrt(dx * dx + dy * dy);
             unsigned char* p = &px[(y * 256 + x) * 4];
             p[0] = static_cast<unsigned char>(255 - x / 2);
@@ -92,7 +93,7 @@ void Frame(int w, int h, long long f) {
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 30; ++i) {
             const float wiggle = 2.f * std::sin(0.05f * static_cast<float>(f) + static_cast<float>(i + j));
-            const float x0 = i * cw + wiggle, y0 = j * ch;
+            const float x0 = static_cast<float>(i) * cw + wiggle, y0 = static_cast<float>(j) * ch;
             const float x1 = x0 + cw, y1 = y0 + ch;
             const float r = 0.6f + 0.4f * static_cast<float>(i) / 30, a = 0.85f;
             const Vertex q[4] = {{x0, y0, 0, 1, r, 1, 1, a}, {x1, y0, 1, 1, r, 1, 1, a},

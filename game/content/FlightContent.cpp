@@ -80,7 +80,7 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         }
     } catch (const std::exception& e) {
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
-                                         d.maxHeatTime));
+                                         static_cast<double>(d.maxHeatTime)));
     }
     if (doc.contains("overheatRepairSeconds")) {
         const json& r = doc.at("overheatRepairSeconds");
@@ -295,7 +295,7 @@ static RocketsData ParseRocketsBody(const std::string& text, const std::string& 
                         "icon/rocketwhite/" + layout.body.substr(layout.body.find('/') + 1));
             layout.lander = Vec(e, "lander", layout.lander);
             for (const json& m : e.at("mounts")) {
-                RocketMountSpec s;
+                RocketMount s;
                 s.slot = m.at("slot").get<std::string>();
                 s.side = m.at("side").get<std::string>();
                 s.position = Vec(m, "position", s.position);
@@ -363,7 +363,7 @@ RocketsData FlightContent::ParseRockets(const std::string& text, const std::stri
 
 namespace {
 
-engine::Vec3 ReadRigVec(const json& e, const char* key, Vec3 def) {
+engine::Vec3 ReadRigVec(const json& e, const char* key, engine::Vec3 def) {
     if (!e.contains(key)) return def;
     const json& v = e.at(key);
     if (!v.is_array() || v.size() != 3)

@@ -12,7 +12,7 @@
 #include "game/rocket/RocketsData.h"
 
 /// One mount of a rocket template as the catalogue describes it.
-struct RocketMountSpec {
+struct RocketMount {
     std::string slot;  // SlotPosition name
     std::string side;  // "left", "right", "mid", "tank", "shield"
     engine::Vec3 position{0, 0, 0};
@@ -26,7 +26,7 @@ struct RocketLayout {
     std::string templateId = "rocket0";
     std::string body = "rocket/0";
     engine::Vec3 lander{0, -0.6f, 0};
-    std::vector<RocketMountSpec> mounts;
+    std::vector<RocketMount> mounts;
 };
 
 class FlightContent {

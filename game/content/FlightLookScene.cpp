@@ -1,5 +1,6 @@
 #include "game/content/FlightLookScene.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "game/content/FlightLookContent.h"
 #include "game/content/GameAssets.h"

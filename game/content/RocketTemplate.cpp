@@ -255,47 +255,47 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
     orb->shape.radius = 0.8f;
     rc->powerOrb = orb;
 
-    for (const RocketMountSpec& spec : layout.mounts) {
+    for (const RocketMount& bay : layout.mounts) {
         RocketSlot::SlotPosition position;
-        if (!ParseSlot(spec.slot, position)) {
+        if (!ParseSlot(bay.slot, position)) {
             engine::Log::Warn(engine::Format("rocket %s: no mount named \"%s\"; skipped",
-                                             layout.templateId.c_str(), spec.slot.c_str()));
+                                             layout.templateId.c_str(), bay.slot.c_str()));
             continue;
         }
-        const RocketPartType kind = spec.side == "tank"     ? RocketPartType::FuelTank
-                                    : spec.side == "shield" ? RocketPartType::HeatShield
-                                                            : RocketPartType::Booster;
-        GameObject* mount = RocketTemplateChild(spec.slot, root->transform(), Layers::Rocket);
-        mount->transform()->SetLocalPosition(spec.position);
+        const RocketPartType kind = bay.side == "tank"     ? RocketPartType::FuelTank
+                                    : bay.side == "shield" ? RocketPartType::HeatShield
+                                                           : RocketPartType::Booster;
+        GameObject* mount = RocketTemplateChild(bay.slot, root->transform(), Layers::Rocket);
+        mount->transform()->SetLocalPosition(bay.position);
         auto* slot = mount->AddComponent<RocketSlot>();
         slot->slotPosition = position;
         slot->slotState = kind;
         auto* box = mount->AddComponent<engine::BoxCollider>();
-        box->size = spec.colliderSize;
+        box->size = bay.colliderSize;
         engine::Text* label = LevelLabel(slot, mount->transform());
         MeshRenderer* glow = Glow(mount->transform(), kind);
 
         if (kind == RocketPartType::FuelTank) {
-            rc->fuelTank = BuildFuelTank(mount->transform(), spec.level, label, glow);
+            rc->fuelTank = BuildFuelTank(mount->transform(), bay.level, label, glow);
             slot->slotPart = rc->fuelTank;
             highlight->fuelTank = glow->gameObject();
         } else if (kind == RocketPartType::HeatShield) {
             rc->heatShield =
-                BuildHeatShield(mount->transform(), spec.level, maxHeatTime, label, glow);
+                BuildHeatShield(mount->transform(), bay.level, maxHeatTime, label, glow);
             slot->slotPart = rc->heatShield;
             highlight->rocketHead = glow->gameObject();
         } else {
-            BoosterController* b = BuildBooster(mount->transform(), spec.level, label);
+            BoosterController* b = BuildBooster(mount->transform(), bay.level, label);
             slot->slotPart = b;
-            if (spec.active) {
-                auto& list = spec.side == "left"    ? rc->leftBoosters
-                             : spec.side == "right" ? rc->rightBoosters
-                                                    : rc->midBoosters;
+            if (bay.active) {
+                auto& list = bay.side == "left"    ? rc->leftBoosters
+                             : bay.side == "right" ? rc->rightBoosters
+                                                   : rc->midBoosters;
                 list.push_back(b);
                 highlight->boosters.push_back(glow->gameObject());
             }
         }
-        mount->SetActive(spec.active);
+        mount->SetActive(bay.active);
     }
     RocketTemplateChild("Lander", root->transform(), Layers::Rocket)
         ->transform()

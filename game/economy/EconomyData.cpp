@@ -201,7 +201,7 @@ void EconomyDataReadEarnings(const json& doc, EconomyData::Earnings& out,
         else
             v = e.at(key).get<int64_t>();
     };
-    double bonus = r.flight.bonusShare;
+    double bonus = static_cast<double>(r.flight.bonusShare);
     share("flightBonusShare", 10, bonus);
     whole("firstFlightExtra", r.flight.firstFlightExtra);
     whole("firstFlightMinimum", r.flight.firstFlightMinimum);

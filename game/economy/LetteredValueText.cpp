@@ -36,7 +36,7 @@ void LetteredValueText::OnValueChanged(bool isInitial) {
     // The step is worked in double: a gain near the 64-bit limit must not overflow.
     const double gain = static_cast<double>(now) - static_cast<double>(from);
     _count = engine::Tweens::ToValue<float>(0.f, 1.f, kCountSeconds, [this, from, now, gain](float k) {
-                 Show(k >= 1 ? now : from + static_cast<int64_t>(gain * k));
+                 Show(k >= 1 ? now : from + static_cast<int64_t>(gain * static_cast<double>(k)));
              })
                  ->SetEase(engine::Ease::OutCubic)
                  ->SetLink(this);

@@ -54,7 +54,7 @@ void RocketStatsController::SetStat(engine::Text* label, engine::Image* fill, bo
     }
     if (!fill) return;
     if (unlocked) {
-        fill->SetFillAmount(maximum > 0 ? std::clamp(static_cast<float>(value) / maximum, 0.f, 1.f)
+        fill->SetFillAmount(maximum > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(maximum), 0.f, 1.f)
                                         : 1.f);
         fill->color = color;
     } else {

@@ -51,7 +51,8 @@ void AltitueIndicator::OnLiftOffHandler() {
     gameObject()->SetActive(true);
     auto* m = SceneManagers();
     if (targetTxt && m && m->distanceManager)
-        targetTxt->text = std::to_string(rules::MetresFor(m->distanceManager->TargetDistance())) + "m";
+        targetTxt->text = std::to_string(rules::MetresFor(
+                                        static_cast<double>(m->distanceManager->TargetDistance()))) + "m";
 }
 
 void AltitueIndicator::Hide() {

@@ -44,7 +44,7 @@ float HighScoreController::LineHeight(int highScore, float scorePerUnit) {
                           " per unit of height has no meaning; the line stands at the plain high score");
         scorePerUnit = 1;
     }
-    return static_cast<float>(rules::HeightOfScore(highScore, scorePerUnit));
+    return static_cast<float>(rules::HeightOfScore(highScore, static_cast<double>(scorePerUnit)));
 }
 
 void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
@@ -56,7 +56,8 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     const float height = LineHeight(highScore, rate);
     transform()->SetPosition(engine::Vec3(0, 1, 0) * height);
     if (highScoreTxt)
-        highScoreTxt->text = Strings::Format("flight.best", {std::to_string(rules::MetresFor(height))});
+        highScoreTxt->text =
+            Strings::Format("flight.best", {std::to_string(rules::MetresFor(static_cast<double>(height)))});
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {

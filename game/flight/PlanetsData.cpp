@@ -104,7 +104,8 @@ void PlanetsData::ReadDetails(const json& e, PlanetData& p, const std::string& s
     if (!(p.triggerRadius > p.radius) || !std::isfinite(p.triggerRadius)) {
         engine::Log::Warn(
             engine::Format("%s: planet %d triggerRadius must exceed its radius %.1f; %.1f used",
-                           src, i, p.radius, p.radius * 1.4f));
+                           src, i, static_cast<double>(p.radius),
+                           static_cast<double>(p.radius * 1.4f)));
         p.triggerRadius = p.radius * 1.4f;
     }
     if (!std::isfinite(p.height)) {

@@ -298,8 +298,8 @@ void RocketController::MoveRocket() {
     const float remote = remoteScoreMultiplier ? remoteScoreMultiplier->value() : 1.f;
     score += heightDifference * remote * _planetScoreMultiplier;
     if (_scoreManager) {
-        _scoreManager->SetMetres(rules::MetresFor(height));
-        _scoreManager->SetScore(ScoreManager::ScoreOf(score));
+        _scoreManager->SetMetres(rules::MetresFor(static_cast<double>(height)));
+        _scoreManager->SetScore(ScoreManager::ScoreOf(static_cast<double>(score)));
     }
 
     transform()->Translate(transform()->up() * (currentSpeed * dt));

@@ -26,7 +26,7 @@ void ScoreManager::OnDisable() {
 }
 
 int ScoreManager::MetresOfScore(int score, float scorePerUnit) {
-    return rules::MetresFor(rules::HeightOfScore(score, scorePerUnit));
+    return rules::MetresFor(rules::HeightOfScore(score, static_cast<double>(scorePerUnit)));
 }
 
 int ScoreManager::ScoreOf(double metres) {

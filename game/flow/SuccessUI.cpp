@@ -129,10 +129,10 @@ engine::Routine SuccessUI::ShowScore() {
     highScoreBeat = false;
 }
 
-void SuccessUI::ClaimButton(int claimMultiplier) {
+void SuccessUI::ClaimButton(int multiplier) {
     // A claim pays the flight's whole amounts, wherever the count-up has got to.
     if (_diamondTween) _diamondTween->Kill();
-    if (auto* cm = CurrencyManager::Instance) cm->MultiplyLastEarnings(claimMultiplier);
+    if (auto* cm = CurrencyManager::Instance) cm->MultiplyLastEarnings(multiplier);
     engine::Transform* panel = completePanel ? completePanel->transform() : nullptr;
     auto close = [panel] {
         if (!panel) {

@@ -30,7 +30,7 @@ public:
     SuccessUI() { gameState = Orrinth::Scripts::Managers::GameState::Success; }
 
     /// Receives the arc's multiplier: pays it, closes the panels, then raises OnLevelRetried.
-    void ClaimButton(int claimMultiplier);
+    void ClaimButton(int multiplier);
 
     void OnGameSucceededHandler();
     void OnHighScoreBeatHandler();

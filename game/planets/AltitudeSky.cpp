@@ -85,7 +85,7 @@ void AltitudeSky::PlaceClouds(float top) {
     CloudRandom rng{0x5eedu};
     const int count = std::clamp(look.clouds, 0, 200);
     for (int i = 0; i < count; ++i) {
-        const float y = look.cloudFloor + (top - look.cloudFloor) * (i + rng.Next()) / count;
+        const float y = look.cloudFloor + (top - look.cloudFloor) * (static_cast<float>(i) + rng.Next()) / static_cast<float>(count);
         float x = rng.Range(-look.cloudSpread, look.cloudSpread);
         const bool near = rng.Next() < 0.2f;
         const float z = near ? rng.Range(look.cloudNear, look.cloudNear * 0.5f)

@@ -35,7 +35,8 @@ void AdsManager::Start() {
 }
 
 void AdsManager::Update() {
-    if (instance == this) platform::AdMediation::Instance().Step(engine::Time::unscaledDeltaTime());
+    if (instance == this) platform::AdMediation::Instance().Step(
+                              static_cast<double>(engine::Time::unscaledDeltaTime()));
 }
 
 void AdsManager::OnDestroy() {

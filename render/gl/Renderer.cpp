@@ -131,7 +131,8 @@ bool Renderer::Init() {
     const SpriteCell& glow = _ui.sprites().Find("glow");
     _scene.SetParticleSprite(
         _ui.spriteTexture(), &_ui.sprites(),
-        {glow.x + 0.5f, glow.y + 0.5f, glow.x + glow.size - 0.5f, glow.y + glow.size - 0.5f});
+        {static_cast<float>(glow.x) + 0.5f, static_cast<float>(glow.y) + 0.5f,
+         static_cast<float>(glow.x + glow.size) - 0.5f, static_cast<float>(glow.y + glow.size) - 0.5f});
     // Icons of parts and planets are drawn from their meshes the first frame they show; the
     // painter itself is made then too, so a screen without icons never waits for it.
     _ui.iconPainter = [this](const std::string& id) {
@@ -157,8 +158,8 @@ void Renderer::Draw(engine::Engine& engine) {
         return;
     }
     _ui.SyncSprites();
-    const int sw = std::max(1, static_cast<int>(std::lround(_width * _sceneScale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(_height * _sceneScale)));
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(_height) * _sceneScale)));
     if (_sceneScale < 0.999f && PrepareSceneTarget(sw, sh)) {
         // The world-space labels need the scene's depth, so they share its resolution.
         glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);

@@ -51,7 +51,7 @@ SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) 
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 // Sprite space: y up from the cell's bottom, like the UI.
-                Vec2 p(x + 0.5f, kCell - y - 0.5f);
+                Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(kCell - y) - 0.5f);
                 float cover = 0;
                 Color col = shade(p, cover);
                 cover = std::clamp(cover, 0.f, 1.f);
@@ -119,7 +119,7 @@ SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) 
         const Vec2 q = p - Vec2(c);
         float d = glm::length(q) - 42;
         for (int i = 0; i < 8; ++i) {
-            const float a = engine::kDeg2Rad * (22.5f + 45.f * i);
+            const float a = engine::kDeg2Rad * (22.5f + 45.f * static_cast<float>(i));
             const Vec2 axis(std::cos(a), std::sin(a));
             // The point in the tooth's own frame: along its axis and across it.
             const Vec2 local(glm::dot(q, axis), axis.x * q.y - axis.y * q.x);
@@ -150,7 +150,7 @@ SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) 
     paint("star", 0, [&](Vec2 p, float& cover) {
         std::vector<Vec2> v;
         for (int i = 0; i < 10; ++i) {
-            float a = engine::kDeg2Rad * (90 + 36 * i);
+            float a = engine::kDeg2Rad * static_cast<float>(90 + 36 * i);
             float r = (i % 2 == 0) ? c - 4 : (c - 4) * 0.45f;
             v.push_back(Vec2(c) + r * Vec2(std::cos(a), std::sin(a)));
         }
@@ -199,7 +199,7 @@ const SpriteCell& SpriteAtlas::Find(const std::string& id) {
 void SpriteAtlas::DrawPlaceholderIcon(const std::string& id, const SpriteCell& cell) {
     // A colour from the id, so different parts and levels differ at a glance.
     const size_t h = std::hash<std::string>{}(id);
-    const float hue = (h % 360) / 360.f;
+    const float hue = static_cast<float>(h % 360) / 360.f;
     auto channel = [&](float off) {
         float t = std::fmod(hue + off, 1.f);
         return 0.55f + 0.4f * std::cos(6.2831853f * t);
@@ -208,7 +208,7 @@ void SpriteAtlas::DrawPlaceholderIcon(const std::string& id, const SpriteCell& c
     const float c = kCell * 0.5f;
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
-            Vec2 p(x + 0.5f, y + 0.5f);
+            Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float d = Box(p, {c, c}, {c - 10, c - 10}, 18);
             float cover = std::clamp(0.5f - d, 0.f, 1.f);
             float edge = d > -8 ? 0.7f : 1.f;

@@ -464,8 +464,10 @@ void UiRenderer::DrawImage(engine::Image& image) {
     // Texel coordinates: the atlas may grow (taller) while this frame is collected.
     const float iw = 1.f, ih = 1.f;
     // Half a texel in, so bilinear filtering never reads the neighbouring cell.
-    const float u0 = (cell.x + 0.5f) * iw, u1 = (cell.x + cell.size - 0.5f) * iw;
-    const float vb = (cell.y + cell.size - 0.5f) * ih, vt = (cell.y + 0.5f) * ih;  // bottom, top
+    const float u0 = (static_cast<float>(cell.x) + 0.5f) * iw,
+                u1 = (static_cast<float>(cell.x + cell.size) - 0.5f) * iw;
+    const float vb = (static_cast<float>(cell.y + cell.size) - 0.5f) * ih,  // bottom
+                vt = (static_cast<float>(cell.y) + 0.5f) * ih;                // top
 
     if (image.preserveAspect && cell.border == 0 && std::abs(w - h) > 0.01f) {
         const float s = std::min(w, h);
@@ -558,8 +560,10 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
     const SpriteCell& cell = _sprites.Find("rounded");
     const float w = x1 - x0, h = y1 - y0;
     if (!(w > 0) || !(h > 0)) return;
-    const float u0 = cell.x + 0.5f, u1 = cell.x + cell.size - 0.5f;
-    const float vb = cell.y + cell.size - 0.5f, vt = cell.y + 0.5f;
+    const float u0 = static_cast<float>(cell.x) + 0.5f,
+                u1 = static_cast<float>(cell.x + cell.size) - 0.5f;
+    const float vb = static_cast<float>(cell.y + cell.size) - 0.5f,
+                vt = static_cast<float>(cell.y) + 0.5f;
     const float b = cell.border > 0 ? std::min(w, h) * 0.5f : 0;
     const float bt = cell.border;
     const float xs[4] = {x0, x0 + b, x1 - b, x1}, ys[4] = {y0, y0 + b, y1 - b, y1};

@@ -171,8 +171,8 @@ void MeshBuilder::ExtrudeXY(const std::vector<Vec2>& outline, float depth, const
     const float hz = depth * 0.5f;
     for (int side = -1; side <= 1; side += 2) {
         Vec3 n(0, 0, static_cast<float>(side));
-        uint32_t c = AddVertex(Vec3(fanCenter, side * hz), n);
-        for (const Vec2& p : outline) AddVertex(Vec3(p, side * hz), n);
+        uint32_t c = AddVertex(Vec3(fanCenter, static_cast<float>(side) * hz), n);
+        for (const Vec2& p : outline) AddVertex(Vec3(p, static_cast<float>(side) * hz), n);
         const uint32_t count = static_cast<uint32_t>(outline.size());
         for (uint32_t i = 0; i < count; ++i) AddTriangle(c, c + 1 + i, c + 1 + (i + 1) % count);
     }

@@ -81,7 +81,8 @@ void Rocky(MeshBuilder& b, const Look& look, int index) {
                        p11 = point(r + 1, s + 1);
             const Vec3 c = glm::normalize(p00 + p01 + p10 + p11);
             // Broad plains: a slow swell of darker ground.
-            const float plains = std::sin(c.x * 2.3f + index) * std::sin(c.y * 1.7f + 2 * c.z + index);
+            const float plains = std::sin(c.x * 2.3f + static_cast<float>(index)) *
+                                 std::sin(c.y * 1.7f + 2 * c.z + static_cast<float>(index));
             Color col = Mix(ground, floor, plains > 0.35f ? 0.45f : 0.f);
             for (const Crater& k : craters) {
                 const float d = std::acos(std::clamp(glm::dot(c, k.centre), -1.f, 1.f)) / k.radius;
@@ -140,7 +141,7 @@ std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index, int detail) {
         for (int k = 0; k <= 1; ++k) {
             float phi = kPi * static_cast<float>(r + k) / rings;
             for (int s = 0; s <= segments; ++s) {
-                float t = 2.f * kPi * static_cast<float>(s) / segments;
+                float t = 2.f * kPi * static_cast<float>(s) / static_cast<float>(segments);
                 Vec3 n(std::sin(phi) * std::cos(t), -std::cos(phi), std::sin(phi) * std::sin(t));
                 b.AddVertex(n, n);
             }

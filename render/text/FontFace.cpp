@@ -55,7 +55,7 @@ GlyphMetrics FontFace::Metrics(int glyph, float pixelHeight) const {
     const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
-    m.advance = adv * scale;
+    m.advance = static_cast<float>(adv) * scale;
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     // stb's box is y down; keep it y up like the rest of the UI.
@@ -75,9 +75,9 @@ void FontFace::VerticalMetrics(float pixelHeight, float& ascent, float& descent,
     int a, d, g;
     stbtt_GetFontVMetrics(&_impl->info, &a, &d, &g);
     const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
-    ascent = a * scale;
-    descent = d * scale;
-    lineGap = g * scale;
+    ascent = static_cast<float>(a) * scale;
+    descent = static_cast<float>(d) * scale;
+    lineGap = static_cast<float>(g) * scale;
 }
 
 void FontFace::Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
@@ -104,7 +104,7 @@ bool FontFace::RasterizeSdfFromOutline(int glyph, float pixelHeight, int padding
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
     box.glyph = glyph;
-    box.advance = adv * scale;
+    box.advance = static_cast<float>(adv) * scale;
     // stb's offsets are y down from the pen to the top-left texel.
     box.x0 = xoff;
     box.x1 = xoff + w;

@@ -66,7 +66,7 @@ inline long long PartPrice(long long index) {
 // What the sell slot pays for a part of `level`.
 inline long long SellPrice(int level, int spawnLevel, long long addPartCost) {
     int above = std::clamp(level - spawnLevel, 0, 40);
-    return static_cast<long long>(std::ceil(std::ldexp(1.0, above) * 0.8 * addPartCost - 1e-9));
+    return static_cast<long long>(std::ceil(std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost) - 1e-9));
 }
 
 inline const char* const kRocketSlots[] = {

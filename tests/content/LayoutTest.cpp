@@ -844,15 +844,15 @@ std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenContrast, ::testing::ValuesIn(AllRows()), RowName);
 
 TEST(Contrast, RatiosMatchTheGuidesFigures) {
-    struct Case {
+    struct Pair {
         engine::Color a, b;
         float ratio;
     };
-    for (const Case& c :
-         {Case{engine::Color::White(), engine::Color::Black(), 21.f},
-          Case{engine::Color::White(), engine::Color::White(), 1.f},
-          Case{{0.4667f, 0.4667f, 0.4667f, 1}, engine::Color::White(), 4.48f},  // #777
-          Case{{0, 0, 1, 1}, engine::Color::White(), 8.59f}}) {
+    for (const Pair& c :
+         {Pair{engine::Color::White(), engine::Color::Black(), 21.f},
+          Pair{engine::Color::White(), engine::Color::White(), 1.f},
+          Pair{{0.4667f, 0.4667f, 0.4667f, 1}, engine::Color::White(), 4.48f},  // #777
+          Pair{{0, 0, 1, 1}, engine::Color::White(), 8.59f}}) {
         EXPECT_NEAR(ui::ContrastRatio(c.a, c.b), c.ratio, 0.02f);
         EXPECT_NEAR(ui::ContrastRatio(c.b, c.a), c.ratio, 0.02f);
     }

@@ -384,7 +384,7 @@ TEST_F(RocketShop, StatsShowValuesForUnlockedRocketsAndQuestionMarksOtherwise) {
         if (c.unlocked) {
             EXPECT_EQ(TextOf(kShop + "Popup/Stats/Speed/Value"), std::to_string(r.Speed()));
             EXPECT_EQ(TextOf(kShop + "Popup/Stats/Slots/Value"), std::to_string(r.SlotCount()));
-            EXPECT_FLOAT_EQ(fill->fillAmount(), static_cast<float>(r.Speed()) / d.MaxSpeedValue());
+            EXPECT_FLOAT_EQ(fill->fillAmount(), static_cast<float>(r.Speed()) / static_cast<float>(d.MaxSpeedValue()));
             EXPECT_FLOAT_EQ(fill->color.r, 1);
             EXPECT_FLOAT_EQ(fill->color.g, 0.6f);
         } else {
@@ -517,7 +517,7 @@ TEST_F(RocketShop, GallerySwipeSnapsToTheNearestRocket) {
     eng->input.Feed(true, from);
     Step();
     for (int i = 1; i <= 10; ++i) {
-        eng->input.Feed(true, from - engine::Vec2(perItem * 1.6f * i / 10, 0));
+        eng->input.Feed(true, from - engine::Vec2(perItem * 1.6f * static_cast<float>(i) / 10, 0));
         Step();
     }
     eng->input.Feed(false, from - engine::Vec2(perItem * 1.6f, 0));

@@ -95,7 +95,7 @@ TEST_F(Collectables, RowsSpreadAroundTheLaunchLineAndALowFirstRowIsRaisedTo100) 
     const float e1 = 100 * 0.19f + 25;  // spacing; jitter bounds are 2 at height 100
     for (int i = 0; i < 3; ++i) {
         const engine::Vec3 p = At(i)->transform()->position();
-        EXPECT_NEAR(p.x, e1 * (i - 1), 2.001f) << i;
+        EXPECT_NEAR(p.x, e1 * static_cast<float>(i - 1), 2.001f) << i;
         EXPECT_NEAR(p.y, 100, 2.001f) << i;
         EXPECT_FLOAT_EQ(p.z, 0);
     }
@@ -106,7 +106,7 @@ TEST_F(Collectables, RowsSpreadAroundTheLaunchLineAndALowFirstRowIsRaisedTo100) 
     const float t = (160.f - 100) / 400, v = 2 + t * 48, h = 2 + t * 28, e2 = 160 * 0.19f + 25;
     for (int i = 0; i < 3; ++i) {
         const engine::Vec3 p = At(i)->transform()->position();
-        EXPECT_NEAR(p.x, e2 * (i - 1), h + 0.001f) << i;
+        EXPECT_NEAR(p.x, e2 * static_cast<float>(i - 1), h + 0.001f) << i;
         EXPECT_NEAR(p.y, 160, v + 0.001f) << i;
     }
     // Both rows of the planet are placed: a further collection puts up nothing.

@@ -180,4 +180,4 @@ TEST_P(QuickLanding, IsShortAndTheDiscoveryFollowsTouchdownWithinThreeSeconds) {
 INSTANTIATE_TEST_SUITE_P(FlightLook, QuickLanding,
                          ::testing::Values(QuickLandingCase{"NothingToMerge", 1, 4, 0},
                                            QuickLandingCase{"TwoPairsToMerge", 2, 2, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });

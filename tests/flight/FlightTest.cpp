@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The last level-2 part (BottomRight) merges into the first (Center).
         LandingCase{"ThreeTwosAndAThree", 2, 2, 2, 3, 3, 2, 0, 3, 1},
         LandingCase{"NoPair", 1, 2, 3, 4, 1, 2, 3, 4, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct TiltCase {
     std::vector<int> left, right;
@@ -239,7 +239,7 @@ TEST_F(Flight, TiltFollowsTheBoosterImbalance) {
             m.active = m.side == "tank" || m.side == "shield";
             m.level = m.active ? 1 : 0;
         }
-        auto mountFor = [&layout](const char* name) -> RocketMountSpec& {
+        auto mountFor = [&layout](const char* name) -> RocketMount& {
             for (auto& m : layout.mounts)
                 if (m.slot == name) return m;
             throw std::runtime_error(name);

@@ -163,7 +163,8 @@ TEST_F(Gauges, HoldingTheScreenInFlightBoostsAndReleasingStops) {
     EventManager::OnLiftOff.Raise();
     Step(90);
     raised.clear();
-    const engine::Vec2 point(eng->input.screenWidth * 0.5f, eng->input.screenHeight * 0.4f);
+    const engine::Vec2 point(static_cast<float>(eng->input.screenWidth) * 0.5f,
+                              static_cast<float>(eng->input.screenHeight) * 0.4f);
     eng->input.Feed(true, point);
     Step();
     ASSERT_NE(First("OnPressed", "true"), nullptr) << "the hold reached the game, not a widget";
@@ -176,7 +177,7 @@ TEST_F(Gauges, HoldingTheScreenInFlightBoostsAndReleasingStops) {
     EXPECT_TRUE(slider->boostSliderCanvas->enabled());
     const engine::Vec2 panel = slider->boostSliderPanel->screenPosition();
     EXPECT_NEAR(panel.x, point.x, 2.f);
-    EXPECT_NEAR(panel.y, point.y + 0.035f * eng->input.screenHeight, 2.f);
+    EXPECT_NEAR(panel.y, point.y + 0.035f * static_cast<float>(eng->input.screenHeight), 2.f);
 
     eng->input.Feed(false, point);
     Step();
@@ -254,6 +255,6 @@ TEST_P(ExtraFuel, LowFuelOfferIsRefusedWithoutAVideo) {
     EXPECT_FALSE(offer->IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Flights, ExtraFuel, ::testing::Values(0, 1), [](const auto& info) {
-    return info.param == 0 ? "HomePlanet" : "PlanetOne";
+INSTANTIATE_TEST_SUITE_P(Flights, ExtraFuel, ::testing::Values(0, 1), [](const auto& row) {
+    return row.param == 0 ? "HomePlanet" : "PlanetOne";
 });

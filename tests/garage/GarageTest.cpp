@@ -257,7 +257,7 @@ TEST_F(Garage, PartLevelAppliesFuelCapacityBlendShapeAndLabel) {
     const ModuleDataSO& data = ModuleDataSO::Shared();
     for (int level : {1, 9, 22, 23}) {
         tank->Initialize(level);
-        EXPECT_FLOAT_EQ(tank->fuelCapacity, 2.f * data.FuelTank(level).FuelCapacity) << level;
+        EXPECT_FLOAT_EQ(tank->fuelCapacity, 2.f * static_cast<float>(data.FuelTank(level).FuelCapacity)) << level;
         EXPECT_FLOAT_EQ(tank->fuelMesh->GetBlendShapeWeight(0),
                         data.FuelTank(level).MaxFuelBlendShape);
         tank->SetCurrentFuel(tank->fuelCapacity / 4);

@@ -317,7 +317,7 @@ TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
         std::vector<float> ts;
         std::vector<Vec3> curve;
         for (int i = 0; i <= 400; ++i) {
-            ts.push_back(i / 400.f);
+            ts.push_back(static_cast<float>(i) / 400.f);
             curve.push_back(arrow->spline->Evaluate(ts.back(), engine::Space::World));
         }
         float left = 0, right = 0;

@@ -233,7 +233,7 @@ TEST_P(Placement, TargetFloatsTwelveBesideTheLineAtItsHeightAndTheHomeIsOff) {
 INSTANTIATE_TEST_SUITE_P(Planets, Placement,
                          ::testing::Values(PlacementCase{"FreshInstall", 0, 1},
                                            PlacementCase{"AfterThreeLandings", 3, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Planets, BothSidesOccurOverManyLoads) {
     bool left = false, right = false;
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Planets, Swing,
                          ::testing::Values(SwingCase{"FromBelowLeft", Vec3(-0.6f, -0.8f, 0)},
                                            SwingCase{"FromBelowRight", Vec3(0.6f, -0.8f, 0)},
                                            SwingCase{"StraightBelow", Vec3(0, -1, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Planets, RocketStraightAboveDescendsAtOnceForTwoSeconds) {
     LoadLevel();
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(Planets, HighScoreScale,
                          ::testing::Values(HighScoreCase{"Doubles", 1, 2, 1001, 2002},
                                            HighScoreCase{"HalfRoundsToEvenDown", 2, 1, 1001, 500},
                                            HighScoreCase{"HalfRoundsToEvenUp", 2, 1, 1003, 502}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Planets, StrongRocketLandsOnTheFirstPlanetAndTheSceneReloadsThere) {
     for (const char* mount : {"Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1"})

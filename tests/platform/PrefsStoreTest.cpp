@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const std::filesystem::path& d) {
                                     return SqlitePrefsStore::Open(d);
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace platform

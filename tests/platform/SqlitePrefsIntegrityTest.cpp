@@ -63,7 +63,7 @@ protected:
         auto store = SqlitePrefsStore::Open(dir.Path());
         for (int round = 0; round < 2; ++round) {
             store->SetInt("coins", 100 + round);
-            store->SetFloat("income", 1.5f + round);
+            store->SetFloat("income", 1.5f + static_cast<float>(round));
             store->SetString("totalCurrency", round ? "123456789" : "123456000");
             for (int i = 0; i < 12; ++i) store->SetInt("SlotLevel" + std::to_string(i), i + round);
             ASSERT_TRUE(store->Save());

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::string bytes = test::ReadFile(f);
                                      test::WriteFile(f, bytes.substr(0, bytes.size() / 2));
                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Prefs, BadRowsSkippedAndKeptInFile) {
     {

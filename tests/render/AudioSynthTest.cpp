@@ -35,7 +35,7 @@ const std::map<std::string, CueClip>& Clips() {
 
 float MeanStep(const std::vector<float>& s) {
     double sum = 0;
-    for (size_t i = 1; i < s.size(); ++i) sum += std::fabs(s[i] - s[i - 1]);
+    for (size_t i = 1; i < s.size(); ++i) sum += static_cast<double>(std::fabs(s[i] - s[i - 1]));
     return static_cast<float>(sum / static_cast<double>(s.size() - 1));
 }
 
@@ -90,7 +90,7 @@ TEST(CueSynth, EveryCueOfTheGameIsAudibleAndWithinFullScale) {
         bool finite = true;
         for (float v : c.samples) {
             finite = finite && std::isfinite(v);
-            energy += static_cast<double>(v) * v;
+            energy += static_cast<double>(v) * static_cast<double>(v);
             peak = std::max(peak, std::fabs(v));
         }
         ASSERT_TRUE(finite);
@@ -126,9 +126,9 @@ TEST(CueSynth, CuesSoundDifferentAndUnknownNamesAreSilent) {
             size_t n = std::min(x.size(), y.size());
             double xy = 0, xx = 0, yy = 0;
             for (size_t i = 0; i < n; ++i) {
-                xy += x[i] * y[i];
-                xx += x[i] * x[i];
-                yy += y[i] * y[i];
+                xy += static_cast<double>(x[i] * y[i]);
+                xx += static_cast<double>(x[i] * x[i]);
+                yy += static_cast<double>(y[i] * y[i]);
             }
             EXPECT_LT(std::fabs(xy) / std::sqrt(xx * yy + 1e-12), 0.9)
                 << all[a]->name << " sounds like " << all[b]->name;

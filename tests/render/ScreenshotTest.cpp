@@ -215,7 +215,7 @@ TEST_F(Screenshot, DemoShowsSceneUiAndText) {
     // The 3D part (desk and parts in the middle) differs from the sky at the top.
     float sky = 0, middle = 0;
     for (int x = 0; x < png.w; ++x) sky += png.Luma(x, 10), middle += png.Luma(x, 600);
-    EXPECT_GT(std::abs(sky - middle) / png.w, 8.f) << "the scene is missing";
+    EXPECT_GT(std::abs(sky - middle) / static_cast<float>(png.w), 8.f) << "the scene is missing";
     // The title label over the dark panel: both dark panel and bright glyph pixels.
     int dark = 0, bright = 0;
     for (int y = 755; y < 795; ++y)

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"empty_line_kept", "A\n\nB", 1000, 3},
                       LineCase{"wrap_words", "ab cd ef gh", 60, 4},
                       LineCase{"wrap_cjk_anywhere", "点击购买等级五六七八", 130, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TextLayout, SizeTagMakesBiggerGlyphs) {
     TextLayoutResult r = Lay("<size=80>大</size>大");
