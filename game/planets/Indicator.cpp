@@ -226,13 +226,51 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
     if (!_rocket || !cam) return false;
     bool any = false;
     engine::Vec2 lo(INFINITY), hi(-INFINITY);
-    // The shown renderers of the rocket and its parts, in hierarchy order, walked in place.
+    // The boxes of the rocket's shown renderers and its parts, in hierarchy order.
+    thread_local std::vector<engine::Bounds> boxes;
+    boxes.clear();
     auto walk = [&](auto& self, const engine::GameObject* go) -> void {
         if (!go->activeInHierarchy()) return;
         for (const auto& c : go->components()) {
             auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get());
-            if (!mr || !mr->enabled() || !mr->mesh) continue;
-            const engine::Bounds b = mr->bounds();
+            if (mr && mr->enabled() && mr->mesh) boxes.push_back(mr->bounds());
+        }
+        for (engine::Transform* child : go->transform()->children()) self(self, child->gameObject());
+    };
+    walk(walk, _rocket->gameObject());
+    // The pointers of one rocket ask for the same box in turn: the corners are projected again
+    // only when a box or the camera changed since the last time.
+    struct View {
+        const engine::Camera* cam = nullptr;
+        engine::Vec3 at{0};
+        engine::Quat turn{1, 0, 0, 0};
+        float fov = 0, size = 0;
+        bool ortho = false;
+        int w = 0, h = 0;
+        bool operator==(const View&) const = default;
+    };
+    struct Seen {
+        View view;
+        std::vector<engine::Bounds> boxes;
+        engine::Vec2 lo{0}, hi{0};
+        bool any = false;
+        bool valid = false;
+    };
+    thread_local Seen seen;
+    const View view{cam, cam->transform()->position(), cam->transform()->rotation(), cam->fieldOfView,
+                    cam->orthographicSize, cam->orthographic, cam->pixelWidth(), cam->pixelHeight()};
+    auto same = [](const std::vector<engine::Bounds>& a, const std::vector<engine::Bounds>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].center != b[i].center || a[i].extents != b[i].extents) return false;
+        return true;
+    };
+    if (seen.valid && seen.view == view && same(seen.boxes, boxes)) {
+        lo = seen.lo;
+        hi = seen.hi;
+        any = seen.any;
+    } else {
+        for (const engine::Bounds& b : boxes)
             for (int i = 0; i < 8; ++i) {
                 const engine::Vec3 corner =
                     b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
@@ -242,10 +280,13 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
                 hi = glm::max(hi, engine::Vec2(s));
                 any = true;
             }
-        }
-        for (engine::Transform* child : go->transform()->children()) self(self, child->gameObject());
-    };
-    walk(walk, _rocket->gameObject());
+        seen.view = view;
+        seen.boxes = boxes;
+        seen.lo = lo;
+        seen.hi = hi;
+        seen.any = any;
+        seen.valid = true;
+    }
     if (!any) {
         const engine::Vec3 s = cam->WorldToScreenPoint(_rocket->transform()->position());
         if (s.z <= 0) return false;
