@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Animator;
@@ -56,4 +57,5 @@ private:
 
     engine::TweenHandle _claimAllTween, _claimTween, _notReadyTween, _popupTween;
     bool _open = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/Subscriptions.h"
 #include "game/economy/ClaimArcController.h"
 
 namespace Orrinth::Scripts::UIRoots {
@@ -47,6 +48,7 @@ private:
     /// The headline the screen was built with, kept when fuel first runs out.
     std::string _defaultHeadline;
     bool _headlineKept = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class AudioSource;
@@ -104,5 +105,5 @@ private:
     bool SoundOn() const;
     void ApplySoundSetting();
     void PutTrack();
-    bool _subscribed = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
