@@ -43,24 +43,31 @@ void DrawnBoxes(engine::Transform* t, std::vector<engine::Rect>& out, engine::Ve
     if (!go->activeSelf()) return;
     if (std::find(skip.begin(), skip.end(), go) != skip.end()) return;
     if (auto* other = go->GetComponent<Indicator>(); other && other != self) return;
-    if (auto* c = go->GetComponent<engine::Canvas>(); c && !c->enabled()) return;
-    if (auto* rt = go->GetComponent<engine::RectTransform>()) {
-        engine::Rect r = rt->ScreenRect();
+    const engine::GameObject::UiParts& ui = go->uiParts();
+    if (ui.canvas && !ui.canvas->enabled()) return;
+    if (engine::RectTransform* rt = ui.rect) {
+        // Whether anything shows comes first: only a drawn widget's box is asked for.
         bool drawn = false;
         if (auto* img = go->GetComponent<engine::Image>())
             drawn = img->enabled() && img->drawColor().a > 0.02f;
-        if (auto* txt = go->GetComponent<engine::Text>();
-            txt && !drawn && txt->enabled() && txt->drawColor().a > 0.02f && !txt->text.empty()) {
-            drawn = true;
-            if (ink && rt->rect().width > 0) {
+        engine::Text* label = nullptr;
+        if (!drawn)
+            if (auto* txt = go->GetComponent<engine::Text>();
+                txt && txt->enabled() && txt->drawColor().a > 0.02f && !txt->text.empty()) {
+                drawn = true;
+                label = txt;
+            }
+        if (drawn) {
+            engine::Rect r = rt->ScreenRect();
+            if (label && ink && rt->rect().width > 0) {
                 const float s = r.width / rt->rect().width;
                 const float w = std::min(
-                    r.width, static_cast<float>(txt->PlainText().size()) * 0.6f * txt->fontSize * s);
+                    r.width, static_cast<float>(label->PlainText().size()) * 0.6f * label->fontSize * s);
                 r = engine::Rect{r.center().x - w / 2, r.y, w, r.height};
             }
+            const bool full = r.width >= 0.9f * screen.x && r.height >= 0.9f * screen.y;
+            if (!full && r.width > 0.5f && r.height > 0.5f) out.push_back(r);
         }
-        const bool full = r.width >= 0.9f * screen.x && r.height >= 0.9f * screen.y;
-        if (drawn && !full && r.width > 0.5f && r.height > 0.5f) out.push_back(r);
     }
     for (engine::Transform* child : t->children())
         DrawnBoxes(child, out, screen, skip, self, ink);
@@ -182,19 +189,33 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
     };
     // Around the ring from the item's direction, both ways at once, in small steps; spots with
     // the box's foot below `floor` only when nothing above it is free.
+    // The first pass keeps the spots it measured and the ones it found taken, so the second
+    // only tries those below the floor.
     constexpr int kSteps = 90;
-    for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass)
+    engine::Vec2 spots[kSteps + 1][2];
+    bool taken[kSteps + 1][2];
+    bool measured = false;
+    for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass) {
         for (int i = 0; i <= kSteps; ++i) {
             const float turn = kHalfTurn * static_cast<float>(i) / kSteps;
-            for (float sign : {1.f, -1.f}) {
-                const engine::Vec2 p = spot(base + sign * turn);
-                if ((pass == 1 || p.y - half.y >= floor) && free(p)) {
-                    out = p;
-                    return true;
+            for (int k = 0; k < 2; ++k) {
+                if (!measured) {
+                    spots[i][k] = spot(base + (k == 0 ? 1.f : -1.f) * turn);
+                    taken[i][k] = false;
+                }
+                const engine::Vec2 p = spots[i][k];
+                if (pass == 1 || p.y - half.y >= floor) {
+                    if (!taken[i][k] && free(p)) {
+                        out = p;
+                        return true;
+                    }
+                    taken[i][k] = true;
                 }
                 if (i == 0 || i == kSteps) break;
             }
         }
+        measured = true;
+    }
     out = spot(base);
     return false;
 }
@@ -204,18 +225,66 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
     if (!_rocket || !cam) return false;
     bool any = false;
     engine::Vec2 lo(INFINITY), hi(-INFINITY);
-    for (auto* mr : _rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
-        if (!mr->enabled() || !mr->mesh) continue;
-        const engine::Bounds b = mr->bounds();
-        for (int i = 0; i < 8; ++i) {
-            const engine::Vec3 corner =
-                b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-            const engine::Vec3 s = cam->WorldToScreenPoint(corner);
-            if (s.z <= 0) continue;
-            lo = glm::min(lo, engine::Vec2(s));
-            hi = glm::max(hi, engine::Vec2(s));
-            any = true;
+    // The boxes of the rocket's shown renderers and its parts, in hierarchy order.
+    thread_local std::vector<engine::Bounds> boxes;
+    boxes.clear();
+    auto walk = [&](auto& self, const engine::GameObject* go) -> void {
+        if (!go->activeInHierarchy()) return;
+        for (const auto& c : go->components()) {
+            auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get());
+            if (mr && mr->enabled() && mr->mesh) boxes.push_back(mr->bounds());
         }
+        for (engine::Transform* child : go->transform()->children()) self(self, child->gameObject());
+    };
+    walk(walk, _rocket->gameObject());
+    // The pointers of one rocket ask for the same box in turn: the corners are projected again
+    // only when a box or the camera changed since the last time.
+    struct View {
+        const engine::Camera* cam = nullptr;
+        engine::Vec3 at{0};
+        engine::Quat turn{1, 0, 0, 0};
+        float fov = 0, size = 0;
+        bool ortho = false;
+        int w = 0, h = 0;
+        bool operator==(const View&) const = default;
+    };
+    struct Seen {
+        View view;
+        std::vector<engine::Bounds> boxes;
+        engine::Vec2 lo{0}, hi{0};
+        bool any = false;
+        bool valid = false;
+    };
+    thread_local Seen seen;
+    const View view{cam, cam->transform()->position(), cam->transform()->rotation(), cam->fieldOfView,
+                    cam->orthographicSize, cam->orthographic, cam->pixelWidth(), cam->pixelHeight()};
+    auto same = [](const std::vector<engine::Bounds>& a, const std::vector<engine::Bounds>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].center != b[i].center || a[i].extents != b[i].extents) return false;
+        return true;
+    };
+    if (seen.valid && seen.view == view && same(seen.boxes, boxes)) {
+        lo = seen.lo;
+        hi = seen.hi;
+        any = seen.any;
+    } else {
+        for (const engine::Bounds& b : boxes)
+            for (int i = 0; i < 8; ++i) {
+                const engine::Vec3 corner =
+                    b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+                const engine::Vec3 s = cam->WorldToScreenPoint(corner);
+                if (s.z <= 0) continue;
+                lo = glm::min(lo, engine::Vec2(s));
+                hi = glm::max(hi, engine::Vec2(s));
+                any = true;
+            }
+        seen.view = view;
+        seen.boxes = boxes;
+        seen.lo = lo;
+        seen.hi = hi;
+        seen.any = any;
+        seen.valid = true;
     }
     if (!any) {
         const engine::Vec3 s = cam->WorldToScreenPoint(_rocket->transform()->position());
