@@ -26,7 +26,7 @@ void SweepColumns(const uint8_t* cov, int n, int m, int factor, int h, std::vect
     for (int v = 0; v < m; ++v) {
         const uint8_t* line = cov + static_cast<size_t>(v) * static_cast<size_t>(n);
         for (int u = 0; u < n; ++u) {
-            const int ink = -static_cast<int>(line[u] >> 7);  // all ones on ink (written to vectorise)
+            const int ink = -(line[u] >> 7);  // all ones on ink (written to vectorise)
             li[u] = (v & ink) | (li[u] & ~ink);
             lb[u] = (lb[u] & ink) | (v & ~ink);
         }
@@ -41,7 +41,7 @@ void SweepColumns(const uint8_t* cov, int n, int m, int factor, int h, std::vect
     for (int v = m - 1; v >= 0; --v) {
         const uint8_t* line = cov + static_cast<size_t>(v) * static_cast<size_t>(n);
         for (int u = 0; u < n; ++u) {
-            const int ink = -static_cast<int>(line[u] >> 7);  // all ones on ink (written to vectorise)
+            const int ink = -(line[u] >> 7);  // all ones on ink (written to vectorise)
             li[u] = (v & ink) | (li[u] & ~ink);
             lb[u] = (lb[u] & ink) | (v & ~ink);
         }

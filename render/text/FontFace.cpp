@@ -141,7 +141,7 @@ bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float per
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
     box.glyph = glyph;
-    box.advance = adv * scale;
+    box.advance = static_cast<float>(adv) * scale;
     box.x0 = ix0;
     box.x1 = ix1;
     box.y1 = -iy0;

@@ -196,7 +196,7 @@ std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
     std::ostringstream out;
     if (widestWord > width * 1.04f)
         out << "a word " << widestWord << " em wide in a box " << width << " em wide";
-    else if (lines * 1.2f > height * 1.1f + 0.25f)
+    else if (static_cast<float>(lines) * 1.2f > height * 1.1f + 0.25f)
         out << lines << " lines in a box " << height << " em high";
     return out.str();
 }

@@ -129,6 +129,6 @@ TEST_P(GlyphFieldMatchesOutline, SameOutlineSidesAndScale) {
 INSTANTIATE_TEST_SUITE_P(Glyphs, GlyphFieldMatchesOutline,
                          ::testing::Values("A", "g", "W", "e", "0", "8", "%", "@", "购", "零", "箭",
                                            "燃", "：", "°", "？", "！", "，"),
-                         [](const auto& info) { return "Glyph" + std::to_string(info.index); });
+                         [](const auto& row) { return "Glyph" + std::to_string(row.index); });
 
 }  // namespace
