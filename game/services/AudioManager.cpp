@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/core/EventManager.h"
+#include "game/economy/RewardBurst.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
@@ -39,7 +40,8 @@ const std::vector<std::string>& AudioManager::CueFields() {
                                                    "choice_buttons",
                                                    "close_buttons_2",
                                                    "rockets_and_upgrade_buttons",
-                                                   "settings_button"};
+                                                   "settings_button",
+                                                   "claim"};
     return names;
 }
 
@@ -63,7 +65,8 @@ const std::string* AudioManager::CueClip(const std::string& cue) const {
                                    &choice_buttons,
                                    &close_buttons_2,
                                    &rockets_and_upgrade_buttons,
-                                   &settings_button};
+                                   &settings_button,
+                                   &claim};
     const auto& names = CueFields();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == cue) return fields[i];
@@ -120,6 +123,7 @@ void AudioManager::OnDisable() {
 void AudioManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
+    RewardBurst::SetAdPlaying(false);
     GarageLinks::playSound = {};
     BoosterController::setBoosterSoundMuted = {};
 }
@@ -152,6 +156,7 @@ bool AudioManager::SoundOn() const {
 }
 
 void AudioManager::ApplySoundSetting() {
+    RewardBurst::soundOn = SoundOn();
     if (musicSource) musicSource->volume = SoundOn() ? adsVideoVolMultiplier * kMusicVolume : 0.f;
 }
 
@@ -217,6 +222,7 @@ void AudioManager::OnSettingsToggledHandler() {
 
 void AudioManager::OnAnyAdVideoStartedHandler() {
     adsVideoVolMultiplier = 0;
+    RewardBurst::SetAdPlaying(true);
     if (musicSource) _lastMusicVol = musicSource->volume;
     if (effectSource) _lastEffectVol = effectSource->volume;
     if (boosterSource) _lastBoosterVol = boosterSource->volume;
@@ -226,6 +232,7 @@ void AudioManager::OnAnyAdVideoStartedHandler() {
 
 void AudioManager::OnAnyAdVideoStoppedHandler() {
     adsVideoVolMultiplier = 1;
+    RewardBurst::SetAdPlaying(false);
     if (musicSource) musicSource->volume = _lastMusicVol;
     if (effectSource) effectSource->volume = _lastEffectVol;
     if (boosterSource) boosterSource->volume = _lastBoosterVol;

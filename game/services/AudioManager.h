@@ -53,6 +53,8 @@ public:
     std::string close_buttons_2 = "close_buttons_2";
     std::string rockets_and_upgrade_buttons = "rockets_and_upgrade_buttons";
     std::string settings_button = "settings_button";
+    /// The chime of a claimed reward and of a new best.
+    std::string claim = "claim";
 
     SettingsBoolElement* sound = nullptr;
     bool _isBoost = false;
