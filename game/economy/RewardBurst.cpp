@@ -11,11 +11,15 @@
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AudioManager.h"
 
 namespace {
 
 // Fall of the flakes, in reference pixels per second squared: they rise, tip over and drop.
-constexpr float kBurstGravity = -1400.f;
+constexpr float kBurstGravity = -490.f;
+// Air drag of the flakes, per second.
+constexpr float kBurstDrag = 4.5f;
 // The share of the burst after which the flakes fade out.
 constexpr float kBurstFadeFrom = 0.55f;
 
@@ -42,9 +46,11 @@ void RewardBurst::Play(engine::Vec2 screenPos, Kind kind) {
     ++s_raised;
     RewardBurst* burst = s_instance ? s_instance : Create();
     if (!burst) return;
-    burst->Start(screenPos, kind);
-    if (!soundOn) return;
-    if (s_adPlaying) {
+    burst->Begin(screenPos, kind);
+    AudioManager* audio = AudioManager::Instance;
+    if (audio && !audio->SoundOn()) return;
+    // Every sound is held while an advertisement plays; a claim it paid for chimes after it.
+    if (audio && audio->adsVideoVolMultiplier <= 0) {
         burst->_chimeWaits = true;
         return;
     }
@@ -57,11 +63,20 @@ void RewardBurst::Chime() {
     if (_source) _source->PlayOneShot("claim", kChimeVolume);
 }
 
-void RewardBurst::SetAdPlaying(bool playing) {
-    s_adPlaying = playing;
-    // The chime of a claim paid while the video closed sounds now, if its burst still runs.
-    if (!playing && s_instance && s_instance->_chimeWaits && s_instance->_running && soundOn)
-        s_instance->Chime();
+void RewardBurst::OnAnyAdVideoStoppedHandler() {
+    // Only while the burst it belongs to still runs.
+    if (_chimeWaits && _running) Chime();
+    _chimeWaits = false;
+}
+
+void RewardBurst::OnEnable() {
+    AdsManager::OnAnyAdVideoStopped +=
+        Orrinth::Core::Bind<&RewardBurst::OnAnyAdVideoStoppedHandler>(this);
+}
+
+void RewardBurst::OnDisable() {
+    AdsManager::OnAnyAdVideoStopped -=
+        Orrinth::Core::Bind<&RewardBurst::OnAnyAdVideoStoppedHandler>(this);
 }
 
 RewardBurst* RewardBurst::Create() {
@@ -80,12 +95,13 @@ RewardBurst* RewardBurst::Create() {
         // Even angles over the upper three quarters of a circle, each nudged a little.
         const float a = (-45.f + 270.f * (static_cast<float>(i) + BurstHash01(i, 1)) / kFlakes) *
                         engine::kDeg2Rad;
-        // The upward throw and the fall together reach about kReach at the top.
-        const float speed = kReach * (1.6f + 1.1f * BurstHash01(i, 2));
+        // Air drag ends a throw at speed / drag: the fastest flakes stop near kReach, the
+        // slowest at a third of it, so the burst fills a disc rather than a ring.
+        const float speed = kReach * kBurstDrag * (0.3f + 0.7f * BurstHash01(i, 2));
         Flake& m = burst->_motion[static_cast<size_t>(i)];
         m.velocity = engine::Vec2(std::cos(a), std::sin(a)) * speed;
         m.spin = (BurstHash01(i, 3) - 0.5f) * 1400.f;
-        m.size = 18.f + 16.f * BurstHash01(i, 4);
+        m.size = 30.f + 22.f * BurstHash01(i, 4);
         rt->SetSizeDelta(engine::Vec2(m.size, m.size * 0.55f));
         burst->_flakes[static_cast<size_t>(i)] = image;
         flake->SetActive(false);
@@ -93,14 +109,17 @@ RewardBurst* RewardBurst::Create() {
     return burst;
 }
 
-void RewardBurst::Start(engine::Vec2 screenPos, Kind kind) {
+void RewardBurst::Begin(engine::Vec2 screenPos, Kind kind) {
     // The burst spreads about kReach reference pixels around the origin; keep that inside.
     const float scale = _canvas ? _canvas->scaleFactor() : 1.f;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
+    // Below, the fall of the flakes adds to their reach.
+    const float drop = -0.5f * kBurstGravity * kSeconds * kSeconds;
     const float margin = std::min(kReach * scale, 0.45f * std::min(w, h));
+    const float below = std::min((kReach + drop) * scale, 0.45f * h);
     _origin = engine::Vec2(std::clamp(screenPos.x, margin, std::max(margin, w - margin)),
-                           std::clamp(screenPos.y, margin, std::max(margin, h - margin)));
+                           std::clamp(screenPos.y, below, std::max(below, h - margin)));
     if (!std::isfinite(_origin.x) || !std::isfinite(_origin.y)) _origin = {w / 2, h / 2};
     _kind = kind;
     _t = 0;
@@ -120,14 +139,13 @@ void RewardBurst::Place(float t) {
     const float scale = _canvas ? _canvas->scaleFactor() : 1.f;
     const float k = t / kSeconds;
     const float alpha = k <= kBurstFadeFrom ? 1.f : std::max(0.f, 1.f - (k - kBurstFadeFrom) / (1.f - kBurstFadeFrom));
-    // Air drag slows the throw, so the spread stays near kReach: distance = v (1 - e^-dt) / d.
-    constexpr float kBurstDrag = 4.5f;
+    // Air drag slows the throw: distance = v (1 - e^-dt) / d.
     const float travel = (1.f - std::exp(-kBurstDrag * t)) / kBurstDrag;
     for (size_t i = 0; i < _flakes.size(); ++i) {
         engine::Image* flake = _flakes[i];
         if (!flake) continue;
         const Flake& m = _motion[i];
-        const engine::Vec2 offset = m.velocity * travel + engine::Vec2(0, 0.5f * kBurstGravity * t * t * 0.35f);
+        const engine::Vec2 offset = m.velocity * travel + engine::Vec2(0, 0.5f * kBurstGravity * t * t);
         engine::Transform* tr = flake->transform();
         tr->SetPosition(engine::Vec3(_origin.x + offset.x * scale, _origin.y + offset.y * scale, 0));
         tr->SetLocalEulerAngles(engine::Vec3(0, 0, m.spin * t));

@@ -1,6 +1,6 @@
 #pragma once
 // The moment a reward is claimed: a short burst of confetti flakes out of the spot that paid
-// and the claim chime. It lives on its own overlay canvas that survives scene loads, so a claim
+// and the claim chime (silent with the sound setting off; after the video, when a video paid). It lives on its own overlay canvas that survives scene loads, so a claim
 // that reloads the garage still finishes its burst and its chime there. The flakes and the
 // sound source are made once, on the first claim; a burst only moves them, so no frame of it
 // allocates.
@@ -27,17 +27,14 @@ public:
     /// Seconds a burst lasts, the chime included.
     static constexpr float kSeconds = 0.7f;
     /// Farthest a flake travels from its origin, in reference pixels (a 1080-wide screen).
-    static constexpr float kReach = 260.f;
+    static constexpr float kReach = 300.f;
     /// Sorting order of the burst's canvas: above the screens and popups, below toasts and ads.
     static constexpr int kCanvasOrder = 700;
     /// Volume of the claim chime.
     static constexpr float kChimeVolume = 0.8f;
 
-    /// Whether chimes sound (the audio manager keeps this in step with the sound setting).
-    static inline bool soundOn = true;
-    /// An advertisement is playing (the audio manager says so): a claim that its video paid for
-    /// chimes once the video has closed.
-    static void SetAdPlaying(bool playing);
+    /// An advertisement has closed: the chime of a claim its video paid for sounds now.
+    void OnAnyAdVideoStoppedHandler();
 
     /// Bursts at `screenPos` (screen pixels, origin bottom left) and sounds the chime, making the
     /// burst's objects on first use. The origin is pulled inside the screen so every flake stays
@@ -50,7 +47,7 @@ public:
 
     /// Bursts raised since start-up (every Play counts once).
     static int64_t Raised() { return s_raised; }
-    /// Chimes started since start-up (a Play with the sound off counts none).
+    /// Chimes started since start-up (a Play with the sound setting off counts none).
     static int64_t Chimes() { return s_chimes; }
 
     /// Whether a burst is running.
@@ -64,12 +61,14 @@ public:
     /// The flakes, for the renderer's batch and for checks.
     const std::array<engine::Image*, kFlakes>& flakes() const { return _flakes; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     static RewardBurst* Create();
-    void Start(engine::Vec2 screenPos, Kind kind);
+    void Begin(engine::Vec2 screenPos, Kind kind);
     void Place(float t);
 
     struct Flake {
@@ -80,7 +79,6 @@ private:
     static inline RewardBurst* s_instance = nullptr;
     static inline int64_t s_raised = 0;
     static inline int64_t s_chimes = 0;
-    static inline bool s_adPlaying = false;
     void Chime();
     bool _chimeWaits = false;
 

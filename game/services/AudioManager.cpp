@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/core/EventManager.h"
-#include "game/economy/RewardBurst.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
@@ -123,7 +122,6 @@ void AudioManager::OnDisable() {
 void AudioManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    RewardBurst::SetAdPlaying(false);
     GarageLinks::playSound = {};
     BoosterController::setBoosterSoundMuted = {};
 }
@@ -156,7 +154,6 @@ bool AudioManager::SoundOn() const {
 }
 
 void AudioManager::ApplySoundSetting() {
-    RewardBurst::soundOn = SoundOn();
     if (musicSource) musicSource->volume = SoundOn() ? adsVideoVolMultiplier * kMusicVolume : 0.f;
 }
 
@@ -222,7 +219,6 @@ void AudioManager::OnSettingsToggledHandler() {
 
 void AudioManager::OnAnyAdVideoStartedHandler() {
     adsVideoVolMultiplier = 0;
-    RewardBurst::SetAdPlaying(true);
     if (musicSource) _lastMusicVol = musicSource->volume;
     if (effectSource) _lastEffectVol = effectSource->volume;
     if (boosterSource) _lastBoosterVol = boosterSource->volume;
@@ -232,7 +228,6 @@ void AudioManager::OnAnyAdVideoStartedHandler() {
 
 void AudioManager::OnAnyAdVideoStoppedHandler() {
     adsVideoVolMultiplier = 1;
-    RewardBurst::SetAdPlaying(false);
     if (musicSource) musicSource->volume = _lastMusicVol;
     if (effectSource) effectSource->volume = _lastEffectVol;
     if (boosterSource) boosterSource->volume = _lastBoosterVol;

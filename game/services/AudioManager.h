@@ -102,8 +102,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+    /// Whether the sound setting is on.
     bool SoundOn() const;
+
+private:
     void ApplySoundSetting();
     void PutTrack();
     bool _subscribed = false;

@@ -237,7 +237,12 @@ TEST_F(RewardMoments, SoundOffBurstsWithoutAChime) {
     EXPECT_EQ(RewardBurst::Chimes(), chimes);
     sound.currentValue = true;
     EventManager::OnSettingsToggled.Raise();
-    EXPECT_TRUE(RewardBurst::soundOn);
+    EventManager::OnLevelRetried.Raise();
+    Step(5);
+    Succeed(300);
+    StepSeconds(NoThanksDelay() + 1.5f);
+    Tap("UI/Screens/Success/Arc/NoThanksButton");
+    EXPECT_EQ(RewardBurst::Chimes(), chimes + 1) << "the sound back on, the chime too";
 }
 
 // The multiplied claim's gain counts up on the success screen's balance; the screen closes and
