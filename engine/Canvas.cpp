@@ -62,8 +62,14 @@ void Canvas::Place() {
 
 void Canvas::LateUpdate() {
     if (!isRootCanvas()) return;  // the root lays out the whole tree
-    Place();
+    if (renderMode != _laidOutMode) {
+        _laidOutMode = renderMode;
+        RectTransform::LayoutChanged();
+    }
+    Place();  // a new screen size or scale moves the canvas, which counts as a change
+    if (_laidOut == RectTransform::LayoutVersion()) return;
     RectTransform::LayoutTree(transform());
+    _laidOut = RectTransform::LayoutVersion();
 }
 
 }  // namespace engine

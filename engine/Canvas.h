@@ -12,6 +12,8 @@
 //   scale = 2 ^ lerp(log2(screenW / 1080), log2(screenH / 1920), matchWidthOrHeight)
 // so a screen half the reference size in both directions has scale 0.5 and a wider or taller
 // screen than the reference splits the difference.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Rect.h"
@@ -46,8 +48,13 @@ public:
 
     /// Puts a root overlay canvas's transform over the screen (called before any UI layout).
     void Place();
-    /// Lays out every RectTransform of the tree, so the renderer reads settled transforms.
+    /// Lays out every RectTransform of the tree, so the renderer reads settled transforms
+    /// (when anything a layout reads changed since the last time).
     void LateUpdate() override;
+
+private:
+    uint64_t _laidOut = 0;  // RectTransform::LayoutVersion() after the last layout of the tree
+    RenderMode _laidOutMode = RenderMode::ScreenSpaceOverlay;
 };
 
 }  // namespace engine

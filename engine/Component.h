@@ -46,14 +46,16 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Lifecycle hooks, in the order the runtime calls them.
+    // Lifecycle hooks, in the order the runtime calls them. The base FixedUpdate, Update and
+    // LateUpdate tell the runtime that the class has none of its own, so its components are
+    // not walked for that hook again.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { NoHook(kFixedUpdateHook); }
     virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { NoHook(kUpdateHook); }
+    virtual void LateUpdate() { NoHook(kLateUpdateHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -67,6 +69,11 @@ public:
     }
 
 private:
+    // The per-frame hooks the runtime keeps a list of components for.
+    enum Hook { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHookCount = 3 };
+    void NoHook(Hook h);
+    /// The hooks this component's class is known not to have (bit per Hook).
+    unsigned missingHooks() const;
     static int TypeIndexOf(const std::type_info& type);
     friend class Engine;
     friend class GameObject;
@@ -79,7 +86,9 @@ private:
     bool _startQueued = false;
     bool _pendingAwake = false;  // built inside a template, waiting for the build to end
     bool _destroyQueued = false;
-    int _activeIndex = -1;       // slot in the runtime's update list
+    int _activeIndex = -1;       // slot in the runtime's list of enabled components
+    int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in the runtime's list of each hook
+    unsigned _missingHooks = 0;  // bit per Hook: the base hook ran
     int _routineCount = 0;
     mutable int _typeIndex = -1;
 };

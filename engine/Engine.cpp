@@ -68,28 +68,39 @@ void Engine::Frame(float realDelta, const std::function<void()>& draw) {
         _fixedAccumulator -= step;
         time.inFixedStep = true;
         time.fixedTime += step;
-        for (size_t i = 0, n = _active.size(); i < n; ++i) {
-            Component* c = _active[i];
-            if (c && c->_started) c->FixedUpdate();
-        }
+        RunHook(Component::kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
         _physics->Step(step);
         time.inFixedStep = false;
     }
 
-    for (size_t i = 0, n = _active.size(); i < n; ++i) {
-        Component* c = _active[i];
-        if (c && c->_started) c->Update();
-    }
+    RunHook(Component::kUpdateHook, [](Component* c) { c->Update(); });
     ResumeRoutines(false);
     _tweens->Update(time.deltaTime, time.unscaledDeltaTime);
-    for (size_t i = 0, n = _active.size(); i < n; ++i) {
-        Component* c = _active[i];
-        if (c && c->_started) c->LateUpdate();
-    }
+    RunHook(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     if (draw) draw();
     ResumeRoutines(true);
     RunDestroys();
     Compact();
+}
+
+template <class Call>
+void Engine::RunHook(int hook, Call call) {
+    std::vector<Component*>& list = _hooks[hook];
+    // Components enabled by a hook join at the end and wait for the next frame, as in a walk
+    // over every enabled component.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->_started) continue;
+        call(c);
+        if ((c->_missingHooks >> hook) & 1u) {
+            // The class has no such hook: the base one ran, did nothing, and is not called again.
+            if (c->_hookIndex[hook] == static_cast<int>(i) && list[i] == c) {
+                list[i] = nullptr;
+                c->_hookIndex[hook] = -1;
+                _activeHoles = true;
+            }
+        }
+    }
 }
 
 void Engine::Pause(bool paused) {
@@ -137,6 +148,17 @@ void Engine::Compact() {
         ++w;
     }
     _active.resize(w);
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        std::vector<Component*>& list = _hooks[h];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->_hookIndex[h] = static_cast<int>(w);
+            ++w;
+        }
+        list.resize(w);
+    }
     _activeHoles = false;
 }
 
@@ -199,6 +221,12 @@ void Engine::EnableComponent(Component* c) {
     c->_enabledState = true;
     c->_activeIndex = static_cast<int>(_active.size());
     _active.push_back(c);
+    const unsigned missing = c->missingHooks();
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        if ((missing >> h) & 1u) continue;
+        c->_hookIndex[h] = static_cast<int>(_hooks[h].size());
+        _hooks[h].push_back(c);
+    }
     if (!c->_started && !c->_startQueued) {
         c->_startQueued = true;
         _startQueue.push_back(c);
@@ -214,6 +242,14 @@ void Engine::DisableComponent(Component* c) {
         _activeHoles = true;
     }
     c->_activeIndex = -1;
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        const int i = c->_hookIndex[h];
+        if (i >= 0 && i < static_cast<int>(_hooks[h].size()) && _hooks[h][i] == c) {
+            _hooks[h][i] = nullptr;
+            _activeHoles = true;
+        }
+        c->_hookIndex[h] = -1;
+    }
     c->OnDisable();
 }
 

@@ -129,6 +129,10 @@ private:
     };
     void CompleteSceneLoad();
     void RunStarts();
+    /// Calls one per-frame hook on its list; a component whose class turns out not to have it
+    /// leaves the list.
+    template <class Call>
+    void RunHook(int hook, Call call);
     void ResumeRoutines(bool endOfFrame);
     void RunDestroys();
     void Compact();
@@ -146,6 +150,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _active;                    // enabled components on active objects
+    // The enabled components whose class may have FixedUpdate, Update, LateUpdate: each list in
+    // the order of _active, so the hooks run in the same order as a walk over all of them.
+    std::vector<Component*> _hooks[3];
     std::vector<Component*> _startQueue;
     std::vector<Component*> _pendingAwake;
     std::vector<std::pair<GameObject*, LifeToken>> _destroyObjects;
@@ -204,9 +211,14 @@ template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : _objects) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        // The components first: most objects hold none of T, and the activity check walks up.
+        int active = includeInactive ? 1 : -1;
         for (const auto& c : o->components())
-            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) {
+                if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
+                if (active == 0) break;
+                out.push_back(t);
+            }
     }
     return out;
 }

@@ -20,6 +20,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
+    RectTransform::LayoutChanged();  // a shown widget is laid out again
     Engine::Current().OnActiveChanged(this, was);
 }
 
@@ -27,6 +28,7 @@ void GameObject::OnReparented(bool wasActive) { Engine::Current().OnActiveChange
 
 void GameObject::Attach(Component* c) {
     _ui.known = false;
+    RectTransform::LayoutChanged();
     Engine::Current().OnComponentAdded(c);
 }
 

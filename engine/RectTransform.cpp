@@ -2,6 +2,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 
 namespace engine {
 
@@ -37,38 +38,56 @@ Vec2 RectTransform::anchoredPosition() {
 // anchored position before the new value is applied.
 void RectTransform::SetAnchorMin(Vec2 v) {
     Sync();
-    _anchorMin = v;
+    if (_anchorMin != v) {
+        _anchorMin = v;
+        LayoutChanged();
+    }
     Sync();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
     Sync();
-    _anchorMax = v;
+    if (_anchorMax != v) {
+        _anchorMax = v;
+        LayoutChanged();
+    }
     Sync();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Sync();
-    _anchorMin = min;
-    _anchorMax = max;
+    if (_anchorMin != min || _anchorMax != max) {
+        _anchorMin = min;
+        _anchorMax = max;
+        LayoutChanged();
+    }
     Sync();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
     Sync();
-    _pivot = v;
+    if (_pivot != v) {
+        _pivot = v;
+        LayoutChanged();
+    }
     Sync();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     Sync();
-    _anchoredPosition = v;
+    if (_anchoredPosition != v) {
+        _anchoredPosition = v;
+        LayoutChanged();
+    }
     Sync();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();
-    _sizeDelta = v;
+    if (_sizeDelta != v) {
+        _sizeDelta = v;
+        LayoutChanged();
+    }
     Sync();
 }
 
@@ -93,8 +112,21 @@ Rect RectTransform::ParentRect() {
     return {};  // a plain object: its origin, no size
 }
 
+uint64_t RectTransform::LayoutVersion() {
+    // The overlay canvases' size follows the screen.
+    static int width = -1, height = -1;
+    const int w = Screen::width(), h = Screen::height();
+    if (w != width || h != height) {
+        width = w, height = h;
+        LayoutChanged();
+    }
+    return s_layoutVersion;
+}
+
 void RectTransform::Sync() {
+    if (_laidOut == LayoutVersion()) return;  // nothing it depends on changed
     Apply(ParentRect());
+    _laidOut = LayoutVersion();
 }
 
 void RectTransform::Apply(const Rect& parent) {
@@ -133,6 +165,7 @@ void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
         rt->ApplyUndriven(parentRect);
         mine = rt->_rect;
     }
+    if (rt) s_visited.push_back(rt);
     // Hidden widgets are skipped: nothing draws them, and every read of a widget's rectangle
     // lays it out from its parents first, so they are right again when shown.
     for (Transform* child : t->children())
@@ -145,7 +178,13 @@ void RectTransform::LayoutTree(Transform* root) {
     if (root->parent())
         if (auto* prt = root->parent()->gameObject()->uiParts().rect)
             parent = prt->rect();
+    s_visited.clear();
     LayoutNode(root, parent);
+    // Stamped once the whole tree is done: the pass's own writes count as changes, and each
+    // rectangle it made agrees with all of them.
+    const uint64_t version = LayoutVersion();
+    for (RectTransform* rt : s_visited) rt->_laidOut = version;
+    s_visited.clear();
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) {

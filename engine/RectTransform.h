@@ -10,6 +10,9 @@
 // SetPosition to a screen point) is picked up as a new anchoredPosition, so both ways of
 // moving a widget agree. Units are the canvas's reference pixels; screen values are pixels
 // with the origin at the bottom left.
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Rect.h"
@@ -57,10 +60,18 @@ public:
     /// The nearest canvas on this object or above it, or null.
     Canvas* canvas() const;
 
-    /// Recomputes this widget's layout from the parents down to it.
+    /// Recomputes this widget's layout from the parents down to it (nothing to do when no
+    /// input of any layout changed since it was last laid out).
     void Sync();
-    /// Lays out every widget in the tree under `root` (the canvas does it each frame).
+    /// Lays out every widget in the tree under `root` (the canvas does it when something
+    /// changed).
     static void LayoutTree(Transform* root);
+    /// Something layouts read changed (a rectangle's values, a UI object's transform, the tree,
+    /// an object shown or hidden): every laid-out rectangle is stale. The setters, transforms
+    /// and objects call it; code that changes a canvas's fields calls it too.
+    static void LayoutChanged() { ++s_layoutVersion; }
+    /// Counts the changes of layout inputs (the screen size included).
+    static uint64_t LayoutVersion();
 
 private:
     Rect ParentRect();
@@ -76,6 +87,9 @@ private:
     Vec2 _sizeDelta{100, 100};
     Vec2 _written{0, 0};  // local x, y last written by layout
     Rect _rect{-50, -50, 100, 100};
+    uint64_t _laidOut = 0;  // LayoutVersion() when _rect was last computed (0: never)
+    static inline uint64_t s_layoutVersion = 1;
+    static inline std::vector<RectTransform*> s_visited;  // the widgets of one LayoutTree pass
 };
 
 }  // namespace engine

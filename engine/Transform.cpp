@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 
@@ -21,6 +22,11 @@ void Transform::Recompute() const {
     }
     _world.valid = true;
     _world.inverseValid = false;
+}
+
+void Transform::NoteLayoutInput() const {
+    const GameObject::UiParts& ui = _owner->uiParts();
+    if (ui.rect || ui.canvas) RectTransform::LayoutChanged();
 }
 
 void Transform::Invalidate() {
@@ -67,6 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     Invalidate();
+    RectTransform::LayoutChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

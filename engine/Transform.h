@@ -103,7 +103,10 @@ private:
     void Recompute() const;
     void Changed() {
         if (_world.valid) Invalidate();
+        NoteLayoutInput();
     }
+    // A UI object's transform is an input of the rectangle layout: tell it.
+    void NoteLayoutInput() const;
     void Invalidate();
 
     GameObject* _owner;

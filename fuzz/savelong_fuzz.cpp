@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserLevel::AddExperience(size % 2 ? 1000000 : INT64_MAX / 2);
     fuzz::Check(UserLevel::GetExperience() >= 0, "experience overflowed");
     const int level = UserLevel::GetLevel();
-    fuzz::Check(level >= 0 && level <= UserLevel::MaxLevel, "user level out of range");
+    fuzz::Check(level >= 0 && level <= UserLevel::MaxLevel(), "user level out of range");
     fuzz::Check(UserLevel::RequirementOfCurrentLevel() > 0, "no requirement");
     SaveManager::Bind(nullptr);
     return 0;

@@ -26,6 +26,30 @@ void AnalyticsSink::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     _file = std::fopen(_path.c_str(), "a");
+    if (!_file) {
+        ReportFailure(std::strerror(errno));
+        return;
+    }
+    const auto size = std::filesystem::file_size(_path, ec);
+    _size = ec ? 0 : static_cast<size_t>(size);
+    if (_size > _maxBytes) Rotate();  // grown by an older build
+}
+
+void AnalyticsSink::Rotate() {
+    if (_file) std::fclose(_file);
+    _file = nullptr;
+    std::error_code ec;
+    const std::filesystem::path rotated = _path.parent_path() / kRotatedName;
+    std::filesystem::rename(_path, rotated, ec);
+    const char* mode = "a";
+    if (ec) {
+        // The old lines cannot be kept aside: start again rather than grow without end.
+        engine::Log::Warn(engine::Format("analytics: cannot move %s to %s (%s); it starts again empty",
+                                         _path.c_str(), rotated.c_str(), ec.message().c_str()));
+        mode = "w";
+    }
+    _file = std::fopen(_path.c_str(), mode);
+    _size = 0;
     if (!_file) ReportFailure(std::strerror(errno));
 }
 
@@ -54,6 +78,8 @@ void AnalyticsSink::Send(std::string_view client, std::string_view event,
             std::clearerr(_file);
         } else {
             _failing = false;
+            _size += text.size();
+            if (_size > _maxBytes) Rotate();
         }
     } catch (const std::exception& e) {
         ReportFailure(e.what());

@@ -30,8 +30,8 @@ import sys
 # The folders of game/, lowest first: a folder includes only itself and the folders before it.
 #   rules     pure rule functions of plain values
 #   core      events, saves, live values, the UI base classes, the locator of the managers
-#   services  audio, ads, analytics, popups and messages that every part of the game calls
 #   rocket    the rocket's parts, mounts, their controllers and the rockets' data
+#   services  audio, ads, analytics, popups and messages that every part of the game calls
 #   flight    the flying rocket and what follows it: camera, collectables, score, heat, boost
 #   garage    the desk, the cockpit, blueprints, the tutorial (it launches and watches the flight)
 #   economy   money, upgrades, the rocket shop, offline earnings
@@ -39,7 +39,7 @@ import sys
 #   flow      game states, screens of the flight's end, the level
 #   ui        shared widgets and the palette
 #   content   scene builders and content loaders: they put everything together
-ORDER = ["rules", "core", "services", "rocket", "flight", "garage", "economy", "planets", "flow", "ui",
+ORDER = ["rules", "core", "rocket", "services", "flight", "garage", "economy", "planets", "flow", "ui",
          "content"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"(game/[^"]+)"')

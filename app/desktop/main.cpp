@@ -59,6 +59,8 @@ struct Options {
     std::string screenshot;
     bool demo = false;
     bool vsync = true;
+    double fixedDt = 0;  // > 0: every frame advances the game by this much (pictures to compare)
+    double measureFrom = 0;  // frame times count from this many seconds of play on
     GameOptions shared{-1};
 };
 
@@ -85,6 +87,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--demo", o.demo, "show the renderer's demo scene instead of the game");
     cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; },
                           "present frames as soon as they are drawn (measurements)");
+    cli.add_option("--measure-from", o.measureFrom,
+                   "count frame times only from S seconds of play on (a screen's animation)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--fixed-dt", o.fixedDt,
+                   "advance every frame by S seconds instead of the clock (pictures that repeat exactly)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1.0));
     return GameOptions::Parse(cli, argc, argv, std::cout, std::cerr);
 }
 
@@ -316,6 +326,7 @@ int main(int argc, char** argv) {
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
         last = now;
         if (frame == 0) dt = 1.f / 60;
+        if (o.fixedDt > 0) dt = static_cast<float>(o.fixedDt);
         if (player) player->BeforeFrame(runTime, 1.0 / 60);
         runTime += dt;
         auto draw = [&] {
@@ -344,7 +355,7 @@ int main(int argc, char** argv) {
         }
         if (firstFrameMs < 0)
             firstFrameMs = Ms(presented - kProcessStart);
-        else
+        else if (runTime >= o.measureFrom)
             frameMs.push_back(Ms(presented - now));
     }
     if (!o.screenshot.empty()) {

@@ -27,19 +27,26 @@ using GameData::Scripts::Managers::SaveManager;
 
 GameApp::GameApp(GameAppOptions options) {
     _dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
-    if (options.memoryStore) _store = std::make_unique<platform::MemoryPrefsStore>();
-    else
+    _quitOnClose = options.quitOnClose;
+    if (options.store) {
+        _store = options.store;
+        options.memoryStore = true;
+    } else {
+        if (options.memoryStore) _ownStore = std::make_unique<platform::MemoryPrefsStore>();
+        else
 #ifdef __EMSCRIPTEN__
-        _store = platform::WebPrefsStore::Open("orbit-garage.save");
+            _ownStore = platform::WebPrefsStore::Open("orbit-garage.save");
 #else
-        _store = platform::SqlitePrefsStore::Open(_dataDir);
+            _ownStore = platform::SqlitePrefsStore::Open(_dataDir);
 #endif
+        _store = _ownStore.get();
+    }
     for (const auto& [key, typed] : options.prefs) {
         std::string error;
         if (!WritePref(*_store, key, typed, error)) engine::Log::Error(error);
     }
     if (!options.prefs.empty()) _store->Save();
-    SaveManager::Bind(_store.get());
+    SaveManager::Bind(_store);
 
     auto& remote = platform::RemoteConfig::Instance();
     remote.Clear();
@@ -65,7 +72,7 @@ GameApp::GameApp(GameAppOptions options) {
 }
 
 GameApp::~GameApp() {
-    Quit();
+    if (_quitOnClose) Quit();
     _engine.reset();  // components unsubscribe as the scene goes
     Orrinth::Manager::EventManager::Destroy();
     SaveManager::Bind(nullptr);

@@ -17,6 +17,12 @@ struct GameAppOptions {
     std::filesystem::path contentDir;    // empty: the built-in content directory
     uint64_t seed = 1;
     bool memoryStore = false;  // tests: never touch the disk
+    /// A store the caller owns and keeps after the game (tests: a restart on the same save);
+    /// set, it is used instead of opening one, and the disk is never touched.
+    platform::PrefsStore* store = nullptr;
+    /// Whether closing the game quits it first (OnApplicationQuit and a last save); false
+    /// closes it as a killed process would.
+    bool quitOnClose = true;
     /// Save-store entries written before the game boots ("KEY", "int:5").
     std::vector<std::pair<std::string, std::string>> prefs;
 };
@@ -51,9 +57,11 @@ public:
 
 private:
     std::filesystem::path _dataDir;
-    std::unique_ptr<platform::PrefsStore> _store;
+    std::unique_ptr<platform::PrefsStore> _ownStore;
+    platform::PrefsStore* _store = nullptr;
     std::unique_ptr<engine::Engine> _engine;
     bool _quit = false;
+    bool _quitOnClose = true;
     void ShowSaveNotice();
     long long _noticeFrame = 0, _noticeShownAt = 0;
     std::string _shownNotice;

@@ -110,17 +110,17 @@ BlueprintSettings BlueprintContent::Parse(const std::string& text, const std::st
          RocketPartType::Booster,
          {Vec2(-1.5f, -0.4f), Vec2(1.5f, -0.4f), Vec2(1.5f, 2.f), Vec2(-1.5f, 2.f)}},
     };
-    std::vector<json> specs(3, json::object());
+    std::vector<json> entries(3, json::object());
     const json& list = BlueprintMember(doc, "blueprints");
     for (size_t i = 0; i < b.sections.size(); ++i) {
         if (list.is_array())
             for (const json& e : list)
-                if (ReadString(e, "name", "") == b.sections[i].name) specs[i] = e;
+                if (ReadString(e, "name", "") == b.sections[i].name) entries[i] = e;
         BlueprintSection& s = b.sections[i];
-        s.title = ReadString(specs[i], "title", s.title);
-        s.icon = ReadString(specs[i], "icon", s.icon);
-        s.upgradeTypeId = ReadInt(specs[i], "upgradeTypeId", s.upgradeTypeId, 0, 1000000);
-        s.outline = ReadOutline(specs[i], s.outline);
+        s.title = ReadString(entries[i], "title", s.title);
+        s.icon = ReadString(entries[i], "icon", s.icon);
+        s.upgradeTypeId = ReadInt(entries[i], "upgradeTypeId", s.upgradeTypeId, 0, 1000000);
+        s.outline = ReadOutline(entries[i], s.outline);
     }
     if (b.sections[0].upgradeTypeId == b.sections[1].upgradeTypeId ||
         b.sections[0].upgradeTypeId == b.sections[2].upgradeTypeId ||
@@ -129,24 +129,24 @@ BlueprintSettings BlueprintContent::Parse(const std::string& text, const std::st
         for (int i = 0; i < 3; ++i) b.sections[static_cast<size_t>(i)].upgradeTypeId = i;
     }
 
-    const json& camSpec = BlueprintMember(doc, "camera");
-    b.cameraPosition = BlueprintReadVec3(camSpec, "position", b.cameraPosition);
-    b.cameraLookAt = BlueprintReadVec3(camSpec, "lookAt", b.cameraLookAt);
-    b.cameraFov = ReadFloat(camSpec, "fieldOfView", b.cameraFov, 10.f, 120.f);
-    const json& darkSpec = BlueprintMember(doc, "darkness");
-    b.darknessPosition = BlueprintReadVec3(darkSpec, "position", b.darknessPosition);
-    b.darknessScale = BlueprintReadVec3(darkSpec, "scale", b.darknessScale);
-    b.darknessColor = BlueprintReadVec3(darkSpec, "color", b.darknessColor);
+    const json& camera = BlueprintMember(doc, "camera");
+    b.cameraPosition = BlueprintReadVec3(camera, "position", b.cameraPosition);
+    b.cameraLookAt = BlueprintReadVec3(camera, "lookAt", b.cameraLookAt);
+    b.cameraFov = ReadFloat(camera, "fieldOfView", b.cameraFov, 10.f, 120.f);
+    const json& darkness = BlueprintMember(doc, "darkness");
+    b.darknessPosition = BlueprintReadVec3(darkness, "position", b.darknessPosition);
+    b.darknessScale = BlueprintReadVec3(darkness, "scale", b.darknessScale);
+    b.darknessColor = BlueprintReadVec3(darkness, "color", b.darknessColor);
     b.lightsLerpSpeed = ReadFloat(doc, "lightsLerpSpeed", b.lightsLerpSpeed, 0.f, 50.f);
     b.cameraDuration = ReadFloat(doc, "cameraDuration", b.cameraDuration, 0.f, 10.f);
 
     for (size_t i = 0; i < b.sections.size(); ++i) {
         BlueprintSection& s = b.sections[i];
-        s.initialMaxStars = ReadInt(specs[i], "initialMaxStars", s.initialMaxStars, 1, 1000000);
+        s.initialMaxStars = ReadInt(entries[i], "initialMaxStars", s.initialMaxStars, 1, 1000000);
         s.maxStarsMultiplier =
-            ReadFloat(specs[i], "maxStarsMultiplier", s.maxStarsMultiplier, 1.f, 100.f);
-        s.initialPower = ReadInt(specs[i], "initialPower", s.initialPower, 0, 1000000);
-        s.powerMultiplier = ReadFloat(specs[i], "powerMultiplier", s.powerMultiplier, 1.f, 100.f);
+            ReadFloat(entries[i], "maxStarsMultiplier", s.maxStarsMultiplier, 1.f, 100.f);
+        s.initialPower = ReadInt(entries[i], "initialPower", s.initialPower, 0, 1000000);
+        s.powerMultiplier = ReadFloat(entries[i], "powerMultiplier", s.powerMultiplier, 1.f, 100.f);
     }
     return b;
 }

@@ -9,7 +9,7 @@
 #include "engine/Transform.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/ui/Palette.h"
 
 using namespace engine;

@@ -82,6 +82,40 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         engine::Log::Warn(engine::Format("%s: %s; maxHeatTime %.1f used", source.c_str(), e.what(),
                                          d.maxHeatTime));
     }
+    if (doc.contains("overheatRepairSeconds")) {
+        const json& r = doc.at("overheatRepairSeconds");
+        if (r.is_number() && r.get<double>() >= 0 && r.get<double>() <= 10)
+            d.overheatRepairSeconds = r.get<float>();
+        else
+            engine::Log::Warn(engine::Format(
+                "%s: /overheatRepairSeconds: expected seconds from 0 to 10; %g used",
+                source.c_str(), static_cast<double>(d.overheatRepairSeconds)));
+    }
+    if (doc.contains("extraFuel")) {
+        const json& x = doc.at("extraFuel");
+        std::vector<float> refills;
+        bool ok = x.is_object() && x.contains("lowFuelShare") && x.at("lowFuelShare").is_number() &&
+                  x.at("lowFuelShare").get<double>() > 0 && x.at("lowFuelShare").get<double>() < 1 &&
+                  x.contains("refills") && x.at("refills").is_array() && !x.at("refills").empty() &&
+                  x.at("refills").size() <= 10;
+        if (ok)
+            for (const json& r : x.at("refills")) {
+                if (!r.is_number() || !(r.get<double>() > 0 && r.get<double>() <= 1)) {
+                    ok = false;
+                    break;
+                }
+                refills.push_back(r.get<float>());
+            }
+        if (ok) {
+            d.extraFuelBelow = x.at("lowFuelShare").get<float>();
+            d.extraFuelRefills = std::move(refills);
+        } else {
+            engine::Log::Warn(engine::Format(
+                "%s: /extraFuel: expected lowFuelShare between 0 and 1 and 1 to 10 refills above "
+                "0 and at most 1; the built-in offer is used",
+                source.c_str()));
+        }
+    }
     if (doc.contains("speed")) {
         // The block is read whole or not at all, so a flight never mixes the file's speeds with
         // the built-in ones.

@@ -11,6 +11,8 @@ struct FlightData {
     engine::AnimationCurve firstMomentCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve secondMomentCurve = engine::AnimationCurve::Constant(0, 1, 0);
     float maxHeatTime = 2;
+    /// Seconds an overheated engine takes to recover once the heat alert is gone.
+    float overheatRepairSeconds = 0.5f;
     /// The top speed after the second phase, and the speed while boosting and while the engine
     /// is overheated, as factors of the base speed; how fast the rocket turns to the steering
     /// angle (share of the way per second). flight.json "speed".
@@ -18,6 +20,10 @@ struct FlightData {
     float boostFactor = 1.2f;
     float overheatFactor = 0.8f;
     float steerResponse = 0.6f;
+    /// The extra-fuel offer: the tank share below which it comes, and the refills (shares of
+    /// the tank) one of which it offers, picked at random. flight.json "extraFuel".
+    float extraFuelBelow = 0.2f;
+    std::vector<float> extraFuelRefills{0.3f, 0.2f};
     /// Index = part level (0 = empty mount).
     std::vector<float> moduleLevelImpacts;
     engine::Vec3 garageCameraPosition{0, 4, -12};

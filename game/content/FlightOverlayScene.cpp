@@ -14,6 +14,7 @@
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/FlightData.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
 #include "game/flight/AltitueIndicator.h"
@@ -185,9 +186,11 @@ void BuildBoostButton(Transform* root) {
     button->gameObject()->SetActive(false);
 }
 
-void BuildExtraFuel(Transform* root) {
+void BuildExtraFuel(Transform* root, const FlightData& flight) {
     RectTransform* holder = Stretch("ExtraFuel", root);
     auto* offer = holder->gameObject()->AddComponent<ExtraFuelButton>();
+    offer->lowFuel = flight.extraFuelBelow;
+    offer->refills = flight.extraFuelRefills;
     RectTransform* popup = Widget("Popup", holder->transform(), Vec2(0.5f, 0), Vec2(0, 380),
                                   Vec2(640, 300), Vec2(0.5f, 0));
     FlightOverlayPicture(popup, "rounded", Color{0.08f, 0.12f, 0.24f, 0.9f});
@@ -232,7 +235,8 @@ void BuildCollectCaption(Transform* root, CameraController* camera) {
 
 }  // namespace
 
-void BuildFlightOverlay(InstanceManager::Managers& managers, Transform* ingameScreen) {
+void BuildFlightOverlay(InstanceManager::Managers& managers, Transform* ingameScreen,
+                        const FlightData& flight) {
     if (!ingameScreen) {
         engine::Log::Warn("flight overlay: no in-game screen; the flight gauges are left out");
         return;
@@ -242,7 +246,7 @@ void BuildFlightOverlay(InstanceManager::Managers& managers, Transform* ingameSc
     BuildHeat(root);
     BuildHeatAlert(root);
     BuildBoostSlider(root);
-    BuildExtraFuel(root);
+    BuildExtraFuel(root, flight);
     BuildBoostButton(root);
     BuildCollectCaption(root, managers.cameraController);
 }

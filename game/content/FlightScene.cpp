@@ -244,10 +244,15 @@ void BuildFlight(InstanceManager::Managers& managers) {
     rockets->boostFactor = a.flight.boostFactor;
     rockets->overheatFactor = a.flight.overheatFactor;
     rockets->steerResponse = a.flight.steerResponse;
+    rockets->overheatRepairSeconds = a.flight.overheatRepairSeconds;
 
     managers.planetManager = planets;
     managers.distanceManager = distance;
     managers.scoreManager = score;
     managers.cameraController = camera;
     managers.rocketManager = rockets;
+}
+
+const FlightData& LoadedFlightData() {
+    return LoadedFlightAssets().flight;
 }

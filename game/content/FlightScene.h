@@ -5,5 +5,9 @@ namespace InstanceManager {
 class Managers;
 }
 
+struct FlightData;
+
 /// Builds the flight objects and sets their locator references.
 void BuildFlight(InstanceManager::Managers& managers);
+/// The flight's designer values of the content folder in use (read once per folder).
+const FlightData& LoadedFlightData();

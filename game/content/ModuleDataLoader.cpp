@@ -1,6 +1,6 @@
-#include "game/content/ModuleDataLoader.h"
 #include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
+#include "game/content/ModuleDataLoader.h"
 
 #include <cmath>
 #include <fstream>
@@ -242,6 +242,15 @@ ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text, const 
     ReadPlacements(doc, "HeatShield", d.heatShieldDesk, source);
     ReadPlacements(doc, "FuelTank", d.fuelTankDesk, source);
     ReadPlacements(doc, "Booster", d.boosterDesk, source);
+    if (const auto it = doc.find("freePartOfferSeconds"); it != doc.end()) {
+        if (it->is_number() && it->get<double>() >= 1 && it->get<double>() <= 3600)
+            d.freePartOfferSeconds = it->get<float>();
+        else
+            Warn(source, engine::Format("freePartOfferSeconds %s: expected a number of seconds "
+                                        "from 1 to 3600; %g used",
+                                        it->dump().c_str(),
+                                        static_cast<double>(d.freePartOfferSeconds)));
+    }
     if (const auto it = doc.find("topLevel"); it != doc.end()) {
         if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= kLevels)
             d.topLevel = it->get<int>();

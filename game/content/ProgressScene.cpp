@@ -12,6 +12,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
@@ -132,7 +133,9 @@ Item* PrizeCard(const std::string& name, Transform* parent, float x, const std::
         Widget("Icon", rt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(170, 170));
     Image* icon = AddImage(iconRt, sprite, Color::White());
     auto* item = rt->gameObject()->AddComponent<Item>();
-    item->vipPopupController = controller;
+    item->onSelected = [popup = engine::Ref<VipPopupController>(controller)](VipItemBase* card) {
+        if (popup) popup->SetSelectedVipItemBase(card);
+    };
     item->prizeText =
         Label("Prize", rt->transform(), Vec2(0, -110), Vec2(240, 80), 48, Palette::kInk);
     auto* button = rt->gameObject()->AddComponent<Button>();

@@ -33,6 +33,8 @@
 #include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyData.h"
+#include "game/economy/UserLevel.h"
 #include "game/flow/DontDestroy.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/GameManager.h"
@@ -80,6 +82,8 @@ Screen* AddScreen(Transform* root, const char* name, GameState state) {
 }  // namespace
 
 void BuildLevelScene() {
+    // The player levels' experience table is the economy file's.
+    UserLevel::SetRequireExp(EconomyData::Shared().PlayerLevelExperience());
     GameObject* managers = NewObject("Managers");
     auto* locator = managers->AddComponent<InstanceManager::Managers>();
     managers->AddComponent<CurrencyManager>();
@@ -114,7 +118,7 @@ void BuildLevelScene() {
     BuildCollectables(*locator, indicators->transform(),
                       CollectableContent::Load(GameAssets::Instance().contentDir));
     BuildCockpit(*locator, ingame);
-    BuildFlightOverlay(*locator, ingame);
+    BuildFlightOverlay(*locator, ingame, LoadedFlightData());
     BuildRocketShop(*locator, ingame);
     BuildAudio(*locator, ingame);
     BuildProgress(*locator, ingame);

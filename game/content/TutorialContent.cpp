@@ -74,11 +74,11 @@ std::vector<TutorialManager::Prompt> ReadPrompts(const json& doc, Vec2 defaultPo
     return out;
 }
 
-TutorialBlocker ReadBlocker(const json& spec) {
+TutorialBlocker ReadBlocker(const json& entry) {
     TutorialBlocker b;
-    b.position = ReadVec2(spec, "position", b.position);
-    b.size = ReadVec2(spec, "size", b.size);
-    b.color = TutorialReadColor(spec, "color", b.color);
+    b.position = ReadVec2(entry, "position", b.position);
+    b.size = ReadVec2(entry, "size", b.size);
+    b.color = TutorialReadColor(entry, "color", b.color);
     return b;
 }
 
@@ -98,26 +98,26 @@ TutorialSettings TutorialContent::Parse(const std::string& text, const std::stri
             Format("%s is not a JSON object; the tutorial shows no prompts", source.c_str()));
         doc = json::object();
     }
-    const json& handSpec = TutorialMember(doc, "hand");
-    const json& promptSpec = TutorialMember(doc, "prompt");
+    const json& hand = TutorialMember(doc, "hand");
+    const json& prompt = TutorialMember(doc, "prompt");
     const json& blockers = TutorialMember(doc, "blockers");
 
-    t.promptPosition = ReadVec2(promptSpec, "position", t.promptPosition);
+    t.promptPosition = ReadVec2(prompt, "position", t.promptPosition);
     t.prompts = ReadPrompts(doc, t.promptPosition);
-    t.promptSize = ReadVec2(promptSpec, "size", t.promptSize);
-    if (promptSpec.contains("fontSize") && promptSpec["fontSize"].is_number())
-        t.promptFontSize = promptSpec["fontSize"].get<float>();
+    t.promptSize = ReadVec2(prompt, "size", t.promptSize);
+    if (prompt.contains("fontSize") && prompt["fontSize"].is_number())
+        t.promptFontSize = prompt["fontSize"].get<float>();
 
     t.modulePrevent = ReadBlocker(TutorialMember(blockers, "modulePrevent"));
     t.liftOffPrevent = ReadBlocker(TutorialMember(blockers, "liftOffPrevent"));
     t.incomePrevent = ReadBlocker(TutorialMember(blockers, "incomePrevent"));
     t.closePrevent = ReadBlocker(TutorialMember(blockers, "closePrevent"));
 
-    t.swerve = ReadVec2(handSpec, "swervePositon", t.swerve);
-    t.swerveArrowOffset = ReadVec2(handSpec, "swerveArrowOffset", t.swerveArrowOffset);
-    t.handSize = ReadVec2(handSpec, "size", t.handSize);
-    if (handSpec.contains("slotHandPosition") && handSpec["slotHandPosition"].is_array()) {
-        for (const auto& p : handSpec["slotHandPosition"]) {
+    t.swerve = ReadVec2(hand, "swervePositon", t.swerve);
+    t.swerveArrowOffset = ReadVec2(hand, "swerveArrowOffset", t.swerveArrowOffset);
+    t.handSize = ReadVec2(hand, "size", t.handSize);
+    if (hand.contains("slotHandPosition") && hand["slotHandPosition"].is_array()) {
+        for (const auto& p : hand["slotHandPosition"]) {
             if (!IsNumbers(p, 2)) {
                 Log::Warn("tutorial.json: a slot hand position should be two numbers; (0, 0) used");
                 t.slotHandPosition.emplace_back(0, 0);
@@ -126,11 +126,11 @@ TutorialSettings TutorialContent::Parse(const std::string& text, const std::stri
             t.slotHandPosition.emplace_back(p[0].get<float>(), p[1].get<float>());
         }
     }
-    t.rocketBooster = ReadVec2(handSpec, "rocketBosterPosition", t.rocketBooster);
-    t.buyButton = ReadVec2(handSpec, "buyButtonPositon", t.buyButton);
-    t.goButton = ReadVec2(handSpec, "goButtonPositon", t.goButton);
-    t.upgradeButton = ReadVec2(handSpec, "upgradeButtonPositon", t.upgradeButton);
-    t.holdForSpeed = ReadVec2(handSpec, "holdForSpeedPositon", t.holdForSpeed);
-    t.income = ReadVec2(handSpec, "incomePosition", t.income);
+    t.rocketBooster = ReadVec2(hand, "rocketBosterPosition", t.rocketBooster);
+    t.buyButton = ReadVec2(hand, "buyButtonPositon", t.buyButton);
+    t.goButton = ReadVec2(hand, "goButtonPositon", t.goButton);
+    t.upgradeButton = ReadVec2(hand, "upgradeButtonPositon", t.upgradeButton);
+    t.holdForSpeed = ReadVec2(hand, "holdForSpeedPositon", t.holdForSpeed);
+    t.income = ReadVec2(hand, "incomePosition", t.income);
     return t;
 }

@@ -56,9 +56,9 @@ Canvas* OverlayCanvas(const std::string& name, Transform* parent, int order) {
 }
 
 // A blocker: an overlay that takes the touches over the controls it covers; it starts hidden.
-GameObject* Blocker(const std::string& name, Transform* parent, const TutorialBlocker& spec) {
-    RectTransform* rt = TutorialWidget(name, parent, spec.position, spec.size);
-    TutorialPicture(rt, "rounded", spec.color, true);
+GameObject* Blocker(const std::string& name, Transform* parent, const TutorialBlocker& blocker) {
+    RectTransform* rt = TutorialWidget(name, parent, blocker.position, blocker.size);
+    TutorialPicture(rt, "rounded", blocker.color, true);
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }

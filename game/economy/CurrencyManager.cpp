@@ -17,6 +17,7 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/EconomyData.h"

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
+#include "game/economy/UserLevel.h"
 
 using nlohmann::json;
 
@@ -165,6 +166,7 @@ EconomyData EconomyData::BuiltIn() {
     d.diamondCurve = Curve({{0, 0.02f, 0, 0}, {20000, 0.008f, 0, 0}});
     d.earningsUpgradeCurve = Curve({{0, 1, 0, 0.1f}, {50, 6, 0.1f, 0}});
     d.moduleLevelImpacts.assign(kImpacts, kImpacts + kLevels);
+    d.playerLevelExperience = UserLevel::BuiltInRequireExp();
     return d;
 }
 
@@ -214,6 +216,33 @@ void EconomyDataReadEarnings(const json& doc, EconomyData::Earnings& out,
     out = r;
 }
 
+// The player levels' experience table: 1 to 100 rising whole numbers above 0, else the built-in
+// table (logged).
+void EconomyDataReadPlayerLevels(const json& doc, std::vector<int64_t>& out,
+                                 const std::string& source) {
+    if (!doc.contains("playerLevelExperience")) return;
+    const json& a = doc.at("playerLevelExperience");
+    std::vector<int64_t> table;
+    bool ok = a.is_array() && !a.empty() && a.size() <= 100;
+    if (ok)
+        for (const json& v : a) {
+            if (!v.is_number_integer() || v.get<int64_t>() <= 0 ||
+                (!table.empty() && v.get<int64_t>() <= table.back())) {
+                ok = false;
+                break;
+            }
+            table.push_back(v.get<int64_t>());
+        }
+    if (!ok) {
+        engine::Log::Warn(engine::Format(
+            "%s: /playerLevelExperience: expected 1 to 100 rising whole numbers above 0; the "
+            "built-in table is used",
+            source.c_str()));
+        return;
+    }
+    out = std::move(table);
+}
+
 }  // namespace
 
 EconomyData EconomyData::Parse(const std::string& text, const std::string& source) {
@@ -252,6 +281,7 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
             engine::Format("%s: no moduleLevelImpacts; built-in values used", source.c_str()));
     }
     EconomyDataReadEarnings(doc, d.earnings, source);
+    EconomyDataReadPlayerLevels(doc, d.playerLevelExperience, source);
     return d;
 }
 

@@ -35,6 +35,9 @@ public:
     };
     /// The earnings block.
     const Earnings& EarningsTuning() const { return earnings; }
+    /// The cumulative experience that leaves each player level (economy.json
+    /// "playerLevelExperience": rising whole numbers, one per level).
+    const std::vector<int64_t>& PlayerLevelExperience() const { return playerLevelExperience; }
 
     /// Flight score to money.
     const engine::AnimationCurve& DollarCurve() const { return dollarCurve; }
@@ -66,6 +69,7 @@ public:
 
 private:
     Earnings earnings;
+    std::vector<int64_t> playerLevelExperience;
     SquareUpgrade incomeUpgrade{{20, 30, -20, 4}, 4.5f};
     SquareUpgrade offlineEarningUpgrade{{20, 30, -20, 2}, 2.7f};
     PowerUpgrade moduleBaseLevelUpgrade{{3600, 1920, 2.1f}, 2.7f};

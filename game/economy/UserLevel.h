@@ -1,24 +1,31 @@
 #pragma once
-// The player's level and experience. Experience only grows; crossing a threshold of the fixed
-// table raises the level (one event per level), and each level unlocks the next rocket.
-#include <array>
+// The player's level and experience. Experience only grows; crossing a threshold of the table
+// (economy.json "playerLevelExperience") raises the level (one event per level), and each level
+// unlocks the next rocket.
 #include <cstdint>
+#include <vector>
 
 class UserLevel {
 public:
     UserLevel() = delete;
 
     /// Highest stored level: the table has an entry to leave each level below it.
-    static constexpr int MaxLevel = 23;
-    /// Cumulative experience needed to leave stored level i.
-    static const std::array<int64_t, MaxLevel> RequireExp;
+    static int MaxLevel();
+    /// Cumulative experience needed to leave stored level i (the shipped table until the
+    /// content sets its own).
+    static const std::vector<int64_t>& RequireExp();
+    /// Takes the content's table; one that is empty or not rising is refused (the caller has
+    /// checked and logged it) and the table stays as it was.
+    static void SetRequireExp(std::vector<int64_t> table);
+    /// The shipped table (23 levels).
+    static std::vector<int64_t> BuiltInRequireExp();
 
     /// Last values written.
     static int level;
     static int64_t experience;
 
-    /// The stored level (0-based; the shown level is one more). A saved value outside 0..23 is
-    /// logged and read clamped.
+    /// The stored level (0-based; the shown level is one more). A saved value outside
+    /// 0..MaxLevel() is logged and read clamped.
     static int GetLevel();
     /// Stores the level and raises OnUserLevelChanged.
     static void SetLevel(int value);

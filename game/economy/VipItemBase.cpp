@@ -3,7 +3,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
-#include "game/economy/VipPopupController.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 
@@ -26,7 +25,7 @@ void VipItemBase::OnVipLootBoxClickedHandler(SlotVipLootBox*, int index) {
 }
 
 void VipItemBase::OnItemClick() {
-    if (vipPopupController) vipPopupController->SetSelectedVipItemBase(this);
+    if (onSelected) onSelected(this);
 }
 
 engine::Vec3 VipItemBase::GetVipLootBoxPosition() const {

@@ -2,6 +2,8 @@
 // One prize card of the VIP popup. The cards remember which desk slot holds the tapped box
 // (the coin flights start from there); each kind sets its prize when the popup opens and pays
 // it when claimed.
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -10,11 +12,11 @@ class Camera;
 class Text;
 }  // namespace engine
 class SlotVipLootBox;
-class VipPopupController;
 
 class VipItemBase : public engine::Component {
 public:
-    VipPopupController* vipPopupController = nullptr;
+    /// Called with this card when the player taps it (the popup selects it).
+    std::function<void(VipItemBase*)> onSelected;
     engine::Text* prizeText = nullptr;
     engine::Camera* _camera = nullptr;
     int slotIndex = -1;

@@ -8,6 +8,7 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"

@@ -45,7 +45,7 @@ void ExtraFuelButton::Update() {
     const FuelTankController* tank = rocketController->fuelTank;
     // A tank without capacity has no fraction to compare; it is never offered a refill.
     if (!tank || !(tank->fuelCapacity > 0)) return;
-    if (tank->CurrentFuel() / tank->fuelCapacity < kLowFuel) {
+    if (tank->CurrentFuel() / tank->fuelCapacity < lowFuel) {
         isExtraFuelButtonShow = true;
         MakeOffer();
     }
@@ -55,7 +55,9 @@ void ExtraFuelButton::MakeOffer() {
     auto* m = InstanceManager::Managers::instance;
     const int planet = m && m->planetManager ? m->planetManager->GetCurrentPlanetIndex() : 0;
     if (planet <= 0) return;
-    _randomPercent = engine::Random::Range(0, 2) == 0 ? 0.3f : 0.2f;
+    if (!refills.empty())
+        _randomPercent =
+            refills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(refills.size())))];
     if (percentText)
         percentText->text =
             "+" + std::to_string(static_cast<int>(std::lround(_randomPercent * 100))) + "%";

@@ -1,7 +1,9 @@
 #pragma once
-// The extra-fuel offer: once per flight, when the tank falls below a fifth, a small popup
-// offers 20 % or 30 % of the tank for a rewarded video. Never on flights from the home planet.
-// The popup closes when the video pays out and when the powered flight ends.
+// The extra-fuel offer: once per flight, when the tank falls below a fifth (as shipped), a small
+// popup offers 20 % or 30 % of the tank for a rewarded video. Never on flights from the home
+// planet. The popup closes when the video pays out and when the powered flight ends.
+#include <vector>
+
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -13,8 +15,10 @@ class RocketController;
 
 class ExtraFuelButton : public engine::Component {
 public:
-    /// The tank fraction below which the offer is made.
-    static constexpr float kLowFuel = 0.2f;
+    /// The tank fraction below which the offer is made, and the refills it picks one of at
+    /// random (shares of the tank; flight.json "extraFuel").
+    float lowFuel = 0.2f;
+    std::vector<float> refills{0.3f, 0.2f};
 
     RocketController* rocketController = nullptr;
     /// The offer's popup (opened and closed here with a pop tween).

@@ -11,6 +11,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"

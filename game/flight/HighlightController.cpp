@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "game/garage/ModuleHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "game/rocket/Slot.h"
 
 ModuleHighlight* HighlightController::Resolve(engine::GameObject* glow) {

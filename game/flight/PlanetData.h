@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "game/planets/ComponentMaxLevel.h"
-#include "game/planets/CustomSkybox.h"
+#include "game/flight/ComponentMaxLevel.h"
+#include "game/flight/CustomSkybox.h"
 
 struct PlanetData {
     int index = 0;

@@ -9,7 +9,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
-#include "game/planets/Planet.h"
+#include "game/flight/Planet.h"
 
 using engine::Color;
 using engine::Material;

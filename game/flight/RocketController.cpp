@@ -142,7 +142,8 @@ void RocketController::OnHeatMaxHandler() {
 
 void RocketController::OnHeatAlertHandler(bool isAlertShown, float) {
     if (isEngineOverHeat && !isAlertShown && !repairRoutine)
-        repairRoutine = StartCoroutine(RepairEngine(0.5f));
+        repairRoutine = StartCoroutine(
+            RepairEngine(_rocketManager ? _rocketManager->overheatRepairSeconds : 0.5f));
 }
 
 void RocketController::OnExtraFuelRewardedWatchedHandler(float random) {

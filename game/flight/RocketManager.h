@@ -23,6 +23,8 @@ public:
     float boostFactor = 1.2f;
     float overheatFactor = 0.8f;
     float steerResponse = 0.6f;
+    /// Seconds an overheated engine takes to recover once the heat alert is gone.
+    float overheatRepairSeconds = 0.5f;
 
     /// The saved "rocketLevel" (default 0), cached.
     int CurrentRocketIndex();

@@ -8,8 +8,8 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/RootUIBase.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/flow/ClaimArcController.h"
 
 namespace Orrinth::Scripts::UIRoots {
 

@@ -98,7 +98,7 @@ void CockpitManager::Start() {
 void CockpitManager::Update() {
     _timer -= engine::Time::deltaTime();
     if (_timer <= 0) ResetRewardedButton();
-    if (timerImage) timerImage->SetFillAmount(_timer / kOfferSeconds);
+    if (timerImage) timerImage->SetFillAmount(_timer / OfferSeconds());
 }
 
 // ---- price ----------------------------------------------------------------------------------
@@ -243,6 +243,10 @@ std::string CockpitManager::IconSprite(SpawnPart kind, int level, const ModuleDa
     return std::string("icon/") + mesh + "/" + std::to_string(level);
 }
 
+float CockpitManager::OfferSeconds() const {
+    return moduleData ? moduleData->freePartOfferSeconds : kOfferSeconds;
+}
+
 void CockpitManager::ResetRewardedButton() {
     DeskController* desk = Desk();
     const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
@@ -266,7 +270,7 @@ void CockpitManager::ResetRewardedButton() {
     const int j = spawnLevel == RocketPart::MaxLevel() ? spawnLevel - 1 : spawnLevel;
     if (rwModuleIcon && moduleData)
         rwModuleIcon->sprite = IconSprite(_randomPart, j + 1, *moduleData);
-    _timer = kOfferSeconds;
+    _timer = OfferSeconds();
 }
 
 // ---- lift-off and events --------------------------------------------------------------------

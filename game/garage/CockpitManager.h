@@ -21,7 +21,8 @@ class CurrencyManager;
 
 class CockpitManager : public engine::Component {
 public:
-    /// Seconds one free-part offer stays before another kind is offered.
+    /// Seconds one free-part offer stays before another kind is offered, without part data
+    /// (the part data's freePartOfferSeconds otherwise).
     static constexpr float kOfferSeconds = 10.f;
 
     engine::Button* addPartButton = nullptr;
@@ -59,6 +60,8 @@ public:
 
     /// Buys a part when the rocket can still improve and the balance covers the price.
     void AddPart();
+    /// Seconds one free-part offer stays (modules.json "freePartOfferSeconds").
+    float OfferSeconds() const;
     /// Asks for a rewarded video that pays a part one level above the spawn level.
     void FreePart();
     /// Shrinks the panel away and launches the rocket.

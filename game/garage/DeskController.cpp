@@ -13,6 +13,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/DeskSlot.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/SlotLootBox.h"
@@ -48,7 +49,7 @@ void SwitchTutorial(TutorialStates to) {
 }  // namespace
 
 DeskController* DeskController::Current() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     return m ? m->deskController : nullptr;
 }
 

@@ -10,11 +10,11 @@
 #include "game/core/Managers.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/garage/DeskController.h"
-#include "game/rules/DeskRules.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 #include "game/rules/DeskRules.h"
@@ -72,7 +72,7 @@ RocketPartType HeldKind(const RocketPart* part) {
 }
 
 int MergeCap() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = SceneLookup::Level();
     return m && m->inputManager ? m->inputManager->MergeLevel() : 0;
 }
 

@@ -6,8 +6,8 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/flight/Planet.h"
 #include "game/garage/InputManager.h"
-#include "game/planets/Planet.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

@@ -174,7 +174,7 @@ std::vector<Drawn> DrawnWidgets(engine::Transform* skip, const Rect& screen) {
 
 // The rocket's meshes through the main camera, as a screen box.
 bool RocketOnScreen(Rect& out) {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     RocketController* rocket = m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
     engine::Camera* camera = engine::Camera::main();
     if (!rocket || !camera) return false;
@@ -205,7 +205,7 @@ GameState CurrentGameState() {
 }  // namespace
 
 TutorialManager* TutorialManager::Current() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     return m ? m->tutorialManager : nullptr;
 }
 

@@ -12,9 +12,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/planets/Planet.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveManager;

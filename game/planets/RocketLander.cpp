@@ -10,9 +10,10 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveTransaction.h"
 #include "game/flight/CameraController.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
-#include "game/planets/Planet.h"
 
 using engine::Quat;
 using engine::Time;
@@ -148,7 +149,7 @@ void RocketLander::Touchdown() {
             SaveTransaction tx;
             EventManager::OnRocketLandedPlanet.Raise(rc, planetIndex);
             // The lander may be gone when the call runs: ask the locator itself.
-            auto* managers = InstanceManager::Managers::instance;
+            auto* managers = SceneLookup::Level();
             if (!managers || !managers->planetManager || !managers->scoreManager) return;
             // The planet manager has advanced during the raise: carry the high score into
             // the new planet's distance scale.

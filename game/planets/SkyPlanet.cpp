@@ -10,7 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
-#include "game/planets/Planet.h"
+#include "game/flight/Planet.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;

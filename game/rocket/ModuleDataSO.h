@@ -14,6 +14,9 @@ public:
     /// The highest part level: merges stop there and its label reads "满" (modules.json
     /// "topLevel", checked on load to lie within the levels the lists hold).
     int topLevel = 23;
+    /// How long the cockpit's free part (one level above the bought ones) is offered before
+    /// another kind takes its place (modules.json "freePartOfferSeconds", 1 to 3600).
+    float freePartOfferSeconds = 10;
     std::vector<HeatShieldSO> heatShieldData;
     std::vector<FuelTankSO> fuelTankData;
     std::vector<BoosterSO> boosterData;

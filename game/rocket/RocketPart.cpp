@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Mesh.h"
 #include "game/rocket/ModuleDataSO.h"
-#include "game/rocket/RocketSlot.h"
+
 #include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
@@ -23,7 +23,7 @@ bool RocketPart::CheckIsRocketSlot() {
         engine::Log::Warn("mySlot Null : " + gameObject()->Path());
         return false;
     }
-    return dynamic_cast<RocketSlot*>(mySlot) != nullptr;
+    return mySlot->IsRocketMount();
 }
 
 int RocketPart::MaxLevel() {

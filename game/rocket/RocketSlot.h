@@ -28,6 +28,8 @@ public:
     SlotPosition slotPosition = SlotPosition::Center;
     bool isSlotLoadedFromPrefs = false;
 
+    bool IsRocketMount() const override { return true; }
+
     /// The save key of a mount: its enumerator name (the number for a value outside it).
     static std::string SlotPositionName(SlotPosition position);
 

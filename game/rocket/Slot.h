@@ -24,4 +24,6 @@ public:
     virtual void Initialize(RocketPartType rocketPartType, int level);
     /// The part object for a kind (null for a kind that is no part, or a missing object).
     RocketPart* GetRocketPart(RocketPartType rocketPartType) const;
+    /// Whether this is a mount on the rocket (a desk slot or the sell slot is not).
+    virtual bool IsRocketMount() const { return false; }
 };

@@ -132,9 +132,15 @@ bool Renderer::Init() {
     _scene.SetParticleSprite(
         _ui.spriteTexture(), &_ui.sprites(),
         {glow.x + 0.5f, glow.y + 0.5f, glow.x + glow.size - 0.5f, glow.y + glow.size - 0.5f});
-    // Icons of parts and planets are drawn from their meshes the first frame they show.
-    if (_icons.Init(SpriteAtlas::kCell))
-        _ui.iconPainter = [this](const std::string& id) { return _icons.Paint(id); };
+    // Icons of parts and planets are drawn from their meshes the first frame they show; the
+    // painter itself is made then too, so a screen without icons never waits for it.
+    _ui.iconPainter = [this](const std::string& id) {
+        if (!_iconsTried) {
+            _iconsTried = true;
+            _iconsReady = _icons.Init(SpriteAtlas::kCell);
+        }
+        return _iconsReady ? _icons.Paint(id) : std::vector<uint8_t>{};
+    };
     _ready = true;
     return true;
 }

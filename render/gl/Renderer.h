@@ -56,6 +56,7 @@ private:
     SceneRenderer _scene;
     UiRenderer _ui;
     IconPainter _icons;
+    bool _iconsTried = false, _iconsReady = false;
     int _width = 1, _height = 1;
     bool _ready = false;
     // The scaled scene: drawn multisampled into _msFbo, resolved into _texture, stretched over

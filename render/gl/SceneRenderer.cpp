@@ -20,6 +20,7 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/Transform.h"
+#include "render/mesh/PlanetMeshes.h"
 
 namespace render {
 
@@ -167,6 +168,7 @@ struct SceneRenderer::Scene {
     SkyRenderer::Look sky;
     Vec3 fogColor{0.75f, 0.88f, 1};
     float fogDensity = 0.0025f;
+    float projY = 1;  // the projection's vertical scale
 };
 
 SceneRenderer::~SceneRenderer() {
@@ -182,14 +184,34 @@ void SceneRenderer::Release(GpuMesh& g) {
     g.vao = g.vbo = g.ibo = 0;
 }
 
+void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
+    model = p.Uniform("uModel");
+    normalMatrix = p.Uniform("uNormalMatrix");
+    viewProj = p.Uniform("uViewProj");
+    camPos = p.Uniform("uCamPos");
+    ambient = p.Uniform("uAmbient");
+    sunDir = p.Uniform("uSunDir");
+    sunColor = p.Uniform("uSunColor");
+    sunCount = p.Uniform("uSunCount");
+    pointPos = p.Uniform("uPointPos");
+    pointColor = p.Uniform("uPointColor");
+    pointCount = p.Uniform("uPointCount");
+    fogColor = p.Uniform("uFogColor");
+    fogDensity = p.Uniform("uFogDensity");
+    base = p.Uniform("uBase");
+    tint = p.Uniform("uTint");
+    emission = p.Uniform("uEmission");
+    rim = p.Uniform("uRim");
+    unlit = p.Uniform("uUnlit");
+}
+
 bool SceneRenderer::Init() {
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
-    const std::string points =
-        std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
+    // The point-light program is built the first time a scene has a point light.
     if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) ||
-        !_litPoints.Build("lit points", kLitVertex, points.c_str()) ||
         !_sky.Init() || !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
+    _litPlainU.Find(_litPlain);
     glGenVertexArrays(1, &_fxVao);
     glGenBuffers(1, &_fxVbo);
     glBindVertexArray(_fxVao);
@@ -296,12 +318,90 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
+    g.blended = false;
+    g.weights.clear();
+    // A sphere around the vertices (and every blend shape at full weight) for culling.
+    g.bounded = false;
+    if (!mesh->vertices.empty()) {
+        Vec3 lo(INFINITY), hi(-INFINITY);
+        for (const Vec3& v : mesh->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+        g.centre = (lo + hi) * 0.5f;
+        float r2 = 0;
+        for (const Vec3& v : mesh->vertices) r2 = std::max(r2, glm::dot(v - g.centre, v - g.centre));
+        float grow = 0;
+        for (const engine::BlendShape& shape : mesh->blendShapes) {
+            float most = 0;
+            for (const Vec3& d : shape.deltaVertices) most = std::max(most, glm::dot(d, d));
+            grow += std::sqrt(most);
+        }
+        g.radius = std::sqrt(r2) + grow;
+        g.bounded = std::isfinite(g.radius) && std::isfinite(g.centre.x) &&
+                    std::isfinite(g.centre.y) && std::isfinite(g.centre.z);
+    }
     return &g;
+}
+
+namespace {
+
+// The six planes of the view volume (x, y, z the inward normal, w the offset), from the
+// view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = row3 + row0, planes[1] = row3 - row0;
+        planes[2] = row3 + row1, planes[3] = row3 - row1;
+        planes[4] = row3 + row2, planes[5] = row3 - row2;
+        for (Vec4& p : planes) {
+            const float len = glm::length(Vec3(p));
+            if (len > 0) p /= len;
+        }
+    }
+    // Whether a sphere lies wholly outside one of the planes.
+    bool Outside(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
+    const std::shared_ptr<engine::Mesh>& mesh, const Mat4& model, const Scene& scene,
+    const GpuMesh& full) {
+    // Only the planets' shared spheres ("planet/<look>") have lighter copies.
+    const std::string& name = mesh->name;
+    if (name.size() < 8 || name.compare(0, 7, "planet/") != 0 || !full.bounded) return &mesh;
+    int look = 0;
+    for (size_t i = 7; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || look > 1000) return &mesh;
+        look = look * 10 + (name[i] - '0');
+    }
+    // Rocky worlds are built their own way and have no lighter copies.
+    if (look >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(look)) return &mesh;
+    // Its size on screen: the bounding sphere's radius in pixels at its distance.
+    const Vec4 clip = scene.viewProj * (model * Vec4(full.centre, 1));
+    if (!(clip.w > 1e-4f)) return &mesh;
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                            glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    const float pixels = full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
+    if (!std::isfinite(pixels) || pixels >= 80.f) return &mesh;
+    if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
+    // Half the points around from 80 pixels down, a quarter below 25: the outline's chords stay
+    // within about a pixel and a half of the circle.
+    const int detail = pixels >= 25.f ? 1 : 2;
+    std::shared_ptr<engine::Mesh>& lod = _planetDetails[{look, detail}];
+    if (!lod) lod = PlanetMeshes::Planet(look, detail);
+    return &lod;
 }
 
 // [frame]
 void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
+    _viewHeight = std::max(1, height);
     _meshDraws = 0;
     Scene scene;
     for (engine::GameObject* root : engine.Roots()) Collect(root->transform(), scene);
@@ -325,6 +425,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     const Mat4 view = scene.camera->viewMatrix();
     const Mat4 proj = scene.camera->projectionMatrix();
     scene.viewProj = proj * view;
+    scene.projY = proj[1][1];
     scene.camPos = scene.camera->transform()->position();
     scene.camRight = scene.camera->transform()->right();
     scene.camUp = scene.camera->transform()->up();
@@ -362,13 +463,23 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
 void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     int pointLights = 0;
     for (engine::Light* l : scene.lights) pointLights += l->type == engine::LightType::Point;
-    ShaderProgram& lit = pointLights > 0 ? _litPoints : _litPlain;
+    if (pointLights > 0 && !_litPointsTried) {
+        _litPointsTried = true;
+        const std::string points =
+            std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
+        _litPointsReady = _litPoints.Build("lit points", kLitVertex, points.c_str());
+        if (_litPointsReady) _litPointsU.Find(_litPoints);
+    }
+    // Without that program the point lights go unlit rather than nothing drawn.
+    const bool withPoints = pointLights > 0 && _litPointsReady;
+    ShaderProgram& lit = withPoints ? _litPoints : _litPlain;
+    const LitUniforms& u = withPoints ? _litPointsU : _litPlainU;
     lit.Use();
-    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, &scene.viewProj[0][0]);
-    glUniform3fv(lit.Uniform("uCamPos"), 1, &scene.camPos[0]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &scene.viewProj[0][0]);
+    glUniform3fv(u.camPos, 1, &scene.camPos[0]);
     const Color& amb = engine::RenderSettings::ambientLight;
     const Vec3 ambient(amb.r, amb.g, amb.b);
-    glUniform3fv(lit.Uniform("uAmbient"), 1, &ambient[0]);
+    glUniform3fv(u.ambient, 1, &ambient[0]);
     Vec3 sunDir[kMaxDirectional], sunColor[kMaxDirectional];
     Vec4 pointPos[kMaxPoint];
     Vec3 pointColor[kMaxPoint];
@@ -388,28 +499,43 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         sunColor[0] = Vec3(0.75f);
         suns = 1;
     }
-    glUniform1i(lit.Uniform("uSunCount"), suns);
+    glUniform1i(u.sunCount, suns);
     if (suns) {
-        glUniform3fv(lit.Uniform("uSunDir"), suns, &sunDir[0][0]);
-        glUniform3fv(lit.Uniform("uSunColor"), suns, &sunColor[0][0]);
+        glUniform3fv(u.sunDir, suns, &sunDir[0][0]);
+        glUniform3fv(u.sunColor, suns, &sunColor[0][0]);
     }
-    glUniform1i(lit.Uniform("uPointCount"), points);
+    glUniform1i(u.pointCount, points);
     if (points) {
-        glUniform4fv(lit.Uniform("uPointPos"), points, &pointPos[0][0]);
-        glUniform3fv(lit.Uniform("uPointColor"), points, &pointColor[0][0]);
+        glUniform4fv(u.pointPos, points, &pointPos[0][0]);
+        glUniform3fv(u.pointColor, points, &pointColor[0][0]);
     }
-    glUniform3fv(lit.Uniform("uFogColor"), 1, &scene.fogColor[0]);
-    glUniform1f(lit.Uniform("uFogDensity"), scene.fogDensity);
+    glUniform3fv(u.fogColor, 1, &scene.fogColor[0]);
+    glUniform1f(u.fogDensity, scene.fogDensity);
 
     struct Item {
         engine::MeshRenderer* renderer;
+        const std::shared_ptr<engine::Mesh>* mesh;  // the renderer's, or a lighter copy
         int sub;
         float depth;
     };
     std::vector<Item> items;
+    const Frustum frustum(scene.viewProj);
     for (engine::MeshRenderer* r : scene.meshes) {
         const auto& mats = r->sharedMaterials();
         const int subs = r->mesh->subMeshCount();
+        // Out of view: not sent at all.
+        const std::shared_ptr<engine::Mesh>* drawn = &r->mesh;
+        if (const GpuMesh* g = Upload(r->mesh); g->bounded) {
+            const Mat4& model = r->transform()->localToWorldMatrix();
+            const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                    glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            if (std::isfinite(scale) &&
+                frustum.Outside(Vec3(model * Vec4(g->centre, 1)), g->radius * scale))
+                continue;
+            drawn = DetailFor(r->mesh, model, scene, *g);
+            if (!drawn) continue;
+        }
         for (int s = 0; s < subs; ++s) {
             const Material* m = s < static_cast<int>(mats.size()) ? mats[s].get() : nullptr;
             if (!m && !mats.empty()) continue;  // a sub-mesh without a material is not drawn
@@ -417,7 +543,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
                                         PropertyOr(*m, Material::kTint, Color::White()).a
                                   : 1.f;
             if ((alpha < 0.999f) != transparent || alpha <= 0.001f) continue;
-            items.push_back({r, s, glm::length(r->transform()->position() - scene.camPos)});
+            items.push_back({r, drawn, s, glm::length(r->transform()->position() - scene.camPos)});
         }
     }
     // Transparent back to front for blending (the sub-meshes of one renderer in their order, so
@@ -429,27 +555,44 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         std::stable_sort(items.begin(), items.end(),
                          [](auto& a, auto& b) { return a.depth < b.depth; });
 
+    struct MaterialState {
+        Color base, tint, emission, rim;
+        float unlit;
+        static bool Same(const Color& a, const Color& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        }
+        bool operator==(const MaterialState& o) const {
+            return Same(base, o.base) && Same(tint, o.tint) && Same(emission, o.emission) &&
+                   Same(rim, o.rim) && unlit == o.unlit;
+        }
+    };
+    MaterialState last{};
+    bool haveState = false;
+    GLuint boundVao = 0;
     for (const Item& it : items) {
         engine::MeshRenderer* r = it.renderer;
-        const std::shared_ptr<engine::Mesh>& mesh = r->mesh;
+        const std::shared_ptr<engine::Mesh>& mesh = *it.mesh;
         GpuMesh* g = Upload(mesh);
         // Blend shapes (a fuel column's fill) stream mixed vertices through a scratch buffer.
         auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);
         bool blended = false;
         if (skinned && mesh->blendShapeCount() > 0)
             for (float w : skinned->blendShapeWeights()) blended |= w != 0;
-        if (blended) {
+        // The mixed vertices go up only when the weights differ from the ones in the buffer.
+        if (blended && !(g->blended && g->weights == skinned->blendShapeWeights())) {
             std::vector<float> data = Interleave(*mesh, skinned->BlendedVertices());
             glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
                          GL_STREAM_DRAW);
             g->blended = true;
-        } else if (g->blended) {
+            g->weights = skinned->blendShapeWeights();
+        } else if (!blended && g->blended) {
             std::vector<float> data = Interleave(*mesh, mesh->vertices);
             glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
                          GL_STATIC_DRAW);
             g->blended = false;
+            g->weights.clear();
         }
         const Material* m =
             it.sub < r->materialCount() ? r->sharedMaterials()[it.sub].get() : nullptr;
@@ -463,20 +606,26 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         const bool unlit = m && m->shader.find("Unlit") != std::string::npos;
         const Mat4 model = r->transform()->localToWorldMatrix();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4f(lit.Uniform("uBase"), base.r, base.g, base.b, base.a);
-        glUniform4f(lit.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
-        glUniform3f(lit.Uniform("uEmission"), emission.r, emission.g, emission.b);
-        glUniform4f(lit.Uniform("uRim"), rim.r, rim.g, rim.b, rim.a);
-        glUniform1f(lit.Uniform("uUnlit"), unlit ? 1.f : 0.f);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        // Material values are sent only when they differ from the last draw's.
+        const MaterialState state{base, tint, emission, rim, unlit ? 1.f : 0.f};
+        if (!haveState || !(state == last)) {
+            glUniform4f(u.base, base.r, base.g, base.b, base.a);
+            glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
+            glUniform3f(u.emission, emission.r, emission.g, emission.b);
+            glUniform4f(u.rim, rim.r, rim.g, rim.b, rim.a);
+            glUniform1f(u.unlit, state.unlit);
+            last = state;
+            haveState = true;
+        }
         const engine::SubMesh sm = mesh->GetSubMesh(it.sub);
         const uint32_t start =
             std::min<uint32_t>(sm.indexStart, static_cast<uint32_t>(g->indexCount));
         const uint32_t count =
             std::min<uint32_t>(sm.indexCount, static_cast<uint32_t>(g->indexCount) - start);
         if (count == 0) continue;
-        glBindVertexArray(g->vao);
+        if (g->vao != boundVao) glBindVertexArray(boundVao = g->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(start) * 4));
         ++_meshDraws;

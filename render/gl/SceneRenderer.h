@@ -49,6 +49,16 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         size_t vertexCount = 0, indexCount = 0;
         bool blended = false;  // the buffer holds blend-shape-mixed vertices
+        std::vector<float> weights;  // the blend-shape weights the buffer was mixed with
+        engine::Vec3 centre{0};      // a sphere around the vertices, in the mesh's space
+        float radius = 0;
+        bool bounded = false;        // false: never culled (no vertices, or not finite)
+    };
+    // Uniform locations of a lit program, looked up once.
+    struct LitUniforms {
+        GLint model, normalMatrix, viewProj, camPos, ambient, sunDir, sunColor, sunCount, pointPos,
+            pointColor, pointCount, fogColor, fogDensity, base, tint, emission, rim, unlit;
+        void Find(ShaderProgram& p);
     };
     struct FxVertex {
         float x, y, z, u, v, r, g, b, a;
@@ -56,14 +66,23 @@ private:
     struct Scene;  // what one walk of the tree found
     void Collect(engine::Transform* t, Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+    /// The mesh to draw for a renderer: a planet that covers few pixels gets a lighter copy
+    /// of its sphere (null: too small to show at all).
+    const std::shared_ptr<engine::Mesh>* DetailFor(const std::shared_ptr<engine::Mesh>& mesh,
+                                                   const engine::Mat4& model, const Scene& scene,
+                                                   const GpuMesh& full);
     void DrawMeshes(Scene& scene, bool transparent);
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
 
     ShaderProgram _litPlain, _litPoints, _fx;
+    LitUniforms _litPlainU{}, _litPointsU{};
+    bool _litPointsTried = false, _litPointsReady = false;
     SkyRenderer _sky;
     GLuint _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _planetDetails;  // (look, detail)
+    int _viewHeight = 1;
     GLuint _particleTex = 0;
     const SpriteAtlas* _particleAtlas = nullptr;
     engine::Vec4 _particleUv{0, 0, 1, 1};

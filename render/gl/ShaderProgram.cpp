@@ -62,7 +62,7 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
-    auto it = _uniforms.find(name);
+    auto it = _uniforms.find(std::string_view(name));
     if (it != _uniforms.end()) return it->second;
     GLint loc = glGetUniformLocation(_program, name);
     _uniforms.emplace(name, loc);

@@ -1,6 +1,8 @@
 #pragma once
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "render/gl/Gl.h"
@@ -23,8 +25,13 @@ public:
     GLuint id() const { return _program; }
 
 private:
+    // Looked up by the caller's text without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     GLuint _program = 0;
-    std::unordered_map<std::string, GLint> _uniforms;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> _uniforms;
 };
 
 }  // namespace render

@@ -55,12 +55,16 @@ in float vMode;
 in vec4 vOutline;
 in vec3 vField;
 uniform sampler2D uSprites;
+uniform sampler2D uSpritesMip;
 uniform sampler2D uGlyphs;
 uniform vec2 uGlyphSize;
 uniform vec2 uSpriteSize;
 out vec4 outColor;
 void main() {
-    if (vMode > 0.5) {
+    if (vMode > 1.5) {
+        // A sprite drawn smaller than its cell: filtered through the mip levels.
+        outColor = texture(uSpritesMip, vUv / uSpriteSize) * vColor;
+    } else if (vMode > 0.5) {
         float d = texture(uGlyphs, vUv / uGlyphSize).r;
         float aa = max(fwidth(d) * 0.7, vField.z);
         float fill = vColor.a * smoothstep(vField.x - aa, vField.x + aa, d);
@@ -89,6 +93,7 @@ UiRenderer::~UiRenderer() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_spriteTex) glDeleteTextures(1, &_spriteTex);
     if (_glyphTex) glDeleteTextures(1, &_glyphTex);
+    if (_flatSampler) glDeleteSamplers(1, &_flatSampler);
 }
 
 bool UiRenderer::Init() {
@@ -112,6 +117,13 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(56));
     glBindVertexArray(0);
 
+    // Sprites at their own size or larger read level 0 only; smaller ones (icons in small
+    // slots) go through the mip levels. One texture, two samplers.
+    glGenSamplers(1, &_flatSampler);
+    glSamplerParameteri(_flatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(_flatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(_flatSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(_flatSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenTextures(1, &_spriteTex);
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -134,9 +146,31 @@ void UiRenderer::SyncSprites() {
     _spriteVersion = _sprites.version();
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _sprites.width(), _sprites.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, _sprites.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int w = _sprites.width(), h = _sprites.height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 _sprites.pixels().data());
+    // The mip levels are averaged here rather than by glGenerateMipmap, which costs a software
+    // renderer a hundred milliseconds the first time and ten on every icon painted after.
+    std::vector<uint8_t> level = _sprites.pixels(), next;
+    for (int lv = 1; w > 1 || h > 1; ++lv) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * 4];
+                const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * 4];
+                const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
+                const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
+                uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw, h = nh;
+    }
 }
 
 void UiRenderer::PaintPendingIcons() {
@@ -220,16 +254,21 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
                 static_cast<float>(_sprites.height()));
     glUniform1i(_program.Uniform("uSprites"), 0);
     glUniform1i(_program.Uniform("uGlyphs"), 1);
+    glUniform1i(_program.Uniform("uSpritesMip"), 2);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
+    glBindSampler(0, _flatSampler);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _glyphTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(Vertex)),
                  _verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
+    glBindSampler(0, 0);  // the particles read the same texture with its own filtering
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     if (depthTested) glDisable(GL_DEPTH_TEST);
@@ -381,6 +420,7 @@ void UiRenderer::Walk(engine::Transform* t) {
 void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0,
                       float u1, float v1, const Color& c, float mode, float skew) {
     if (x1 <= x0 || y1 <= y0) return;
+    if (mode == 0 && SpriteMinified(f, x1 - x0, y1 - y0, u1 - u0, v1 - v0)) mode = 2;
     const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1 + skew, y1),
                p01 = f.Map(x0 + skew, y1);
     auto v = [&](Vec2 p, float u, float w) {
@@ -390,11 +430,18 @@ void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, fl
     v(p00, u0, v0), v(p11, u1, v1), v(p01, u0, v1);
 }
 
-void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
+bool UiRenderer::SpriteMinified(const Frame& f, float w, float h, float du, float dv) {
+    // Screen pixels per texel along each side; below one the cell is drawn smaller than it is.
+    const float sx = glm::length(f.ax) * w, sy = glm::length(f.ay) * h;
+    return sx < 0.99f * std::abs(du) || sy < 0.99f * std::abs(dv);
+}
+
+void UiRenderer::Triangle(const Frame& f, const Vec2 p[3], const Vec2 uv[3], const Color& c,
+                          float mode) {
     for (int i = 0; i < 3; ++i) {
         Vec2 s = f.Map(p[i].x, p[i].y);
         _verts.push_back(
-            {s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0, 0, 0});
+            {s.x, s.y, _z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, mode, 0, 0, 0, 0, 0, 0, 0});
     }
 }
 
@@ -431,13 +478,13 @@ void UiRenderer::DrawImage(engine::Image& image) {
     if (fill <= 0) return;
 
     if (filled && image.fillMethod == engine::FillMethod::Radial360 && fill < 1) {
-        // A fan from the centre over the sweep, with the rectangle's corners kept exact.
+        // A fan from the centre over the sweep. Its outer points lie on the rectangle's edges,
+        // so the two ends of the sweep and the corners inside it are all the points it needs:
+        // between them the edge is straight (at most six triangles).
         static const float kOriginAngle[4] = {-90, 0, 90, 180};
         const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
         const float sweep = (image.fillClockwise ? -360.f : 360.f) * fill;
-        std::vector<float> angles;
-        const int steps = std::max(2, static_cast<int>(std::ceil(64 * fill)));
-        for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * i / steps);
+        std::vector<float> angles{start, start + sweep};
         const float hw = w * 0.5f, hh = h * 0.5f;
         const float cornerAngles[4] = {
             std::atan2(hh, hw) * engine::kRad2Deg, 180 - std::atan2(hh, hw) * engine::kRad2Deg,
@@ -456,10 +503,11 @@ void UiRenderer::DrawImage(engine::Image& image) {
         };
         auto uv = [&](Vec2 p) { return Vec2(u0 + (u1 - u0) * p.x / w, vb + (vt - vb) * p.y / h); };
         const Vec2 centre(hw, hh);
+        const float mode = SpriteMinified(f, w, h, u1 - u0, vt - vb) ? 2.f : 0.f;
         for (size_t i = 0; i + 1 < angles.size(); ++i) {
             const Vec2 p[3] = {centre, edge(angles[i]), edge(angles[i + 1])};
             const Vec2 t[3] = {uv(p[0]), uv(p[1]), uv(p[2])};
-            Triangle(f, p, t, color);
+            Triangle(f, p, t, color, mode);
         }
         return;
     }

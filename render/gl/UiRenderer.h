@@ -95,7 +95,8 @@ private:
     struct Vertex {
         float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
-        float mode;                 // 0 sprite, 1 glyph distance field
+        float mode;                 // 0 sprite, 1 glyph distance field, 2 sprite drawn smaller
+                                    // than its texels
         float or_, og, ob, oa;      // a glyph's outline colour
         float edge, outline, soft;  // a glyph's edge, outline width and softness (field units)
     };
@@ -134,10 +135,13 @@ private:
     void SyncGlyphs();
     void Submit(int width, int height, bool depthTested);
     void Triangle(const Frame& f, const engine::Vec2 p[3], const engine::Vec2 uv[3],
-                  const engine::Color& c);
+                  const engine::Color& c, float mode);
+    /// Whether a sprite quad `w` x `h` local units over `du` x `dv` texels shows smaller than
+    /// its texels (then it is sampled through the mip levels).
+    static bool SpriteMinified(const Frame& f, float w, float h, float du, float dv);
 
     ShaderProgram _program;
-    GLuint _vao = 0, _vbo = 0, _spriteTex = 0, _glyphTex = 0;
+    GLuint _vao = 0, _vbo = 0, _spriteTex = 0, _glyphTex = 0, _flatSampler = 0;
     uint64_t _spriteVersion = 0, _glyphVersion = 0;
     SpriteAtlas _sprites;
     std::unique_ptr<GlyphAtlas> _glyphs;

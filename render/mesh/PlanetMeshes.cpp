@@ -114,8 +114,10 @@ bool PlanetMeshes::IsRocky(int index) {
     return kLooks[index].rocky;
 }
 
-std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index) {
+std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index, int detail) {
     index = ((index % kCount) + kCount) % kCount;
+    detail = detail < 0 ? 0 : detail >= kDetails ? kDetails - 1 : detail;
+    static constexpr int kSegments[kDetails] = {36, 18, 9}, kRingSegments[kDetails] = {48, 24, 12};
     const Look& look = kLooks[index];
     const Color ca = Hex(look.a), cb = Hex(look.b), cc = Hex(look.c);
     MeshBuilder b("planet/" + std::to_string(index));
@@ -125,7 +127,7 @@ std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index) {
     }
 
     // Latitude strips, each its own colour, so the bands stay crisp.
-    const int rings = 22, segments = 36;
+    const int rings = 22, segments = kSegments[detail];
     for (int r = 0; r < rings; ++r) {
         float lat = (static_cast<float>(r) + 0.5f) / rings;  // 0 south .. 1 north
         float wave = std::sin(lat * look.bands * kPi + static_cast<float>(index));
@@ -159,7 +161,7 @@ std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index) {
         Color inner = Mix(cb, Color::White(), 0.3f), mid = Mix(cc, ca, 0.5f), outer = cb;
         b.LatheBands(
             {{r0, -h}, {r1, -h}, {r2, -h}, {r3, -h}, {r3, h}, {r2, h}, {r1, h}, {r0, h}, {r0, -h}},
-            {inner, mid, outer, outer, outer, mid, inner, inner}, 48, false, false);
+            {inner, mid, outer, outer, outer, mid, inner, inner}, kRingSegments[detail], false, false);
         b.ResetTransform();
     }
     return b.Build();

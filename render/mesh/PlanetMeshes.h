@@ -12,7 +12,12 @@ public:
     /// Number of distinct planet looks.
     static constexpr int kCount = 16;
     /// Planet look `index` (0 = home); indices outside 0..15 wrap round.
-    static std::shared_ptr<engine::Mesh> Planet(int index);
+    static std::shared_ptr<engine::Mesh> Planet(int index) { return Planet(index, 0); }
+    /// The same look with fewer points around (detail 0 full, 1 half, 2 a quarter): the same
+    /// bands, for a planet that covers few pixels.
+    static std::shared_ptr<engine::Mesh> Planet(int index, int detail);
+    /// Number of details Planet(index, detail) makes.
+    static constexpr int kDetails = 3;
     /// Whether look `index` carries an orbit ring.
     static bool HasRing(int index);
     /// Whether look `index` is a cratered solid world (no cloud bands).

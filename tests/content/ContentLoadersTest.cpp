@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/content/AnalyticsContent.h"
 #include "game/content/BlueprintContent.h"
@@ -127,6 +128,43 @@ TEST(ContentLoaders, FlightSpeedsAreReadAsABlock) {
         EXPECT_FLOAT_EQ(d.overheatFactor, c.overheat) << c.block;
         EXPECT_FLOAT_EQ(d.steerResponse, c.steer) << c.block;
         EXPECT_EQ(Complaints(log, "built-in speeds"), c.complaints) << c.block;
+    }
+}
+
+TEST(ContentLoaders, TheOverheatRepairTimeIsChecked) {
+    LogCapture log;
+    EXPECT_FLOAT_EQ(
+        FlightContent::ParseFlight(R"({"overheatRepairSeconds": 1.5})", "t").overheatRepairSeconds,
+        1.5f);
+    EXPECT_FLOAT_EQ(
+        FlightContent::ParseFlight(R"({"overheatRepairSeconds": -1})", "t").overheatRepairSeconds,
+        FlightData().overheatRepairSeconds);
+    EXPECT_EQ(Complaints(log, "overheatRepairSeconds"), 1);
+}
+
+TEST(ContentLoaders, TheExtraFuelOfferIsReadAsABlock) {
+    const FlightData built;
+    struct Case {
+        const char* block;
+        float below;
+        std::vector<float> refills;
+        int complaints;
+    } cases[] = {
+        {R"({"lowFuelShare": 0.25, "refills": [0.5]})", 0.25f, {0.5f}, 0},
+        {R"({"lowFuelShare": 1.5, "refills": [0.5]})", built.extraFuelBelow, built.extraFuelRefills,
+         1},
+        {R"({"lowFuelShare": 0.25, "refills": []})", built.extraFuelBelow, built.extraFuelRefills,
+         1},
+        {R"({"lowFuelShare": 0.25, "refills": [0.5, 2]})", built.extraFuelBelow,
+         built.extraFuelRefills, 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const FlightData d =
+            FlightContent::ParseFlight(std::string(R"({"extraFuel": )") + c.block + "}", "t");
+        EXPECT_FLOAT_EQ(d.extraFuelBelow, c.below) << c.block;
+        EXPECT_EQ(d.extraFuelRefills, c.refills) << c.block;
+        EXPECT_EQ(Complaints(log, "built-in offer"), c.complaints) << c.block;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -30,30 +31,15 @@ constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 struct SavedBalances : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
-    }
-    void TearDown() override {
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
     }
     CurrencyManager& Load(int64_t money, int64_t diamonds) {
         store.SetString("totalCurrency", std::to_string(money));
         store.SetString("totalDiamond", std::to_string(diamonds));
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        for (int i = 0; i < 3; ++i) eng->Frame(1.f / 60);
+        game.Boot({.scene = 1, .frames = 3});
         return *CurrencyManager::Instance;
     }
 };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/economy/EconomyData.h"
+#include "game/economy/UserLevel.h"
 #include "tests/platform/TempDir.h"
 
 using platform::test::LogCapture;
@@ -52,4 +54,38 @@ TEST(EarningsTuning, AGoodBlockIsReadAndADamagedOneStaysBuiltInWhole) {
     const EconomyData shipped = EconomyData::Load(ORBIT_CONTENT_DIR);
     EXPECT_FLOAT_EQ(shipped.EarningsTuning().flight.bonusShare, 0.1f);
     EXPECT_DOUBLE_EQ(shipped.EarningsTuning().sellShare, 0.8);
+}
+
+TEST(EarningsTuning, ThePlayerLevelsTableIsReadRisingOrNotAtAll) {
+    const std::vector<int64_t> built = UserLevel::BuiltInRequireExp();
+    struct Case {
+        const char* table;
+        std::vector<int64_t> read;
+        bool warned;
+    } cases[] = {
+        {"[10, 20, 40]", {10, 20, 40}, false},
+        {"[10, 10, 40]", built, true},
+        {"[10, -20]", built, true},
+        {"[]", built, true},
+        {"[10, 2.5]", built, true},
+        {"\"many\"", built, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const EconomyData d =
+            EconomyData::Parse(std::string(R"({"playerLevelExperience": )") + c.table + "}", "t");
+        EXPECT_EQ(d.PlayerLevelExperience(), c.read) << c.table;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warn, "playerLevelExperience"), c.warned ? 1 : 0)
+            << c.table;
+    }
+    EXPECT_EQ(EconomyData::Load(ORBIT_CONTENT_DIR).PlayerLevelExperience(), built)
+        << "the shipped table";
+
+    // The player's levels follow the table the content gives.
+    UserLevel::SetRequireExp({10, 20, 40});
+    EXPECT_EQ(UserLevel::MaxLevel(), 3);
+    UserLevel::SetRequireExp({5, 5});
+    EXPECT_EQ(UserLevel::MaxLevel(), 3) << "a table that does not rise is refused";
+    UserLevel::SetRequireExp(built);
+    EXPECT_EQ(UserLevel::MaxLevel(), 23);
 }

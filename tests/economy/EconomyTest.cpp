@@ -35,11 +35,12 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/HighlightManager.h"
 #include "game/garage/InputManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "game/rules/UpgradePrice.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -52,40 +53,24 @@ const std::string kCockpit = "UI/Screens/Ingame/Cockpit/";
 
 struct Economy : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         // A player past the tutorial with an empty purse: the economy on its own.
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         store.SetString("totalCurrency", "0");
     }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(30);
+        game.Boot({.scene = 1, .frames = 30, .dt = kEconomyDt});
+        eng = &game.engine();
         GameAssets::Instance().gameState.state = GameState::Ingame;
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
+        raised.clear();  // from here on
     }
     int Count(const std::string& name) const {
         int n = 0;
-        for (const auto& r : raised) n += r.first == name;
+        for (const auto& r : raised) n += r.name == name;
         return n;
     }
     void Step(int n) {
@@ -342,7 +327,7 @@ TEST_F(Economy, WhenEveryPartIsAtTheCapBuyingTakesNoMoneyAndExplains) {
     EXPECT_EQ(Count("OnAddPart"), 0);
     std::vector<std::string> messages;
     for (const auto& r : raised)
-        if (r.first == "OnMessageSent") messages.push_back(r.second);
+        if (r.name == "OnMessageSent") messages.push_back(r.args);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("到达新星球"), std::string::npos) << messages[0];
 }

@@ -21,6 +21,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -57,13 +58,12 @@ struct ClockCase {
 
 struct OfflineClock : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
     long long utc = kBase;
     int zone = 0;
     double mono = 0;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         store.SetInt("add_part_cost", 100);
         platform::Clock::SetUtcNow([this] { return utc; });
@@ -71,9 +71,7 @@ struct OfflineClock : ::testing::Test {
         platform::Clock::SetMonotonic([this] { return mono; });
     }
     void TearDown() override {
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
+        game.Close();
         platform::Clock::SetNow({});
         platform::Clock::SetUtcNow({});
         platform::Clock::SetMonotonic({});
@@ -82,23 +80,13 @@ struct OfflineClock : ::testing::Test {
     float Run(const Launch& l) {
         utc = kBase + l.at;
         zone = l.zoneMinutes;
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         OfflineEarningManager::checkedThisLaunch = false;
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        for (int i = 0; i < 30; ++i) eng->Frame(1.f / 60);
-        engine::GameObject* go = eng->Find("UI/Screens/Ingame/OfflineEarningManager");
+        game.Boot({.scene = 1, .frames = 30});
+        engine::GameObject* go = game.engine().Find("UI/Screens/Ingame/OfflineEarningManager");
         const float paid = go ? go->GetComponent<OfflineEarningManager>()->paidMinutes : -1;
         mono += l.play;
         utc += static_cast<long long>(l.play) + l.jump;
-        eng->Quit();
-        eng.reset();
+        game.Close(/*quit=*/true);
         return paid;
     }
 };

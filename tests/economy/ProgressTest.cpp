@@ -37,6 +37,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -62,38 +63,24 @@ DateTime MinutesBefore(int minutes) {
 
 struct Progress : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         platform::Clock::SetNow([] { return kNow; });
         OfflineEarningManager::checkedThisLaunch = false;
     }
     void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
+        game.Close();
         platform::Clock::SetNow({});
         UserLevel::level = 0;
         UserLevel::experience = 0;
     }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
-        eng->LoadScene(1);
-        Step(90);
+        game.Boot({.scene = 1, .frames = 90, .dt = kProgressDt});
+        eng = &game.engine();
     }
     void Step(int n) {
         for (int i = 0; i < n; ++i) eng->Frame(kProgressDt);
@@ -101,7 +88,7 @@ struct Progress : ::testing::Test {
     std::vector<std::string> Args(const std::string& name) const {
         std::vector<std::string> out;
         for (const auto& r : raised)
-            if (r.first == name) out.push_back(r.second);
+            if (r.name == name) out.push_back(r.args);
         return out;
     }
     OfflineEarningManager* Offline() {
@@ -305,8 +292,8 @@ TEST_F(Progress, LevelUpsFollowTheThresholdTable) {
     UserLevel::SetExperience(400000);
     std::vector<std::string> names;
     for (const auto& r : raised)
-        if (r.first == "OnUserLevelChanged" || r.first == "OnUserExperienceChanged")
-            names.push_back(r.first + " " + r.second);
+        if (r.name == "OnUserLevelChanged" || r.name == "OnUserExperienceChanged")
+            names.push_back(r.name + " " + r.args);
     EXPECT_EQ(names,
               (std::vector<std::string>{"OnUserLevelChanged 1", "OnUserLevelChanged 2",
                                         "OnUserLevelChanged 3", "OnUserExperienceChanged 400000"}));

@@ -34,6 +34,7 @@
 #include "game/rocket/RocketsData.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -46,40 +47,26 @@ const std::string kItems = kShop + "Popup/Gallery/Content/Rocket";
 
 struct RocketShop : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::string> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
     std::vector<std::string> sounds;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         // A player past the tutorial, so the rockets button is on the garage screen.
         store.SetInt("TutorialState", 10);
         platform::AnalyticsSink::Instance().SetCapture(true);
         platform::AnalyticsSink::Instance().ClearCaptured();
     }
     void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
+        game.Close();
         GarageLinks::Reset();
         platform::AnalyticsSink::Instance().SetCapture(false);
-        SaveManager::Bind(nullptr);
     }
     // Loads the level scene with `money` and lets it settle past the remote factor's copy.
     void LoadLevel(int64_t money = 0) {
-        GameAssets::Instance().EnableAll();
-        GameAssets::Instance().Long("totalCurrency").SetValue(money);
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver(
-            [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
-        eng->LoadScene(1);
-        Step();
+        store.SetString("totalCurrency", std::to_string(money));
+        game.Boot({.scene = 1, .frames = 1, .dt = kRocketShopDt});
+        eng = &game.engine();
         // Listen to the cues the scene's audio plays, after it has set its link.
         auto play = GarageLinks::playSound;
         GarageLinks::playSound = [this, play](const std::string& cue, float v, float p, bool l) {
@@ -93,7 +80,7 @@ struct RocketShop : ::testing::Test {
     }
     void StepSeconds(float s) { Step(static_cast<int>(s / kRocketShopDt + 0.5f)); }
     int Count(const std::string& name) const {
-        return static_cast<int>(std::count(raised.begin(), raised.end(), name));
+        return game.Count(name);
     }
     engine::GameObject* Get(const std::string& path) const {
         engine::GameObject* go = eng->Find(path);
@@ -485,9 +472,8 @@ TEST_F(RocketShop, ShopNeverOpensAfterLiftOff) {
             Step(2);
             EXPECT_FALSE(RocketUnlockController::isShopOpen);
         }
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
+        game.Close();
+        eng = nullptr;
     }
 }
 

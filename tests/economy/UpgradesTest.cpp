@@ -38,6 +38,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -51,47 +52,31 @@ const std::string kPopup = kUpgrades + "Popup/";
 
 struct Upgrades : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::pair<std::string, std::string>> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<LevelHarness::Raised>& raised = game.raised;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
         // A player past the first planet with the tutorial done: the garage button is shown.
         store.SetInt("currentPlanet", 1);
         store.SetInt("targetPlanet", 2);
         store.SetInt("TutorialState", static_cast<int>(TutorialStates::Finished));
         store.SetInt("FirstLoad", 2);
     }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
     void Load() {
-        GameAssets::Instance().EnableAll();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(30);
+        game.Boot({.scene = 1, .frames = 30, .dt = kUpgradesDt});
+        eng = &game.engine();
         // The garage: the in-game screen shows, the result screens hide.
         GameAssets::Instance().gameState.state = GameState::Ingame;
         EventManager::OnGameStateChanged.Raise(GameState::Ingame);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.emplace_back(std::string(n), a);
-        });
+        raised.clear();  // from here on
     }
     void Step(int n) {
         for (int i = 0; i < n; ++i) eng->Frame(kUpgradesDt);
     }
     int Count(const std::string& name, const std::string& args = "") const {
         int n = 0;
-        for (const auto& r : raised) n += r.first == name && (args.empty() || r.second == args);
+        for (const auto& r : raised) n += r.name == name && (args.empty() || r.args == args);
         return n;
     }
     engine::GameObject* Find(const std::string& path) const {

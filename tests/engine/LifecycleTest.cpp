@@ -245,3 +245,75 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
     Step(10);
     EXPECT_EQ(f->steps, 50);
 }
+
+namespace {
+
+// Components with different sets of per-frame hooks, logging each call.
+class UpdateOnly : public Component {
+public:
+    std::string tag;
+    explicit UpdateOnly(std::string t) : tag(std::move(t)) {}
+    void Update() override { g_log.push_back(tag + ".U"); }
+};
+class LateOnly : public Component {
+public:
+    std::string tag;
+    explicit LateOnly(std::string t) : tag(std::move(t)) {}
+    void LateUpdate() override { g_log.push_back(tag + ".L"); }
+};
+class AllHooks : public Component {
+public:
+    std::string tag;
+    Component* wake = nullptr;  // enabled from this one's Update
+    explicit AllHooks(std::string t) : tag(std::move(t)) {}
+    void FixedUpdate() override { g_log.push_back(tag + ".F"); }
+    void Update() override {
+        g_log.push_back(tag + ".U");
+        if (wake) wake->SetEnabled(true), wake = nullptr;
+    }
+    void LateUpdate() override { g_log.push_back(tag + ".L"); }
+};
+class NoHooks : public Component {};
+
+}  // namespace
+
+TEST_F(Lifecycle, PerFrameHooksRunInEnableOrderWhateverHooksEachClassHas) {
+    engine.time.fixedDeltaTime = 1.f / 60;
+    auto* a = NewObject("a")->AddComponent<UpdateOnly>("a");
+    NewObject("n")->AddComponent<NoHooks>();
+    auto* b = NewObject("b")->AddComponent<AllHooks>("b");
+    auto* c = NewObject("c")->AddComponent<LateOnly>("c");
+    auto* d = NewObject("d")->AddComponent<UpdateOnly>("d");
+    auto* late = NewObject("late")->AddComponent<AllHooks>("e");
+    late->SetEnabled(false);
+    // Two frames: the second runs after the classes without a hook have left its walk.
+    for (int frame = 0; frame < 2; ++frame) {
+        g_log.clear();
+        engine.Frame(1.f / 60);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "a.U", "b.U", "d.U", "b.L", "c.L"}))
+            << "frame " << frame;
+    }
+    // Switched off and on again, a component goes to the end of every hook's order.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    b->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(true);
+    g_log.clear();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "d.U", "a.U", "b.U", "c.L", "b.L"}));
+    // Enabled by another's Update: not walked until the next frame, then last.
+    b->wake = late;
+    g_log.clear();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "d.U", "a.U", "b.U", "c.L", "b.L"}));
+    g_log.clear();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "e.F", "d.U", "a.U", "b.U", "e.U", "c.L", "b.L", "e.L"}));
+    // A component destroyed during the frame is not called again.
+    Destroy(d->gameObject());
+    engine.Frame(1.f / 60);
+    g_log.clear();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "e.F", "a.U", "b.U", "e.U", "c.L", "b.L", "e.L"}));
+    (void)c;
+}

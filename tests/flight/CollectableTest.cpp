@@ -36,14 +36,8 @@ struct Collectables : FlightScene {
     // Loads the level scene, gives the flight the target distance `range` in its first frame
     // and lets the scene settle.
     void LoadWithRange(float range, uint64_t seed = 7) {
-        engine::Random::InitState(seed);
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.push_back({eng->time.time, std::string(n), a});
-        });
-        eng->LoadScene(1);
-        Step(1);
+        game.Boot({.scene = 1, .frames = 1, .dt = kDt, .seed = seed});
+        eng = &game.engine();
         manager = eng->FindObjectOfType<CollectableManagerSecond>();
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(manager->_rocketController, nullptr);
@@ -52,11 +46,11 @@ struct Collectables : FlightScene {
     }
     // A clean process and an empty store for the next case of a table.
     void Fresh() {
-        TearDown();
+        game.Close();
+        eng = nullptr;
         store.DeleteAll();
         raised.clear();
         manager = nullptr;
-        SetUp();
     }
     std::vector<Collectable*> Row() const { return manager->createdCollectables; }
     Collectable* At(int index) const {
@@ -239,7 +233,8 @@ TEST_F(Collectables, CollectingCountsClearsTheRowAndPutsUpTheNextHigher) {
             EXPECT_EQ(Saved(SaveManager::vip_box_take_lift_off_value), 8);
         }
         // The scene's end keeps the per-position count for the next flight.
-        eng.reset();
+        game.Close();
+        eng = nullptr;
         EXPECT_EQ(Saved(SaveManager::collected_index_ + index), 1);
     }
 }
@@ -251,7 +246,8 @@ TEST_F(Collectables, LandingResetsThePerPositionCounts) {
     EventManager::OnRocketLandedPlanet.Raise(Rocket(), 1);
     EXPECT_EQ(manager->collectedCounts, (std::array<int, 3>{0, 0, 0}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(SaveManager::collected_index_ + i), 0) << i;
-    eng.reset();
+    game.Close();
+    eng = nullptr;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(SaveManager::collected_index_ + i), 0) << i;
 }
 

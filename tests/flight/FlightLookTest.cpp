@@ -10,7 +10,7 @@
 #include "game/flight/EngineLook.h"
 #include "game/flight/PlanetManager.h"
 #include "game/planets/AltitudeSky.h"
-#include "game/planets/Planet.h"
+#include "game/flight/Planet.h"
 #include "game/planets/SkyPlanet.h"
 #include "tests/flight/FlightSceneFixture.h"
 

@@ -27,6 +27,7 @@
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/flight/FlightSceneFixture.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -34,72 +35,10 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
-
-struct Raised {
-    double time;
-    std::string name;
-    std::string args;
-};
-
-struct Flight : ::testing::Test {
-    platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<Raised> raised;
-
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-    }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
-    // Loads the level scene and lets the rocket settle on the pad.
-    void LoadLevel() {
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.push_back({eng->time.time, std::string(n), a});
-        });
-        eng->LoadScene(1);
-        Step(30);
-        ASSERT_NE(Rocket(), nullptr);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Frame(kDt);
-    }
-    // Steps until `name` is raised (true) or `seconds` pass (false).
-    bool StepUntil(const std::string& name, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (Count(name) > 0) return true;
-            Step();
-        }
-        return Count(name) > 0;
-    }
-    RocketController* Rocket() const {
-        auto* m = InstanceManager::Managers::instance;
-        return m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
-    }
+struct Flight : FlightScene {
     int MountLevel(const std::string& mount) const {
         auto* slot = Rocket()->gameObject()->Find(mount)->GetComponent<RocketSlot>();
         return slot->slotPart->Level();
-    }
-    int Count(const std::string& name) const {
-        return static_cast<int>(std::count_if(raised.begin(), raised.end(),
-                                              [&](const Raised& r) { return r.name == name; }));
-    }
-    const Raised* First(const std::string& name, const std::string& args = "") const {
-        for (const auto& r : raised)
-            if (r.name == name && (args.empty() || r.args == args)) return &r;
-        return nullptr;
     }
     std::vector<const Raised*> All(const std::string& name) const {
         std::vector<const Raised*> out;
@@ -159,8 +98,8 @@ TEST_F(Flight, HigherPartLevelsFlyHigher) {
         EXPECT_TRUE(StepUntil("OnFuelEmpty", 60)) << "level " << level;
         const auto scores = All("OnScoreChanged");
         const int s = scores.empty() ? 0 : std::stoi(scores.back()->args);
-        TearDown();
-        SetUp();
+        game.Close();
+        eng = nullptr;
         return s;
     };
     const int one = flightScore(1);
@@ -293,8 +232,8 @@ TEST_F(Flight, TiltFollowsTheBoosterImbalance) {
         {{2, 0}, {}, 2, 0, 4},  // an empty mount counts as level 0
     };
     for (const TiltCase& c : cases) {
-        SetUp();
-        eng = std::make_unique<engine::Engine>();
+        auto bare = std::make_unique<engine::Engine>();
+        eng = bare.get();
         RocketLayout layout = FlightContent::BuiltInLayout();
         for (auto& m : layout.mounts) {
             m.active = m.side == "tank" || m.side == "shield";
@@ -336,7 +275,9 @@ TEST_F(Flight, TiltFollowsTheBoosterImbalance) {
         EXPECT_NEAR(engine::DeltaAngle(0, root->transform()->localEulerAngles().z),
                     static_cast<float>(c.angle), 0.3f)
             << expected;
-        TearDown();
+        Orrinth::Core::SetRaiseObserver({});
+        bare.reset();
+        eng = nullptr;
         store = platform::MemoryPrefsStore();
     }
 }

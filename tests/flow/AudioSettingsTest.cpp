@@ -21,6 +21,7 @@
 #include "engine/Haptics.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/RaiseTrace.h"
@@ -286,11 +287,12 @@ TEST_F(Audio, VibrationFollowsItsToggleAcrossARestart) {
 
 TEST_F(Audio, ALevelReloadKeepsOneLiveManagerBehindTheCues) {
     Boot();
-    AudioManager* first = Manager();
+    const engine::Ref<AudioManager> first(Manager());
     eng->LoadScene(eng->activeScene());
     Step(5);
     ASSERT_NE(Manager(), nullptr);
-    EXPECT_NE(Manager(), first) << "the reloaded scene's manager took over";
+    // The new manager may sit where the old one was: the old one being gone is what tells.
+    EXPECT_FALSE(first) << "the reloaded scene's manager took over";
     EXPECT_EQ(eng->FindObjectsOfType<AudioManager>().size(), 1u);
     const long long before = Manager()->effectSource->oneShotCount();
     GarageLinks::PlaySound("sell");

@@ -9,13 +9,13 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
-#include "game/core/IntValueTextSetter.h"
-#include "game/core/LongValueTextSetter.h"
 #include "game/core/RootUIBase.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SubUISlider.h"
 #include "game/core/SubUIText.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/IntValueTextSetter.h"
+#include "game/economy/LongValueTextSetter.h"
 #include "platform/MemoryPrefsStore.h"
 
 using GameData::Scripts::Managers::SaveManager;

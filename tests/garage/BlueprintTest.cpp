@@ -32,6 +32,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/HeatShieldController.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -179,29 +180,13 @@ TEST_F(Blueprint, DamagedSavedRecordUsesDefaultsAndKeepsTheText) {
 
 struct BlueprintScreen : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
 
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        GarageLinks::Reset();
-        engine::Random::InitState(7);
-        store.SetInt("TutorialState", 10);
-    }
-    void TearDown() override {
-        eng.reset();
-        GarageLinks::Reset();
-        SaveManager::Bind(nullptr);
-    }
+    void SetUp() override { store.SetInt("TutorialState", 10); }
     void Load() {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(540, 960);
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(3);
+        game.Boot({.scene = 1, .frames = 3, .width = 540, .height = 960, .seed = 7});
+        eng = &game.engine();
     }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) eng->Frame(1.f / 60);

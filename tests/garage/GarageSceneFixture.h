@@ -16,9 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
-#include "engine/Random.h"
-#include "game/content/GameAssets.h"
-#include "game/content/Scenes.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/garage/DeskController.h"
@@ -29,6 +26,7 @@
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 // A screen rectangle in pixels (origin bottom left).
 struct ScreenBox {
@@ -54,36 +52,19 @@ struct ScreenBox {
 struct GarageScene : ::testing::Test {
     using Kind = RocketPartType;
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
 
-    void SetUp() override {
-        GameData::Scripts::Managers::SaveManager::Bind(&store);
-        GarageLinks::Reset();
-        engine::Random::InitState(7);
-    }
-    void TearDown() override {
-        eng.reset();
-        GameData::Scripts::Managers::SaveManager::Bind(nullptr);
-    }
     // One desk slot as the save holds it.
     void Saved(int slot, Kind kind, int level) {
         store.SetInt("SlotType" + std::to_string(slot), static_cast<int>(kind));
         store.SetInt("SlotLevel" + std::to_string(slot), level);
     }
     void Load(int width = 540, int height = 960) {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(width, height);
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(3);
+        game.Boot({.scene = 1, .frames = 3, .width = width, .height = height, .seed = 7});
+        eng = &game.engine();
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) eng->Frame(1.f / 60);
-    }
+    void Step(int n = 1) { game.Step(n, 1.f / 60); }
     DeskController* desk() const { return InstanceManager::Managers::instance->deskController; }
     InputManager* input() const { return InstanceManager::Managers::instance->inputManager; }
     DeskSlot* slot(int i) const { return desk()->deskSlots.at(static_cast<size_t>(i)); }

@@ -126,6 +126,17 @@ TEST(ModuleData, TheTopLevelIsDataCheckedAgainstTheLevelsTheListsHold) {
         EXPECT_EQ(log.Has("topLevel"), c.warned) << c.value;
     }
     EXPECT_EQ(ModuleDataLoader::LoadDefault().topLevel, 23) << "the shipped top level";
+    {
+        LogCapture log;
+        EXPECT_FLOAT_EQ(ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 30})", "t")
+                            .freePartOfferSeconds,
+                        30.f);
+        EXPECT_FLOAT_EQ(ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 0})", "t")
+                            .freePartOfferSeconds,
+                        10.f);
+        EXPECT_TRUE(log.Has("freePartOfferSeconds"));
+        EXPECT_FLOAT_EQ(ModuleDataLoader::LoadDefault().freePartOfferSeconds, 10.f);
+    }
 
     // The parts' labels and the merges follow the data's top level.
     ModuleDataSO low = ModuleDataLoader::BuiltIn();

@@ -2,8 +2,8 @@
 // as taken or refused, and everything goes dark when the hold ends.
 #include "engine/Material.h"
 #include "game/garage/HighlightManager.h"
-#include "game/garage/ModuleHighlight.h"
 #include "game/garage/SlotHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 #include "tests/garage/GarageSceneFixture.h"
 
 using Kind = RocketPartType;

@@ -22,6 +22,7 @@
 #include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 
@@ -29,30 +30,13 @@ namespace {
 
 struct Progress : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        GarageLinks::Reset();
-        engine::Random::InitState(7);
-    }
-    void TearDown() override {
-        eng.reset();
-        SaveManager::Bind(nullptr);
-    }
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
     void Load() {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(540, 960);
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(30);
+        game.Boot({.scene = 1, .frames = 30, .width = 540, .height = 960, .seed = 7});
+        eng = &game.engine();
     }
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(1.f / 60);
-    }
+    void Step(int n) { game.Step(n, 1.f / 60); }
     long long Money() const { return GameAssets::Instance().Long("totalCurrency").Value(); }
 };
 

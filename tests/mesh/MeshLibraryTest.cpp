@@ -10,6 +10,7 @@
 #include "render/mesh/LevelColor.h"
 #include "render/mesh/MeshLibrary.h"
 #include "render/mesh/PartMeshes.h"
+#include "render/mesh/PlanetMeshes.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -205,6 +206,30 @@ TEST(MeshLibrary, PlanetsAreBandedAndSomeCarryARing) {
     }
     EXPECT_GT(ringed, 2);
     EXPECT_LT(ringed, 16);
+}
+
+TEST(MeshLibrary, LighterPlanetsKeepTheirBandsAndSizeWithFewerTriangles) {
+    for (int i = 0; i < render::PlanetMeshes::kCount; ++i) {
+        if (render::PlanetMeshes::IsRocky(i)) continue;  // built their own way, always whole
+        auto full = render::PlanetMeshes::Planet(i);
+        auto colours = [](const engine::Mesh& m) {
+            std::vector<Color> distinct;
+            for (const Color& c : m.colors)
+                if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+            return distinct;
+        };
+        size_t last = full->indices.size();
+        for (int d = 1; d < render::PlanetMeshes::kDetails; ++d) {
+            auto lod = render::PlanetMeshes::Planet(i, d);
+            EXPECT_EQ(lod->name, full->name);
+            EXPECT_EQ(colours(*lod), colours(*full)) << "planet " << i << " detail " << d << ": the same bands";
+            EXPECT_NEAR(lod->bounds().size().y, full->bounds().size().y, 0.05f) << "planet " << i;
+            EXPECT_NEAR(lod->bounds().size().x, full->bounds().size().x, 0.1f) << "planet " << i;
+            EXPECT_EQ(lod->subMeshCount(), full->subMeshCount());
+            EXPECT_LT(lod->indices.size(), last * 3 / 5) << "planet " << i << " detail " << d;
+            last = lod->indices.size();
+        }
+    }
 }
 
 TEST(LevelColor, TwentyThreeDistinctColoursClampedAtTheEnds) {

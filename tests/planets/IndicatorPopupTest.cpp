@@ -40,6 +40,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveKey;
@@ -54,45 +55,21 @@ const std::string kPopup = "UI/Screens/PlanetPopup/Window/";
 
 struct Pointers : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::string> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
 
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        SaveManager::SetInt(SaveManager::TutorialState, 10);
-    }
-    void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
+    void SetUp() override { SaveManager::SetInt(SaveManager::TutorialState, 10); }
     // Boots the game (scene 0 loads the level scene) or loads the level scene alone.
     void Load(bool boot = false) {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver(
-            [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
-        eng->LoadScene(boot ? 0 : 1);
-        Step(30);
+        game.Boot({.scene = boot ? 0 : 1, .frames = 30, .dt = kIndicatorPopupDt});
+        eng = &game.engine();
         ASSERT_NE(Rocket(), nullptr);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) eng->Frame(kIndicatorPopupDt);
     }
     void StepSeconds(float s) { Step(static_cast<int>(s / kIndicatorPopupDt + 0.5f)); }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const auto& r : raised) n += r == name;
-        return n;
-    }
+    int Count(const std::string& name) const { return game.Count(name); }
     RocketController* Rocket() const {
         auto* m = InstanceManager::Managers::instance;
         return m && m->rocketManager ? m->rocketManager->rocketController : nullptr;

@@ -23,16 +23,17 @@
 #include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/planets/Planet.h"
 #include "game/planets/PlanetPopupManager.h"
 #include "game/planets/RocketLander.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/HeatShieldController.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveKey;
@@ -76,43 +77,27 @@ private:
     std::map<std::string, int> _disk;
 };
 
-struct Raised {
-    double time;
-    std::string name;
-    std::string args;
-};
+using Raised = LevelHarness::Raised;
 
 struct Planets : ::testing::Test {
     FlushedStore store;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<Raised> raised;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
+    std::vector<Raised>& raised = game.raised;
+    uint64_t loads = 0;  // each load its own random placement
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
         engine::RenderSettings::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
         ladder = FlightContent::LoadPlanets(ORBIT_CONTENT_DIR);
     }
     void TearDown() override {
-        Orrinth::Core::SetRaiseObserver({});
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
+        game.Close();
+        eng = nullptr;
     }
     // Loads the level scene (or the boot scene, which loads it and reloads it on a retry).
     void LoadLevel(int scene = 1) {
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
-            raised.push_back({eng->time.time, std::string(n), a});
-        });
-        eng->LoadScene(scene);
-        Step(scene == 0 ? 60 : 30);
+        game.Boot({.scene = scene, .frames = scene == 0 ? 60 : 30, .dt = kPlanetsDt, .seed = ++loads});
+        eng = &game.engine();
         ASSERT_NE(Rocket(), nullptr);
         ASSERT_NE(Manager(), nullptr);
     }
@@ -264,7 +249,8 @@ TEST_F(Planets, BothSidesOccurOverManyLoads) {
 
 TEST_F(Planets, SkyTurnsOnceInTenMinutesThenBack) {
     // The manager alone: ten minutes of the whole level scene would only cost time.
-    eng = std::make_unique<engine::Engine>();
+    auto bare = std::make_unique<engine::Engine>();
+    eng = bare.get();
     auto* pm = engine::NewObject("PlanetManager")->AddComponent<PlanetManager>();
     pm->planetsData = &ladder;
     Step(1, 0.5f);

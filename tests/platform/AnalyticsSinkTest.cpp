@@ -77,3 +77,49 @@ TEST_F(Analytics, CaptureWorksWithoutFileAndFailuresLoggedOnce) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Lines of one event per flight, with its running number.
+size_t Number(const json& line) { return line["params"]["n"].get<size_t>(); }
+
+TEST_F(Analytics, LogRotatesPastItsSizeKeepingTheNewestLinesWhole) {
+    sink.SetMaxBytes(4096);
+    sink.Open(dir.Path());
+    const size_t events = 400;  // about 40 KB of lines: many rotations
+    for (size_t n = 0; n < events; ++n)
+        sink.Send("game_analytics", "level_complete", {{"n", n}, {"level", 7}, {"pad", std::string(40, 'x')}});
+    sink.Close();
+    const auto current = dir.Path() / "analytics.jsonl", rotated = dir.Path() / AnalyticsSink::kRotatedName;
+    ASSERT_TRUE(std::filesystem::exists(rotated));
+    const size_t line = 120;  // more than one line's length
+    EXPECT_LE(std::filesystem::file_size(current), 4096 + line);
+    EXPECT_LE(std::filesystem::file_size(rotated), 4096 + line);
+    // Every line parses, and the two files hold the newest events in order, none missing.
+    std::vector<json> lines = ReadLines(rotated);
+    for (const json& j : ReadLines(current)) lines.push_back(j);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Number(lines.back()), events - 1);
+    for (size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(Number(lines[i]), Number(lines[i - 1]) + 1);
+    EXPECT_GE(std::filesystem::file_size(current) + std::filesystem::file_size(rotated), 4096u)
+        << "at least the cap's worth of the newest lines is kept";
+    sink.SetMaxBytes(256 * 1024);
+}
+
+TEST_F(Analytics, AnOversizedLogFromBeforeIsMovedAsideWhenOpened) {
+    const auto current = dir.Path() / "analytics.jsonl";
+    test::WriteFile(current, std::string(9000, 'x') + "\n");
+    sink.SetMaxBytes(4096);
+    sink.Open(dir.Path());
+    sink.Send("attribution", "token");
+    sink.Close();
+    sink.SetMaxBytes(256 * 1024);
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / AnalyticsSink::kRotatedName), 9001u);
+    const std::vector<json> lines = ReadLines(current);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "token");
+}
+
+}  // namespace
+}  // namespace platform

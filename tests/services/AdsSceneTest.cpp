@@ -18,13 +18,14 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/economy/ClaimArcController.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/ClaimArcController.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "platform/AdMediation.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 #include "platform/RemoteConfig.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -37,37 +38,28 @@ constexpr float kAdsSceneDt = 1.f / 60;
 
 struct AdsScene : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
         store.SetInt("TutorialState", 10);
         store.SetInt("is_tutorial_finished", 1);
-        platform::RemoteConfig::Instance().Clear();
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
         AdMediation::Instance().Reset();
         AdMediation::Instance().settings().appKey = "test-key";
         AdMediation::Instance().settings().loadDelay = 0.5;
         AdMediation::Instance().settings().duration = 2;
         platform::AnalyticsSink::Instance().SetCapture(true);
         platform::AnalyticsSink::Instance().ClearCaptured();
-        eng = std::make_unique<engine::Engine>();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(0);  // the boot scene's game manager loads the level and runs the states
+        // The boot scene's game manager loads the level and runs the states.
+        game.Boot({.scene = 0, .frames = 0, .dt = kAdsSceneDt});
+        eng = &game.engine();
         Step(1.f);
     }
     void TearDown() override {
-        eng.reset();
-        EventManager::Destroy();
+        game.Close();
         AdMediation::Instance().Reset();
         platform::AnalyticsSink::Instance().SetCapture(false);
         platform::AnalyticsSink::Instance().ClearCaptured();
-        SaveManager::Bind(nullptr);
     }
     void Step(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kAdsSceneDt + 0.5f); i < n; ++i)

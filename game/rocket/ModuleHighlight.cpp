@@ -1,4 +1,4 @@
-#include "game/garage/ModuleHighlight.h"
+#include "game/rocket/ModuleHighlight.h"
 
 #include "engine/GameObject.h"
 #include "game/rocket/RocketPart.h"

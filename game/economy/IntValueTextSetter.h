@@ -1,5 +1,5 @@
 #pragma once
 // A label bound to a live int value (see ValueTextSetter).
-#include "game/core/ValueTextSetter.h"
+#include "game/economy/ValueTextSetter.h"
 
 class IntValueTextSetter : public ValueTextSetter<int> {};

@@ -1,4 +1,4 @@
-#include "game/planets/Planet.h"
+#include "game/flight/Planet.h"
 
 #include <algorithm>
 

@@ -1,18 +1,18 @@
-#include "game/flow/ClaimArcController.h"
+#include "game/economy/ClaimArcController.h"
 
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/economy/RewardBurst.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/RewardBurst.h"
 #include "game/rules/SuccessRules.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/ValueTextSetter.h"
+#include "game/economy/ValueTextSetter.h"
 
 #include <cmath>
 #include <cstdio>
