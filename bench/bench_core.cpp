@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/LiveValue.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Subscriptions.h"
 #include "platform/SqlitePrefsStore.h"
 
 using namespace Orrinth::Core;
@@ -25,9 +26,10 @@ void BM_RaiseTenListeners(benchmark::State& state) {
     Action destroyed;
     GameAction<bool> ev("OnBoost", destroyed);
     std::vector<Counter*> listeners;
+    Subscriptions subscriptions;
     for (int i = 0; i < 10; ++i) {
         auto* c = engine::NewObject("L")->AddComponent<Counter>();
-        ev += Bind<&Counter::OnBoost>(c);
+        subscriptions += ev.Subscribe(Bind<&Counter::OnBoost>(c));
         listeners.push_back(c);
     }
     for (auto _ : state) ev.Raise(true);
@@ -40,10 +42,13 @@ void BM_SubscribeUnsubscribe(benchmark::State& state) {
     Action destroyed;
     GameAction<bool> ev("OnBoost", destroyed);
     auto* c = engine::NewObject("L")->AddComponent<Counter>();
-    for (int i = 0; i < 10; ++i) ev += Bind<&Counter::OnBoost>(engine::NewObject("O")->AddComponent<Counter>());
+    Subscriptions others;
+    for (int i = 0; i < 10; ++i)
+        others +=
+            ev.Subscribe(Bind<&Counter::OnBoost>(engine::NewObject("O")->AddComponent<Counter>()));
     for (auto _ : state) {
-        ev += Bind<&Counter::OnBoost>(c);
-        ev -= Bind<&Counter::OnBoost>(c);
+        Subscription own = ev.Subscribe(Bind<&Counter::OnBoost>(c));
+        own.Release();
     }
 }
 BENCHMARK(BM_SubscribeUnsubscribe);

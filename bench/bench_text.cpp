@@ -2,7 +2,11 @@
 // the overlay and of the labels standing in the scene) and the glyph atlas's memory, at the size
 // a phone's browser draws (390 x 844 CSS pixels at 1.5 pixels each).
 //   BM_UiPassGarage      the garage standing still, one pass per iteration
+//   BM_UiPassGarageFirst the garage's first pass with a new renderer: every glyph on the screen
+//                        rasterised (minus BM_UiPassGarage: the first frame's rasterising)
 //   BM_GlyphFirstUse     a glyph's first use: rasterised into the atlas
+//   BM_GlyphField/0,1    one glyph's field alone: from fine coverage (0, the atlas's way) or
+//                        measured from the outline (1, the reference)
 //   BM_UiPassScreenTour* the settings and upgrade popups growing open and closing, then a lift
 //                        off and the climb: one pass per frame of the tour, with a new renderer
 //                        (Cold: every glyph rasterised on the way) or one that has seen the tour
@@ -19,6 +23,7 @@
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "render/gl/UiRenderer.h"
+#include "render/text/FontFace.h"
 #include "render/text/GlyphAtlas.h"
 #include "render/text/TextLayout.h"
 
@@ -86,6 +91,22 @@ void BM_UiPassGarage(benchmark::State& state) {
 }
 BENCHMARK(BM_UiPassGarage)->Unit(benchmark::kMicrosecond);
 
+// The garage's first frame: a new renderer meets every glyph on the screen at once.
+void BM_UiPassGarageFirst(benchmark::State& state) {
+    auto app = Boot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ui = std::make_unique<render::UiRenderer>();
+        state.ResumeTiming();
+        Pass(*ui, app->engine());
+        state.PauseTiming();
+        Report(state, *ui);
+        ui.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UiPassGarageFirst)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 // One glyph rasterised into the atlas the first time it shows (a common character each).
 void BM_GlyphFirstUse(benchmark::State& state) {
     const std::string text =
@@ -103,6 +124,29 @@ void BM_GlyphFirstUse(benchmark::State& state) {
         static_cast<double>(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GlyphFirstUse)->Unit(benchmark::kMillisecond);
+
+void BM_GlyphField(benchmark::State& state) {
+    render::FontFace face;
+    face.Load(render::GlyphAtlas::FullFontPath());
+    std::vector<int> glyphs;
+    for (uint32_t cp : render::TextLayout::DecodeUtf8("购买零件发射等级升级火箭设置声音AZgw08：°"))
+        glyphs.push_back(face.FindGlyph(cp));
+    const bool outline = state.range(0) == 1;
+    std::vector<uint8_t> field;
+    render::GlyphMetrics box;
+    size_t n = 0;
+    for (auto _ : state) {
+        const int g = glyphs[n++ % glyphs.size()];
+        constexpr float size = render::GlyphAtlas::kRasterSize;
+        if (outline)
+            face.RasterizeSdfFromOutline(g, size, render::GlyphAtlas::kSpread, render::GlyphAtlas::kStepsPerTexel,
+                                         field, box);
+        else
+            face.RasterizeSdf(g, size, render::GlyphAtlas::kSpread, render::GlyphAtlas::kStepsPerTexel, field, box);
+        benchmark::DoNotOptimize(field.data());
+    }
+}
+BENCHMARK(BM_GlyphField)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 std::vector<ScriptCommand> TourScript() {
     const std::string in = "UI/Screens/Ingame/";

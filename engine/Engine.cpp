@@ -388,9 +388,10 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->_awoken) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetQueued();
-    auto& list = c->_gameObject->_components;
-    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    c->_gameObject->_ui.known = false;
+    GameObject* owner = c->_gameObject;  // read before the erase frees the component
+    std::erase_if(owner->_components,
+                  [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    owner->_ui.known = false;
 }
 
 void Engine::ForgetQueued() {

@@ -44,9 +44,9 @@ public:
     virtual bool Save() = 0;
     /// Every entry, sorted by key.
     virtual std::vector<PrefEntry> Entries() const = 0;
-    /// A short text for the player while saves are not being kept (the saved game cannot be
-    /// read, or another running game holds it, or the disk refuses writes); empty when all is
-    /// well. The game shows it as a message.
+    /// The string id of a short text for the player while saves are not being kept (the saved
+    /// game cannot be read, or another running game holds it, or the disk refuses writes); empty
+    /// when all is well. The game shows its text as a message.
     virtual std::string Notice() const;
 };
 

@@ -54,9 +54,10 @@ const char* const kCreateSums =
 const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 128; PRAGMA journal_size_limit = 131072";
 
 // Texts the game shows while saves are not kept.
-const char* const kNoticeOtherGame = "游戏已在别处打开，本局不存档";
-const char* const kNoticeUnread = "暂时读不到存档，本局不存档";
-const char* const kNoticeFailing = "存档暂时写不进，稍后重试";
+// String ids of the game's tables; the front-end shows them in the player's language.
+const char* const kNoticeOtherGame = "save.other_game";
+const char* const kNoticeUnread = "save.unread";
+const char* const kNoticeFailing = "save.failing";
 
 // A file that SQLite reads as garbage is moved aside; anything else (locked, unreadable,
 // read-only, disk full) is a passing condition of the machine and is retried later.

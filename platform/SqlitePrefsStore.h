@@ -65,7 +65,7 @@ public:
     bool Save() override;
     /// Every entry, sorted by key.
     std::vector<PrefEntry> Entries() const override;
-    /// The player's note while saves are not kept (see above), else empty.
+    /// The string id of the player's note while saves are not kept (see above), else empty.
     std::string Notice() const override;
     /// The checksum a row of `entry` carries.
     static long long Checksum(const PrefEntry& entry);

@@ -103,7 +103,7 @@ bool WebPrefsStore::Load() {
         _unreadable = true;
         engine::Log::Error("save store: the browser's storage cannot be read now; playing in memory, nothing "
                            "is written until it can be read (reload the page to retry at once)");
-        Notify("存档暂时无法读取，本次进度不会保存，请稍后刷新页面");
+        Notify("save.web_unread");
         _noticeMs = emscripten_get_now();
         return false;
     }
@@ -152,13 +152,13 @@ bool WebPrefsStore::Save() {
         if (!readable && emscripten_get_now() - _noticeMs > 60000) {
             // Still unreadable: remind the player now and then that nothing is being saved.
             _noticeMs = emscripten_get_now();
-            Notify("存档暂时无法读取，本次进度不会保存，请稍后刷新页面");
+            Notify("save.web_unread");
         }
         if (readable && !_warnedReadable) {
             _warnedReadable = true;
             engine::Log::Warn("save store: the browser's storage can be read again; reload the page to continue "
                               "the saved game (this session's progress is not written over it)");
-            Notify("存档已可读取，请刷新页面继续游戏");
+            Notify("save.web_readable");
         }
         return false;
     }
@@ -181,7 +181,7 @@ bool WebPrefsStore::Save() {
                 engine::Log::Error("save store: the browser refused the backup copy " + _name +
                                    ".prev (storage nearly full); only the newest save is kept, free some "
                                    "space for this site");
-                Notify("存储空间快满了，备份存档未能保存");
+                Notify("save.web_backup_refused");
             }
         } else {
             KeepAside(_name, _name + ".damaged");
@@ -195,7 +195,7 @@ bool WebPrefsStore::Save() {
         if (!_warned) {
             _warned = true;
             engine::Log::Error("save store: " + msg);
-            Notify("存储空间不足，进度暂未保存");
+            Notify("save.web_storage_full");
         }
         return false;
     }

@@ -18,7 +18,8 @@ class WebPrefsStore final : public PrefsStore {
 public:
     /// Opens the store under `name` in localStorage (reads the newest good blob).
     static std::unique_ptr<PrefsStore> Open(const std::string& name);
-    /// Called once when the browser refuses to store the save (quota, private mode).
+    /// Called once when the browser refuses to store the save (quota, private mode), with the
+    /// string id of the text to show.
     static void SetWarningCallback(std::function<void(const std::string&)> callback);
 
     void SetInt(const std::string& key, int v) override;

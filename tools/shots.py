@@ -10,8 +10,11 @@ Each run below starts a fresh game from a few save entries (the same KEY=TYPE:VA
            web/shots.mjs at 390x844 CSS pixels and a device pixel ratio of 3, one page per run
            (the page takes the entries and the script as ?pref=...&script=...), written as
            OUT/web-<name>.png
+The game plays Chinese unless --lang names languages: then each picture is taken once per
+language (the save entry Language=string:LANG, as a player's choice in the settings) and named
+LANG-<name>.png (web-LANG-<name>.png).
 Usage (through ./x shots, which builds what is needed first):
-  tools/shots.py [--desktop] [--web] [--out DIR] [--only NAME,...] [--jobs N] [--list]
+  tools/shots.py [--desktop] [--web] [--out DIR] [--only NAME,...] [--lang LANG,...] [--jobs N] [--list]
 Neither --desktop nor --web: both. OUT defaults to docs/.
 """
 import argparse
@@ -221,6 +224,7 @@ def main():
     ap.add_argument("--web", action="store_true", help="the web build in Chromium (DPR 3)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where the pictures go (docs/)")
     ap.add_argument("--only", default="", help="comma-separated picture names (see --list)")
+    ap.add_argument("--lang", default="", help="comma-separated languages (en,zh): one picture per language, LANG-<name>.png")
     ap.add_argument("--jobs", type=int, default=2, help="desktop pictures taken at once (2)")
     ap.add_argument("--list", action="store_true", help="list the pictures and exit")
     a = ap.parse_args()
@@ -234,11 +238,18 @@ def main():
     known = {name for r in all_runs for name, _ in r["captures"]}
     if wanted - known:
         sys.exit("shots: no picture named %s (see --list)" % ", ".join(sorted(wanted - known)))
+    languages = [l for l in a.lang.split(",") if l]
     selected = []
     for r in all_runs:
         caps = [c for c in r["captures"] if not wanted or c[0] in wanted]
-        if caps:
-            selected.append(dict(r, captures=caps))
+        if not caps:
+            continue
+        if not languages:
+            # Chinese whatever the machine's locale, so the pictures do not depend on it.
+            selected.append(dict(r, prefs=r["prefs"] + ["Language=string:zh"], captures=caps))
+        for lang in languages:
+            selected.append(dict(r, prefs=r["prefs"] + ["Language=string:" + lang],
+                                 captures=[(lang + "-" + name, at) for name, at in caps]))
     both = not a.desktop and not a.web
     os.makedirs(a.out, exist_ok=True)
     ok = True

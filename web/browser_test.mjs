@@ -52,7 +52,8 @@ const browser = await chromium.launch({
 });
 let status = 0;
 try {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true });
+  // A Chinese phone: the texts the test reads are the Chinese ones.
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true, locale: 'zh-CN' });
   let page = await context.newPage();
   const logs = [];
   const watch = (p) => {
@@ -356,6 +357,24 @@ try {
   await page.setViewportSize({ width: 360, height: 640 });
   if (await page.isVisible('#rotate')) fail('the turn-your-phone message stayed in portrait');
   console.log('browser test: install offer after the tutorial only; landscape shows the turn-your-phone message');
+  // An English phone reads the page in English; a player who picks English in the game gets the
+  // page's own texts in English too, and from then on the loading screen.
+  for (const c of [{ locale: 'en-US', query: '' }, { locale: 'zh-CN', query: 'pref=Language%3Dstring%3Aen' }]) {
+    const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, locale: c.locale });
+    const p = await ctx.newPage();
+    await p.goto(url + (c.query ? (url.includes('?') ? '&' : '?') + c.query : ''));
+    const first = await p.evaluate(() => ({ lang: document.documentElement.lang, text: document.getElementById('progress').textContent }));
+    if (c.locale === 'en-US' && (first.lang !== 'en' || !/Loading|Starting/.test(first.text)))
+      fail(`an English phone's loading screen is "${first.text}" (lang ${first.lang})`);
+    await p.waitForFunction(() => window.ogGame && window.ogGame.state().language === 'en', null, { timeout: 60000 });
+    await p.waitForFunction(() => document.getElementById('saveOpen').textContent === 'Back up & restore', null, { timeout: 5000 })
+      .catch(() => fail(`${c.locale}: the page's texts did not follow the game's English`));
+    await p.reload();
+    const again = await p.evaluate(() => document.getElementById('progress').textContent);
+    if (!/Loading|Starting/.test(again)) fail(`${c.locale}: after choosing English the loading screen says "${again}"`);
+    await ctx.close();
+  }
+  console.log('browser test: the page speaks English on an English phone and follows the game\'s language');
   console.log(`browser test: done in ${((Date.now() - t0) / 1000).toFixed(0)} s`);
 } catch (e) {
   console.error(e);

@@ -73,6 +73,16 @@ for (const [src, name, size] of icons) {
 const h = createHash('sha256');
 for (const f of readdirSync(out).sort()) h.update(f).update(readFileSync(path.join(out, f)));
 h.update(readFileSync(path.join(here, 'index.html'))).update(readFileSync(path.join(here, 'sw.js'))).update(stamp);
+
+// The page's own texts: the web.* entries of the game's string tables, one object per language.
+const tablesDir = path.join(here, '..', 'game', 'content', 'data');
+const texts = {};
+for (const f of readdirSync(tablesDir).filter((n) => /^strings\.[a-z]+\.json$/.test(n)).sort()) {
+  const table = JSON.parse(readFileSync(path.join(tablesDir, f), 'utf8'));
+  texts[f.split('.')[1]] = Object.fromEntries(Object.entries(table).filter(([id]) => id.startsWith('web.')));
+  h.update(f).update(JSON.stringify(texts[f.split('.')[1]]));
+}
+if (!texts.zh) fail('no game/content/data/strings.zh.json for the page\'s texts');
 const build = h.digest('hex').slice(0, 12);
 
 const page = readFileSync(path.join(here, 'index.html'), 'utf8')
@@ -80,7 +90,9 @@ const page = readFileSync(path.join(here, 'index.html'), 'utf8')
   .replaceAll('%OG_JS%', hashed.js.name)
   .replaceAll('%OG_JS_BYTES%', String(hashed.js.bytes))
   .replaceAll('%OG_WASM%', hashed.wasm.name)
-  .replaceAll('%OG_WASM_BYTES%', String(hashed.wasm.bytes));
+  .replaceAll('%OG_WASM_BYTES%', String(hashed.wasm.bytes))
+  // As JSON inside a script: "<" is escaped so no text can close the script element.
+  .replaceAll('%OG_TEXTS%', JSON.stringify(texts).replace(/</g, '\\u003c'));
 if (/%OG_[A-Z_]+%/.test(page)) fail('index.html has a placeholder this script does not know: ' + page.match(/%OG_[A-Z_]+%/)[0]);
 writeFileSync(path.join(out, 'index.html'), page);
 

@@ -92,7 +92,8 @@ let crashes = 0, lost = 0;
 const problems = [];
 try {
   for (const c of cases) {
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    // The notices are checked in Chinese, the language the game plays for a Chinese browser.
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, locale: 'zh-CN' });
     await context.addInitScript(([c, KEY]) => {
       if (sessionStorage.getItem('og-seeded')) return;
       sessionStorage.setItem('og-seeded', '1');

@@ -269,7 +269,16 @@ int main(int argc, char** argv) {
         win.engine = demo.get();
         BuildDemoScene(*demo);
     } else {
-        app = std::make_unique<GameApp>(o.shared.app);
+        GameAppOptions appOptions = o.shared.app;
+        // The desktop's language, as the C library reads it: LC_ALL, then LC_MESSAGES, then LANG.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) {
+                appOptions.systemLocale = value;
+                break;
+            }
+        }
+        app = std::make_unique<GameApp>(appOptions);
         platform::AdMediation::Instance().LoadSettings(app->dataDir());
         win.app = app.get();
         win.engine = &app->engine();

@@ -7,8 +7,10 @@
 #include "engine/Random.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Scenes.h"
+#include "game/content/StringTables.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/DataDir.h"
 #include "platform/MemoryPrefsStore.h"
@@ -17,6 +19,7 @@
 #include "platform/WebPrefsStore.h"
 #else
 #include "platform/SqlitePrefsStore.h"
+#include "game/core/Strings.h"
 #endif
 
 #ifndef ORBIT_CONTENT_DIR
@@ -26,6 +29,11 @@
 using GameData::Scripts::Managers::SaveManager;
 
 GameApp::GameApp(GameAppOptions options) {
+    const std::filesystem::path contentDir = options.contentDir.empty() ? ShippedContentDir() : options.contentDir;
+    // The texts first, in the system's language, so that a save store that cannot be read can
+    // already say so in words the player reads.
+    LoadStringTables(contentDir);
+    Strings::SetLanguage(Strings::Choose("", options.systemLocale));
     _dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
     _quitOnClose = options.quitOnClose;
     if (options.store) {
@@ -63,7 +71,11 @@ GameApp::GameApp(GameAppOptions options) {
 
     GameAssets& assets = GameAssets::Instance();
     assets.Reset();
-    assets.Load(options.contentDir.empty() ? ShippedContentDir() : options.contentDir);
+    assets.Load(contentDir);
+    // The player's own choice of language wins over the system's.
+    Strings::SetLanguage(Strings::Choose(
+        SaveManager::GetString(GameData::Scripts::Managers::SaveKey(Strings::kLanguageKey), ""),
+        options.systemLocale));
 
     _engine = std::make_unique<engine::Engine>();
     assets.EnableAll();
@@ -96,7 +108,7 @@ void GameApp::Frame(float dt, const std::function<void()>& draw) {
 void GameApp::ShowSaveNotice() {
     // While saves are not kept the player sees why, on arrival and again now and then.
     if (++_noticeFrame % 30 != 0) return;
-    const std::string notice = _store->Notice();
+    const std::string notice = Strings::Get(_store->Notice());  // an id; empty when all is well
     if (notice.empty()) {
         _shownNotice.clear();
         return;

@@ -17,6 +17,9 @@ struct GameAppOptions {
     std::filesystem::path contentDir;    // empty: the built-in content directory
     uint64_t seed = 1;
     bool memoryStore = false;  // tests: never touch the disk
+    /// The system's locale ("en_US.UTF-8", the browser's "en-GB"): the language played until the
+    /// player picks one in the settings; empty or unsupported plays Chinese.
+    std::string systemLocale;
     /// A store the caller owns and keeps after the game (tests: a restart on the same save);
     /// set, it is used instead of opening one, and the disk is never touched.
     platform::PrefsStore* store = nullptr;

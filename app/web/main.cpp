@@ -30,6 +30,7 @@
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
+#include "game/core/Strings.h"
 
 // A vibration: through the page's hook when it has one, else straight through the browser.
 EM_JS(void, og_vibrate, (int ms), {
@@ -244,29 +245,29 @@ EMSCRIPTEN_KEEPALIVE const char* og_save_import(const char* blob) {
     std::string error;
     const std::string code = blob ? blob : "";
     if (!g_game) {
-        out = {{"ok", false}, {"message", "游戏还没准备好，请稍后再试"}};
+        out = {{"ok", false}, {"message", Strings::Get("save.import_not_ready")}};
     } else if (code.empty()) {
-        out = {{"ok", false}, {"message", "请先粘贴存档码"}};
+        out = {{"ok", false}, {"message", Strings::Get("save.import_empty")}};
     } else if (!platform::PrefsBlob::Decode(code, entries, error)) {
         engine::Log::Warn("save import: refused a damaged save (" + error + "); nothing was changed");
-        out = {{"ok", false}, {"message", "存档码不完整或已损坏，没有导入。请重新复制完整的存档码。"}};
+        out = {{"ok", false}, {"message", Strings::Get("save.import_damaged")}};
     } else {
         using GameData::Scripts::Managers::SaveManager;
         SaveManager::Store().Save();
         const int failed = WriteImportedSave(code.c_str());
         if (failed) {
-            out = {{"ok", false}, {"message", "浏览器存储空间不足，没有导入"}};
+            out = {{"ok", false}, {"message", Strings::Get("save.import_no_space")}};
         } else {
             g_game->frozen = true;
-            out = {{"ok", true}, {"message", "导入成功"}};
+            out = {{"ok", true}, {"message", Strings::Get("save.import_done")}};
         }
     }
     text = out.dump();
     return text.c_str();
 }
 
-/// A read-only look at the game for the browser test: state, money, a few save keys and, while a
-/// ?script= plays, its clock and the commands left.
+/// A read-only look at the game for the page and the browser test: state, language, money, a few
+/// save keys and, while a ?script= plays, its clock and the commands left.
 EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     static std::string text;
     using GameData::Scripts::Managers::SaveManager;
@@ -274,6 +275,7 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     s["state"] = ToString(GameAssets::Instance().gameState.state);
     s["frame"] = g_game ? g_game->app->engine().time.frameCount : 0;
     s["scene"] = g_game ? g_game->app->engine().activeScene() : -1;
+    s["language"] = Strings::Language();  // the page's own texts follow it
     for (const char* key : {"LevelIndex", "lift_off_success", "LiftOff", "currentPlanet", "targetPlanet",
                             "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
                             "SlotType0", "SlotLevel0"})
@@ -357,7 +359,8 @@ int main() {
     }
     emscripten_webgl_make_context_current(ctx);
 
-    platform::WebPrefsStore::SetWarningCallback([](const std::string& text) {
+    platform::WebPrefsStore::SetWarningCallback([](const std::string& id) {
+        const std::string& text = Strings::Get(id);
         EM_ASM({ if (window.ogToast) window.ogToast(UTF8ToString($0)); }, text.c_str());
         g_storageNotices.push_back(text);
     });
@@ -370,6 +373,10 @@ int main() {
     GameAppOptions options;
     options.dataDir = "/orbit-garage";
     options.seed = static_cast<uint64_t>(emscripten_get_now());
+    // The browser's language ("en-GB", "zh-CN") until the player picks one in the settings.
+    if (const char* language = emscripten_run_script_string(
+            "String((navigator.languages && navigator.languages[0]) || navigator.language || '')"))
+        options.systemLocale = language;
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
     std::vector<ScriptCommand> script;

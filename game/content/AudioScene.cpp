@@ -14,12 +14,14 @@
 #include "game/content/UiLayout.h"
 #include "game/flow/GarageOnlyWidget.h"
 #include "game/services/AudioManager.h"
+#include "game/services/LanguageSettingController.h"
 #include "game/services/PopupController.h"
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SettingsToggleController.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/services/TextSizeSetting.h"
 #include "game/ui/Palette.h"
+#include "game/core/Strings.h"
 
 using engine::Button;
 using engine::Color;
@@ -42,7 +44,7 @@ namespace {
 const Vec2 kOpenButtonPos{-120, -560};
 constexpr float kOpenButtonSize = 150;
 constexpr float kPanelWidth = 820;
-constexpr float kPanelHeight = 920;
+constexpr float kPanelHeight = 1030;
 
 const Color kAudioButton{0.25f, 0.3f, 0.5f, 0.92f};
 // The switch widget is square; its sprite fills the middle band, about twice as wide as high.
@@ -94,7 +96,7 @@ void TextSizeRow(Transform* panel, float y) {
     RectTransform* row = Widget("TextSize", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
     AddImage(row, "rounded", Palette::kCardRow);
     AudioLabel("Caption", row->transform(), Vec2(-215, 0), Vec2(130, 120), 64, Palette::kInk,
-               "字号", TextAlignment::MiddleLeft);
+               Strings::Get("settings.text_size"), TextAlignment::MiddleLeft);
     auto* setting = row->gameObject()->AddComponent<TextSizeSetting>();
     setting->steps = LoadTextSizeSteps(GameAssets::Instance().contentDir);
     setting->chosenColor = Palette::kGreen;
@@ -113,10 +115,27 @@ void TextSizeRow(Transform* panel, float y) {
         setting->stepImages.push_back(AddImage(stepRt, "rounded", Palette::kCard, true));
         setting->stepLabels.push_back(AudioLabel("Caption", stepRt->transform(), Vec2(0, 0),
                                                  Vec2(width - 10, 100), 52, Palette::kInk,
-                                                 setting->steps[static_cast<size_t>(i)].name));
+                                                 Strings::Get(setting->steps[static_cast<size_t>(i)].name)));
         auto* button = stepRt->gameObject()->AddComponent<Button>();
         button->onClick.AddListener([setting, i] { setting->Choose(i); }, setting);
     }
+}
+
+// The language row: its name and a button naming the language in use; a touch moves on.
+void LanguageRow(Transform* panel, float y, PopupController* popup) {
+    RectTransform* row = Widget("Language", panel, Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(700, 190));
+    AddImage(row, "rounded", Palette::kCardRow);
+    AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk,
+               Strings::Get("settings.language"), TextAlignment::MiddleLeft);
+    RectTransform* buttonRt = Widget("Button", row->transform(), Vec2(0.5f, 0.5f), Vec2(200, 0),
+                                     Vec2(260, 120));
+    AddImage(buttonRt, "rounded", kAudioButton, true);
+    auto* language = buttonRt->gameObject()->AddComponent<LanguageSettingController>();
+    language->popup = popup;
+    language->valueText = AudioLabel("Value", buttonRt->transform(), Vec2(0, 0), Vec2(240, 110),
+                                     52, Color::White(), Strings::Get("language.name"));
+    auto* button = buttonRt->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([language] { language->OnTouchOccured(); }, language);
 }
 
 void BuildSettings(Transform* ingameScreen) {
@@ -135,7 +154,7 @@ void BuildSettings(Transform* ingameScreen) {
     AddImage(dim, "", Color{0, 0, 0, 0.62f}, true);
     auto* dimButton = dim->gameObject()->AddComponent<Button>();
 
-    RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 40),
+    RectTransform* panelRt = Widget("Panel", popupRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0),
                                     Vec2(kPanelWidth, kPanelHeight));
     AddImage(panelRt, "rounded", Palette::kCard, true);
     panelRt->transform()->SetLocalScale(Vec3(0, 0, 0));
@@ -143,10 +162,11 @@ void BuildSettings(Transform* ingameScreen) {
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    AudioLabel("Title", panelT, Vec2(0, 350), Vec2(600, 110), 76, Palette::kInk, "设置");
-    ToggleRow("Sound", panelT, 150, "声音", &soundSetting);
-    ToggleRow("Vibration", panelT, -60, "振动", &vibrationSetting);
-    TextSizeRow(panelT, -270);
+    AudioLabel("Title", panelT, Vec2(0, 430), Vec2(600, 110), 76, Palette::kInk, Strings::Get("settings.title"));
+    ToggleRow("Sound", panelT, 255, Strings::Get("settings.sound"), &soundSetting);
+    ToggleRow("Vibration", panelT, 45, Strings::Get("settings.vibration"), &vibrationSetting);
+    TextSizeRow(panelT, -165);
+    LanguageRow(panelT, -375, popup);
 
     RectTransform* closeRt =
         Widget("CloseButton", panelT, Vec2(1, 1), Vec2(-70, -70), Vec2(110, 110));

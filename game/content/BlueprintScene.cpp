@@ -29,6 +29,7 @@
 #include "game/garage/BlueprintStarGrab.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -67,9 +68,9 @@ BlueprintController* Card(const BlueprintSection& s, Transform* canvas, float an
     AddImage(Widget("Icon", t, Vec2(0.5f, 0.5f), Vec2(-95, 30), Vec2(90, 90)), s.icon,
              Color::White())
         ->preserveAspect = true;
-    Label("Title", t, Vec2(45, 62), Vec2(200, 50), 36)->text = s.title;
+    Label("Title", t, Vec2(45, 62), Vec2(200, 50), 36)->text = Strings::Get(s.title);
     Text* level = Label("CurrentLevel", t, Vec2(45, 18), Vec2(200, 44), 34, kLocked);
-    level->text = "等级 0";
+    level->text = Strings::Format("level.n", {"0"});
     Text* power = Label("CurrentPower", t, Vec2(45, -24), Vec2(200, 44), 40, Palette::kGold);
     RectTransform* back = Widget("ProgressBar", t, Vec2(0.5f, 0.5f), Vec2(0, -70), Vec2(260, 36));
     AddImage(back, "rounded", kBlueprintBarBack);
@@ -125,7 +126,7 @@ void GarageButton(Transform* uiRoot) {
         Widget("PlaceholderStar2", rt->transform(), Vec2(0, 1), Vec2(6, -6), Vec2(80, 80));
     AddImage(badge, "star", Palette::kGold);
     Label("Count", badge->transform(), Vec2(0, -4), Vec2(110, 50), 30, Color{0.3f, 0.2f, 0.05f, 1});
-    Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text = "蓝图";
+    Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text = Strings::Get("blueprint.title");
     BlueprintManager::blueprintButton = rt->gameObject();
     rt->gameObject()->SetActive(false);  // shown by the manager once a star is owned
 }
@@ -217,7 +218,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
     manager->returnButton->onClick.AddListener([manager] { manager->PressedReturn(); }, manager);
     ret->gameObject()->SetActive(false);
     Text* guide = Label("GuideText", ct, Vec2(80, 810), Vec2(760, 110), 46);
-    guide->text = "把星星拖到部件上升级";
+    guide->text = Strings::Get("blueprint.guide");
     manager->guideText = guide->gameObject();
 
     // Bottom: the star pile with its count, or the extra star for a video when none is left.
@@ -246,7 +247,7 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
         Widget("AdBadge", claim->transform(), Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(90, 90));
     AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(90, 90), 44)->text = "▶";
-    Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text = "免费";
+    Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text = Strings::Get("common.free");
     AddImage(Widget("Star", claim->transform(), Vec2(0.5f, 0.5f), Vec2(190, 0), Vec2(100, 100)),
              "star", Palette::kGold);
     manager->claimExtraStarButton = claim->gameObject();

@@ -11,6 +11,7 @@
 #include "game/content/UiLayout.h"
 #include "game/economy/ClaimArcController.h"
 #include "game/ui/Palette.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 using ui::Palette;
@@ -31,7 +32,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
     arc->speed = 2.6f;
     arc->remoteNoThanksDelay = &GameAssets::Instance().RemoteFloat("remoteNoThanksDelay");
     Caption("Title", arcRt->transform(), Vec2(0, l.titleY), Vec2(860, l.titleHeight), l.titleFont,
-            "越靠中间，奖励越多", Palette::kSoft);
+            Strings::Get("claim.hint"), Palette::kSoft);
 
     const Vec2 pivotPos(0, -80);
     struct Zone {
@@ -72,8 +73,8 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
                         l.claimPosition, l.claimSize, Palette::kGreen, "", l.claimFont);
     arc->claimButton = claim;
     arc->targetText = claim->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
-    arc->textFormat = "领取 {0}";
-    arc->targetText->text = "领取";
+    arc->textFormat = Strings::Get("claim.with_amount");
+    arc->targetText->text = Strings::Get("claim.claim");
     RectTransform* badge =
         Widget("AdBadge", claim->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(64, 64));
     AddImage(badge, "circle", Palette::kOrange);
@@ -87,7 +88,7 @@ ClaimArcController* BuildClaimArc(Transform* parent, const ClaimArcLayout& l) {
 
     Button* noThanks =
         ui::PlainButton("NoThanksButton", arcRt->transform(), l.noThanksPosition, l.noThanksSize,
-                        Color{1, 1, 1, 0.08f}, "不用了", l.noThanksFont);
+                        Color{1, 1, 1, 0.08f}, Strings::Get("claim.no_thanks"), l.noThanksFont);
     noThanks->transform()->Find("Caption")->gameObject()->GetComponent<Text>()->color =
         Palette::kSoft;
     arc->noThanksButton = noThanks;

@@ -25,6 +25,7 @@
 #include "game/rocket/ModuleDataSO.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -172,7 +173,7 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     // Buy: "buy part" and the price with a coin.
     Button* buy = BigButton("BuyButton", panel->transform(), 0, Palette::kGreen);
     Transform* buyT = buy->transform();
-    CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = "购买零件";
+    CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = Strings::Get("cockpit.buy_part");
     RectTransform* coin = Widget("Coin", buyT, Vec2(0.5f, 0.5f), Vec2(-95, -40), Vec2(60, 60));
     CockpitAddImage(coin, "coin", Color::White())->raycastTarget = false;
     cockpit->addPartCostText =
@@ -183,7 +184,7 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
 
     // Lift-off.
     Button* launch = BigButton("LiftOffButton", panel->transform(), 350, Palette::kOrange);
-    CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = "发射";
+    CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = Strings::Get("cockpit.launch");
     launch->onClick.AddListener([cockpit] { cockpit->LiftOff(); }, cockpit);
 
     // The coin flight starts on this canvas and ends on the money balance.

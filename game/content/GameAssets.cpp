@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
+#include "game/content/StringTables.h"
 
 using engine::Format;
 using engine::Log;
@@ -58,6 +59,7 @@ void GameAssets::ClearValues() {
 void GameAssets::Load(const std::filesystem::path& dir) {
     contentDir = dir;
     LoadText(ContentFile::Text(dir, "assets.json"), (dir / "assets.json").string());
+    LoadStringTables(dir);
 }
 
 void GameAssets::LoadText(const std::string& text, const std::string& source) {

@@ -29,6 +29,7 @@
 #include "game/rocket/ModuleDataSO.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -98,26 +99,26 @@ void BuildOfflinePopup(Transform* ingameScreen) {
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(900, 980));
     AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
-    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, Palette::kInk)->text = "离线收益";
+    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, Palette::kInk)->text = Strings::Get("offline.title");
     Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, Palette::kInk)->text =
-        "离开期间，火箭工厂仍在为你赚钱";
+        Strings::Get("offline.note");
     manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, Palette::kInk);
     RectTransform* barRt = Widget("HoursSlider", c, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(700, 50));
     manager->hoursSlider = Bar(barRt, kFill);
-    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, Palette::kInk)->text = "最多累计 4 小时";
+    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, Palette::kInk)->text = Strings::Get("offline.cap");
     RectTransform* coin = Widget("Coin", c, Vec2(0.5f, 0.5f), Vec2(-190, -80), Vec2(110, 110));
     AddImage(coin, "coin", Color::White());
     manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, Palette::kGoldInk);
 
     RectTransform* claim3x = Widget("Claim3x", c, Vec2(0.5f, 0.5f), Vec2(0, -240), Vec2(560, 150));
-    Button* triple = AddButton(claim3x, Palette::kGreen, "3 倍领取", 60);
+    Button* triple = AddButton(claim3x, Palette::kGreen, Strings::Get("offline.claim_triple"), 60);
     AdBadge(claim3x);
     manager->claim3x = triple;
     manager->notReadyAnimator = ProgressNotReadyAnimator(claim3x->gameObject());
     triple->onClick.AddListener([manager] { manager->ClickRewarded(); }, manager);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -390), Vec2(400, 100));
-    Button* plain = AddButton(claim, Palette::kGrey, "直接领取", 44);
+    Button* plain = AddButton(claim, Palette::kGrey, Strings::Get("offline.claim"), 44);
     plain->onClick.AddListener([manager] { manager->ClickClaim(); }, manager);
 
     manager->earningPopup = popup->gameObject();
@@ -155,12 +156,12 @@ void BuildVipPopup(Transform* ingameScreen) {
     AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
     auto* controller = card->gameObject()->AddComponent<VipPopupController>();
-    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, Palette::kInk)->text = "VIP 宝箱";
+    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, Palette::kInk)->text = Strings::Get("vip.title");
     RectTransform* warningBack =
         Widget("WarningPlate", c, Vec2(0.5f, 0.5f), Vec2(0, 290), Vec2(600, 76));
     AddImage(warningBack, "rounded", Palette::kInk);
     controller->warningText = Label("Warning", c, Vec2(0, 290), Vec2(860, 70), 44, Color::White());
-    controller->warningText->text = "任选一个奖励";
+    controller->warningText->text = Strings::Get("vip.pick_one");
 
     controller->vipItems.push_back(
         PrizeCard<ModuleVipItem>("ModuleItem", c, -300, "icon/booster/1", controller));
@@ -170,7 +171,7 @@ void BuildVipPopup(Transform* ingameScreen) {
 
     // Resting scale 0: the buttons come in once a prize is picked (scaled to 2.38).
     RectTransform* claimAll = Widget("ClaimAll", c, Vec2(0.5f, 0.5f), Vec2(0, -230), Vec2(230, 60));
-    Button* all = AddButton(claimAll, Palette::kGreen, "全部领取", 26);
+    Button* all = AddButton(claimAll, Palette::kGreen, Strings::Get("vip.claim_all"), 26);
     RectTransform* notReady =
         Widget("NotReady", claimAll->transform(), Vec2(1, 1), Vec2(0, 0), Vec2(260, 260));
     AddImage(notReady, "circle", Palette::kBlue);
@@ -182,7 +183,7 @@ void BuildVipPopup(Transform* ingameScreen) {
     all->onClick.AddListener([controller] { controller->ClickRewarded(); }, controller);
 
     RectTransform* claim = Widget("Claim", c, Vec2(0.5f, 0.5f), Vec2(0, -380), Vec2(150, 44));
-    Button* one = AddButton(claim, Palette::kGrey, "领取", 24);
+    Button* one = AddButton(claim, Palette::kGrey, Strings::Get("vip.claim"), 24);
     controller->claimButton = claim;
     one->onClick.AddListener([controller] { controller->ClickClaim(); }, controller);
     for (RectTransform* rt : {claimAll, notReady, claim}) rt->transform()->SetLocalScale(Vec3(0));

@@ -25,6 +25,7 @@
 #include "game/garage/CockpitManager.h"
 #include "game/rocket/RocketsData.h"
 #include "game/ui/Palette.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -81,7 +82,7 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
 
     RectTransform* badge = Widget("NewPanel", t, Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90));
     AddImage(badge, "circle", Palette::kRed);
-    Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text = "新";
+    Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text = Strings::Get("shop.new");
     button->newPanel = badge->transform();
 
     RectTransform* cost = Widget("CostPanel", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(270, 90));
@@ -101,7 +102,7 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
 
     RectTransform* buy = Widget("BuyButton", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(280, 110));
     AddImage(buy, "rounded", Palette::kGreen, true);
-    Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text = "购买";
+    Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text = Strings::Get("shop.buy");
     auto* buyButton = buy->gameObject()->AddComponent<Button>();
     buyButton->onClick.AddListener([button] { button->OnClickBuy(); }, button);
     button->buyButton = buy;
@@ -155,7 +156,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     AddImage(Widget("Icon", open->transform(), Vec2(0.5f, 0.5f), Vec2(0, 22), Vec2(110, 120)),
              "icon/rocket/0", Color::White());
     Label("Title", open->transform(), Vec2(0, -62), Vec2(180, 56), 40, Color::White())->text =
-        "火箭";
+        Strings::Get("shop.rockets");
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
     AddImage(alert, "circle", Palette::kRed);
@@ -235,10 +236,10 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     statsCtl->rocketUnclokLevelText =
         Label("LevelText", unlock->transform(), Vec2(0, 0), Vec2(250, 80), 48, Color::White());
     statsCtl->unlockArea = unlock;
-    StatRow(statsT, "Slots", "零件槽", 110, statsCtl->slotsText, statsCtl->slotsSlider);
-    StatRow(statsT, "Speed", "速度", 0, statsCtl->speedText, statsCtl->speedSlider);
-    StatRow(statsT, "Handling", "操控", -110, statsCtl->handlingText, statsCtl->handlingSlider);
-    StatRow(statsT, "Shield", "护盾", -220, statsCtl->shieldText, statsCtl->shieldSlider);
+    StatRow(statsT, "Slots", Strings::Get("shop.slots").c_str(), 110, statsCtl->slotsText, statsCtl->slotsSlider);
+    StatRow(statsT, "Speed", Strings::Get("shop.speed").c_str(), 0, statsCtl->speedText, statsCtl->speedSlider);
+    StatRow(statsT, "Handling", Strings::Get("shop.handling").c_str(), -110, statsCtl->handlingText, statsCtl->handlingSlider);
+    StatRow(statsT, "Shield", Strings::Get("shop.shield").c_str(), -220, statsCtl->shieldText, statsCtl->shieldSlider);
     shop->rocketStatsController = statsCtl;
 
     RectTransform* close =
@@ -249,7 +250,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
                                                                      shop);
     Label("Title", popupT, Vec2(0, kRocketShopPopupHeight / 2 - 70), Vec2(600, 90), 66,
           Palette::kInk)
-        ->text = "火箭商店";
+        ->text = Strings::Get("shop.title");
 
     Text* warning = Label("Warning", rootT, Vec2(0, 560), Vec2(900, 110), 56, Color::White());
     warning->transform()->SetLocalScale(Vec3(0));

@@ -24,6 +24,7 @@
 #include "game/rocket/RocketSlot.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
+#include "game/core/Strings.h"
 
 using engine::GameObject;
 using engine::MeshRenderer;
@@ -153,7 +154,7 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
         b->currentPreFire = b->preFires[static_cast<size_t>(level - 1)];
         b->currentPostFire = b->postFires[static_cast<size_t>(level - 1)];
         b->currentPreFire->main.playOnAwake = true;
-        label->text = "<size=0.12>等级</color></size>\n<color=white>" +
+        label->text = "<size=0.12>" + Strings::Get("part.level") + "</color></size>\n<color=white>" +
                       RocketPart::LevelText(level) + "</color>";
     }
     go->SetActive(level != 0);

@@ -44,6 +44,8 @@
 #include "game/flow/SuccessUI.h"
 #include "game/flow/UIManager.h"
 #include "game/services/AdsManager.h"
+#include "game/core/ShrinkTextToFit.h"
+#include "engine/Text.h"
 
 using namespace engine;
 using Orrinth::Scripts::Managers::GameState;
@@ -135,4 +137,11 @@ void BuildLevelScene() {
     // The designers' placement of the widgets goes over the built layout.
     const auto& dir = GameAssets::Instance().contentDir;
     ApplyWidgetPlacement(Engine::Current(), dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir);
+    // Every label keeps its text inside its box, in every language.
+    for (engine::Text* label : Engine::Current().FindObjectsOfType<engine::Text>(true)) {
+        auto* fit = label->gameObject()->AddComponent<ShrinkTextToFit>();
+        fit->text = label;
+        fit->baseFontSize = label->fontSize;
+        fit->Fit();
+    }
 }

@@ -23,6 +23,7 @@
 #include "game/flow/PregameUI.h"
 #include "game/flow/SuccessUI.h"
 #include "game/ui/Palette.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 using namespace Orrinth::Scripts::UIRoots;
@@ -54,7 +55,7 @@ void BuildPregame(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<PregameUI>();
     RectTransform* area = Stretch("TapArea", screen);
     AddImage(area, "", kScreensDim, true);
-    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, "点击开始");
+    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, Strings::Get("pregame.tap_to_start"));
     auto* tap = area->gameObject()->AddComponent<Button>();
     tap->transition = ButtonTransition::None;
     if (ui) tap->onClick.AddListener([ui] { ui->TapToPlaySkip(); }, ui);
@@ -79,9 +80,9 @@ RectTransform* BuildCompletePanel(SuccessUI* ui, Transform* screen) {
         Widget("CompletePanel", screen, Vec2(0.5f, 0.5f), Vec2(0, 370), Vec2(900, 800));
     AddImage(panel, "rounded", Palette::kPanel);
     Text* headline = Caption("CompleteText", panel->transform(), Vec2(0, 320), Vec2(840, 130), 92,
-                             "飞行成功", Palette::kGold);
+                             Strings::Get("success.title"), Palette::kGold);
     Text* caption = Caption("ScoreLabel", panel->transform(), Vec2(0, 195), Vec2(700, 70), 50,
-                            "成绩", Palette::kSoft);
+                            Strings::Get("success.score"), Palette::kSoft);
     Text* score = Caption("Score", panel->transform(), Vec2(0, 105), Vec2(800, 120), 104, "0m");
     Text* earn = ResultRow("Earnings", panel->transform(), -85, "coin", Palette::kGold);
     Text* diamonds =
@@ -147,10 +148,10 @@ void BuildFail(Transform* screen) {
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
     AddImage(header, "rounded", Palette::kOrange);
-    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, "飞行失败");
-    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, "别灰心，再来一次");
+    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, Strings::Get("fail.title"));
+    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, Strings::Get("fail.hint"));
     Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
-                                       Vec2(560, 170), Palette::kGreen, "重试", 70);
+                                       Vec2(560, 170), Palette::kGreen, Strings::Get("fail.retry"), 70);
     if (ui) {
         ui->header = header;
         ui->retryButton = retry->gameObject()->GetComponent<RectTransform>();

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
+#include "game/core/Strings.h"
 
 bool ParseTextSizeSteps(const std::string& text, std::vector<TextSizeStep>& out,
                         std::string& error) {
@@ -46,6 +47,6 @@ std::vector<TextSizeStep> LoadTextSizeSteps(const std::filesystem::path& dir) {
     engine::Log::Error("content: " + file.string() + ": " + error +
                        "; the built-in text.json is used instead");
     if (!ParseTextSizeSteps(ContentFile::BuiltIn("text.json"), steps, error))
-        steps = {{"标准", 1.f}};
+        steps = {{"text_size.normal", 1.f}};
     return steps;
 }

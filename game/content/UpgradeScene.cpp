@@ -17,6 +17,7 @@
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradePanelController.h"
 #include "game/ui/Palette.h"
+#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -72,7 +73,7 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
     RectTransform* costRt =
         Widget("CostPanel", buyRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(250, 170));
     Label("Caption", costRt->transform(), Vec2(0, 40), Vec2(230, 60), 42, Color::White())->text =
-        "升级";
+        Strings::Get("upgrade.buy");
     RectTransform* gem =
         Widget("Diamond", costRt->transform(), Vec2(0.5f, 0.5f), Vec2(-72, -32), Vec2(56, 56));
     AddImage(gem, "diamond", Color::White());
@@ -82,7 +83,7 @@ Upgrade* Row(const std::string& name, Transform* popup, float y, const char* tit
         Widget("MaxPanel", buyRt->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(250, 170));
     AddImage(maxRt, "rounded", Palette::kGrey);
     Label("Caption", maxRt->transform(), Vec2(0, 0), Vec2(230, 70), 44, Color::White())->text =
-        "已满级";
+        Strings::Get("upgrade.maxed");
     maxRt->gameObject()->SetActive(false);
 
     auto* upgrade = buyRt->gameObject()->AddComponent<Upgrade>();
@@ -114,7 +115,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
         Widget("Icon", open->transform(), Vec2(0.5f, 0.5f), Vec2(0, 24), Vec2(96, 96));
     AddImage(arrow, "arrow", Color::White());
     Label("Title", open->transform(), Vec2(0, -58), Vec2(180, 56), 40, Color::White())->text =
-        "升级";
+        Strings::Get("upgrade.open");
     RectTransform* alert =
         Widget("Alert", open->transform(), Vec2(1, 1), Vec2(-10, -10), Vec2(72, 72));
     AddImage(alert, "circle", Palette::kRed);
@@ -138,7 +139,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     // Closed: shrunk to nothing (a rectangle of no size takes no touch).
     popup->transform()->SetLocalScale(Vec3(0, 0, 0));
     Transform* popupT = popup->transform();
-    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, Palette::kInk)->text = "升级";
+    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, Palette::kInk)->text = Strings::Get("upgrade.title");
 
     RectTransform* closeRt =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-80, -80), Vec2(110, 110));
@@ -149,10 +150,10 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     close->onClick.AddListener([panel] { panel->ClosePopup(); }, panel);
 
     panel->upgradeButtons = {
-        Row<IncomeUpgrade>("Income", popupT, 330, "收入", "coin", assets.Float("incomeMultiplier")),
-        Row<OfflineEarningUpgrade>("OfflineEarning", popupT, 30, "离线收益", "icon/planet/2",
+        Row<IncomeUpgrade>("Income", popupT, 330, Strings::Get("upgrade.income").c_str(), "coin", assets.Float("incomeMultiplier")),
+        Row<OfflineEarningUpgrade>("OfflineEarning", popupT, 30, Strings::Get("upgrade.offline").c_str(), "icon/planet/2",
                                    assets.Float("offlineEarningUpgradeMultiplier")),
-        Row<ModuleBaseLevelUpgrade>("ModuleBaseLevel", popupT, -270, "零件等级", "icon/booster/5",
+        Row<ModuleBaseLevelUpgrade>("ModuleBaseLevel", popupT, -270, Strings::Get("upgrade.part_level").c_str(), "icon/booster/5",
                                     assets.Float("moduleBaseLevelUpgradeMultiplier")),
     };
 
@@ -165,7 +166,7 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(84, 84));
     AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(84, 84), 40, Color::White())->text = "▶";
-    Label("Caption", freeT, Vec2(-60, 0), Vec2(160, 80), 50, Color::White())->text = "免费";
+    Label("Caption", freeT, Vec2(-60, 0), Vec2(160, 80), 50, Color::White())->text = Strings::Get("common.free");
     RectTransform* gem = Widget("Diamond", freeT, Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(70, 70));
     AddImage(gem, "diamond", Color::White());
     panel->rewardedIncomeText = Label("Amount", freeT, Vec2(180, 0), Vec2(170, 80), 52,

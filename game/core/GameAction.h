@@ -2,9 +2,9 @@
 // Game events of the event hub: a name, a multicast list of typed listeners, and optional
 // before/after callbacks (this family never sets them). Zero to three arguments.
 //
-//   EventManager::OnBoost += Bind<&Flame::OnBoostHandler>(this);   // subscribe
-//   EventManager::OnBoost.Raise(true);                              // raise
-//   EventManager::OnBoost -= Bind<&Flame::OnBoostHandler>(this);   // unsubscribe
+//   _subscriptions += EventManager::OnBoost.Subscribe(Bind<&Flame::OnBoostHandler>(this));
+//   EventManager::OnBoost.Raise(true);
+//   _subscriptions.Release();   // unsubscribes (so does the component's end)
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "game/core/Action.h"
 #include "game/core/ListenerList.h"
 #include "game/core/RaiseTrace.h"
+#include "game/core/Subscription.h"
 
 namespace Orrinth::Core {
 
@@ -29,6 +30,8 @@ public:
     std::function<void()> postRaiseAction;
 
 protected:
+    /// Stores the name (the hub's events, emptied by EventManager::Destroy).
+    explicit GameActionBase(std::string eventName) : name(std::move(eventName)) {}
     /// Stores the name and registers DestroyEvent with the owner's destroy callback.
     GameActionBase(std::string eventName, Action& destroyEvent) : name(std::move(eventName)) {
         destroyEvent += [this] { DestroyEvent(); };
@@ -47,6 +50,7 @@ class GameAction : public GameActionBase {
 public:
     using ListenerType = Listener<Args...>;
 
+    explicit GameAction(std::string eventName) : GameActionBase(std::move(eventName)) {}
     GameAction(std::string eventName, Action& destroyEvent) : GameActionBase(std::move(eventName), destroyEvent) {}
 
     /// Calls the before callback, every listener in subscription order, then the after callback.
@@ -57,25 +61,12 @@ public:
         _action.Invoke(args...);
         if (postRaiseAction) postRaiseAction();
     }
-    /// Subscribes `x` (again, if already present).
-    GameAction& operator+=(const ListenerType& x) {
+    /// Subscribes `x` (again, if already present) until the returned handle is released or
+    /// destroyed.
+    [[nodiscard]] Subscription Subscribe(const ListenerType& x) {
         CheckNameFormatting(x.MethodName(), name, true);
-        _action.Add(x);
-        return *this;
+        return _action.Add(x);
     }
-    /// Unsubscribes the last occurrence of `x`.
-    GameAction& operator-=(const ListenerType& x) {
-        CheckNameFormatting(x.MethodName(), name, false);
-        _action.Remove(x);
-        return *this;
-    }
-    friend GameAction& operator+(GameAction& c1, const ListenerType& x) { return c1 += x; }
-    /// `ev = ev + listener` stores the same object back; assigning another event copies its list.
-    GameAction& operator=(const GameAction& other) {
-        if (&other != this) _action = other._action;
-        return *this;
-    }
-    friend GameAction& operator-(GameAction& c1, const ListenerType& x) { return c1 -= x; }
 
     void DestroyEvent() override { _action.Clear(); }
     /// Number of listener entries (tests and diagnostics).

@@ -1,10 +1,9 @@
 #pragma once
 // A listener of a game event: an object together with one of its methods. Two listeners are
-// equal when they name the same object and the same method, so a component unsubscribes by
-// building the listener anew from the same method:
+// equal when they name the same object and the same method.
 //
-//   EventManager::OnLiftOff += Orrinth::Core::Bind<&RocketTrail::OnLiftOffHandler>(this);
-//   EventManager::OnLiftOff -= Orrinth::Core::Bind<&RocketTrail::OnLiftOffHandler>(this);
+//   _subscriptions +=
+//   EventManager::OnLiftOff.Subscribe(Orrinth::Core::Bind<&RocketTrail::OnLiftOffHandler>(this));
 //
 // A listener bound to a scene component watches the component's life: once the component is
 // destroyed the listener is skipped by every raise instead of calling into freed memory.

@@ -12,7 +12,8 @@ using Orrinth::Manager::EventManager;
 void RootUIBase::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    EventManager::OnGameStateChanged += Bind<&RootUIBase::OnGameStateChangedHandler>(this);
+    _subscriptions += EventManager::OnGameStateChanged.Subscribe(
+        Bind<&RootUIBase::OnGameStateChangedHandler>(this));
     _canvas = GetComponent<engine::Canvas>();
     if (!_canvas)
         engine::Log::Error(
@@ -38,8 +39,7 @@ GenericUIBase* RootUIBase::SubElement(const std::string& name) const {
 }
 
 void RootUIBase::OnDestroy() {
-    if (_initialized)
-        EventManager::OnGameStateChanged -= Bind<&RootUIBase::OnGameStateChangedHandler>(this);
+    if (_initialized) _subscriptions.Release();
 }
 
 }  // namespace Orrinth::Scripts::UIRoots

@@ -10,9 +10,10 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/core/GameState.h"
 #include "game/core/GenericUIBase.h"
 #include "game/core/SubUIBase.h"
-#include "game/flow/GameState.h"
+#include "game/core/Subscriptions.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -45,6 +46,9 @@ protected:
     engine::Canvas* _canvas = nullptr;
     std::map<std::string, engine::Ref<GenericUIBase>> _genericUIs;
     bool _initialized = false;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

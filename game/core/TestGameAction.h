@@ -97,23 +97,11 @@ public:
         _action.Invoke(args...);
         if (postRaiseAction) postRaiseAction();
     }
-    GameAction& operator+=(const ListenerType& x) {
+    /// Subscribes `x` until the returned handle is released or destroyed.
+    [[nodiscard]] Orrinth::Core::Subscription Subscribe(const ListenerType& x) {
         CheckNameFormatting(x.MethodName(), name, true);
-        _action.Add(x);
-        return *this;
+        return _action.Add(x);
     }
-    GameAction& operator-=(const ListenerType& x) {
-        CheckNameFormatting(x.MethodName(), name, false);
-        _action.Remove(x);
-        return *this;
-    }
-    friend GameAction& operator+(GameAction& c1, const ListenerType& x) { return c1 += x; }
-    /// `ev = ev + listener` stores the same object back; assigning another event copies its list.
-    GameAction& operator=(const GameAction& other) {
-        if (&other != this) _action = other._action;
-        return *this;
-    }
-    friend GameAction& operator-(GameAction& c1, const ListenerType& x) { return c1 -= x; }
 
     void DestroyEvent() override { _action.Clear(); }
     size_t ListenerCount() const { return _action.size(); }

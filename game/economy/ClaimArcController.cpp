@@ -84,11 +84,12 @@ void ClaimArcController::Setup() {
 }
 
 void ClaimArcController::OnEnable() {
-    EventManager::OnHighScoreBeat += Bind<&ClaimArcController::OnHighScoreBeatHandler>(this);
+    _subscriptions += EventManager::OnHighScoreBeat.Subscribe(
+        Bind<&ClaimArcController::OnHighScoreBeatHandler>(this));
 }
 
 void ClaimArcController::OnDisable() {
-    EventManager::OnHighScoreBeat -= Bind<&ClaimArcController::OnHighScoreBeatHandler>(this);
+    _subscriptions.Release();
 }
 
 void ClaimArcController::OnHighScoreBeatHandler() {

@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "engine/UiEvent.h"
 #include "game/core/RemoteVariable.h"
+#include "game/core/Subscriptions.h"
 #include "game/services/ParameterBag.h"
 
 class ClaimArcController : public engine::Component {
@@ -98,4 +99,5 @@ private:
     bool _waitingForVideo = false;
     engine::TweenHandle _noThanksDelay;
     engine::TweenHandle _claimRetry;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

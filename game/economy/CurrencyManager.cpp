@@ -10,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
@@ -21,11 +22,13 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/economy/EconomyData.h"
+#include "game/economy/LetteredAmount.h"
 #include "game/flight/ScoreManager.h"
 #include "game/flow/GameStateVariable.h"
 #include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -82,19 +85,18 @@ void CurrencyManager::Awake() {
 }
 
 void CurrencyManager::OnEnable() {
-    EventManager::OnGameSucceeded += Bind<&CurrencyManager::OnGameSucceededHandler>(this);
-    EventManager::OnGameStarted += Bind<&CurrencyManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketLandedPlanet += Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnCurrencyIncreasedAnimation +=
-        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&CurrencyManager::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&CurrencyManager::OnGameStartedHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this));
+    _subscriptions += EventManager::OnCurrencyIncreasedAnimation.Subscribe(
+        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this));
 }
 
 void CurrencyManager::OnDisable() {
-    EventManager::OnGameSucceeded -= Bind<&CurrencyManager::OnGameSucceededHandler>(this);
-    EventManager::OnGameStarted -= Bind<&CurrencyManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketLandedPlanet -= Bind<&CurrencyManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnCurrencyIncreasedAnimation -=
-        Bind<&CurrencyManager::OnCurrencyIncreasedAnimationHandler>(this);
+    _subscriptions.Release();
 }
 
 void CurrencyManager::OnDestroy() {
@@ -116,10 +118,10 @@ int64_t Shortfall(int64_t price, int64_t balance) {
 }  // namespace
 
 std::string CurrencyManager::MoneyShortText(int64_t price) const {
-    return RefusalMessage::ShortBy("金币", GetLetteredCurrency(Shortfall(price, Money())));
+    return RefusalMessage::ShortBy(Strings::Get("currency.money"), GetLetteredCurrency(Shortfall(price, Money())));
 }
 std::string CurrencyManager::DiamondShortText(int64_t price) const {
-    return RefusalMessage::ShortBy("钻石", GetLetteredCurrency(Shortfall(price, Diamonds())));
+    return RefusalMessage::ShortBy(Strings::Get("currency.diamonds"), GetLetteredCurrency(Shortfall(price, Diamonds())));
 }
 
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
@@ -214,19 +216,17 @@ void CurrencyManager::MultiplyLastEarnings(int multiplier) {
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
-    // The digits of the size; a negative amount is the same text after a "-" (the magnitude in
-    // unsigned, so the most negative amount has one too).
-    const bool negative = longValue < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(longValue) : static_cast<uint64_t>(longValue);
-    const std::string s = std::to_string(magnitude);
-    const std::string sign = negative ? "-" : "";
-    const int n = static_cast<int>(s.size());
-    if (n < 4) return sign + s;
-    static const char kLetters[] = {'K', 'M', 'B', 'T', 'Q'};
-    // 4-6 digits -> K, ..., 16-18 -> Q; 19 and 20 digits (from 10^18) stay with Q, more digits lead.
-    const int group = std::min((n - 1) / 3, 5);
-    const size_t lead = static_cast<size_t>(n - 3 * group);
-    return sign + s.substr(0, lead) + "." + s.substr(lead, 2) + kLetters[group - 1];
+    // The units of the language in use, read again after every change of language or table.
+    static AmountUnits units;
+    static uint64_t revision = UINT64_MAX;
+    if (revision != Strings::Revision()) {
+        revision = Strings::Revision();
+        std::string error;
+        units = AmountUnits::Parse(Strings::Get("amount.group_digits"), Strings::Get("amount.units"), error);
+        if (!error.empty())
+            engine::Log::Warn("strings (" + Strings::Language() + "): " + error + "; K, M, B, T, Q are shown");
+    }
+    return LetteredAmount(longValue, units);
 }
 
 int CurrencyManager::CoinIconCount(int64_t amount) {

@@ -11,6 +11,7 @@
 #include "engine/Routine.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Canvas;
@@ -103,6 +104,7 @@ public:
 
 private:
     void CreditFlightEarnings();
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::Managers

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "game/economy/UpgradeElement.h"
+#include "game/core/Strings.h"
 
 void ElementUpgradeController::Awake() {
     if (!_button) _button = gameObject()->GetComponent<engine::Button>();
@@ -22,7 +23,7 @@ void ElementUpgradeController::ReceivedExternalUpgrade() {
 void ElementUpgradeController::Refresh() {
     if (!element) return;
     _builder.str("");
-    _builder << "等级 " << element->level;
+    _builder << Strings::Format("level.n", {std::to_string(element->level)});
     if (levelText) levelText->text = _builder.str();
     if (costText) costText->text = std::to_string(element->upgradeCost);
     const int coins = totalCoin ? totalCoin->Value() : 0;

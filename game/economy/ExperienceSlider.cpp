@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -19,13 +20,12 @@ void ExperienceSlider::Awake() {
 }
 
 void ExperienceSlider::OnEnable() {
-    EventManager::OnUserExperienceChanged +=
-        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this);
+    _subscriptions += EventManager::OnUserExperienceChanged.Subscribe(
+        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this));
 }
 
 void ExperienceSlider::OnDisable() {
-    EventManager::OnUserExperienceChanged -=
-        Bind<&ExperienceSlider::OnUserExperienceChangedHandler>(this);
+    _subscriptions.Release();
 }
 
 void ExperienceSlider::Start() {
@@ -43,5 +43,5 @@ void ExperienceSlider::OnUserExperienceChangedHandler(int64_t) {
     if (expTxt) expTxt->text = CurrencyManager::GetLetteredCurrency(exp);
     const float share = static_cast<float>(exp) / static_cast<float>(requireExp);
     if (slider) slider->SetValue(std::clamp(share, 0.2f, 1.f));
-    if (level) level->text = "等级 " + std::to_string(stored + 1);
+    if (level) level->text = Strings::Format("level.n", {std::to_string(stored + 1)});
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Slider;
@@ -26,4 +27,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

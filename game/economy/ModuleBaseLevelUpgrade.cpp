@@ -16,6 +16,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rules/UpgradePrice.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -55,9 +56,9 @@ int ModuleBaseLevelUpgrade::SpawnLevel() {
 
 void ModuleBaseLevelUpgrade::SetData() {
     const int spawn = SpawnLevel();
-    if (upgradeButtonLevelText) upgradeButtonLevelText->text = "等级 " + std::to_string(Level());
+    if (upgradeButtonLevelText) upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(Level())});
     if (infoText)
-        infoText->text = "等级 " + std::to_string(spawn) + " <color=black>></color> " +
+        infoText->text = Strings::Format("level.n", {std::to_string(spawn)}) + " <color=black>></color> " +
                          std::to_string(spawn + 1);
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
 }
@@ -65,7 +66,7 @@ void ModuleBaseLevelUpgrade::SetData() {
 bool ModuleBaseLevelUpgrade::CheckUpgradeAvailable() {
     if (Level() < _maxUpgradeIndex) return CheckAffordable();
     if (upgradeButton) upgradeButton->SetInteractable(false);
-    if (infoText) infoText->text = "- 等级 " + std::to_string(_maxUpgradeIndex) + " -";
+    if (infoText) infoText->text = "- " + Strings::Format("level.n", {std::to_string(_maxUpgradeIndex)}) + " -";
     SetMax();
     return false;
 }

@@ -13,13 +13,14 @@
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketPart.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Manager::EventManager;
 
 void ModuleVipItem::Initialize() {
     DeskController* desk = DeskController::Current();
     const int level = desk ? desk->ModuleSpawnLevel() : 1;
-    if (prizeText) prizeText->text = "等级 " + std::to_string(level);
+    if (prizeText) prizeText->text = Strings::Format("level.n", {std::to_string(level)});
 
     std::vector<RocketPartType> kinds;
     if (desk && !desk->moduleTypes.empty()) {

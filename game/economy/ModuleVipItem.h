@@ -1,7 +1,7 @@
 #pragma once
 // The part prize: a part of a random kind at the desk's spawn level, spawned into the box's slot.
+#include "game/core/SpawnPart.h"
 #include "game/economy/VipItemBase.h"
-#include "game/garage/SpawnPart.h"
 
 namespace engine {
 class Image;

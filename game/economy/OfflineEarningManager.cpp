@@ -89,13 +89,12 @@ int RoundToIntClamped(float value) {
 }  // namespace
 
 void OfflineEarningManager::OnEnable() {
-    EventManager::OnOfflineEarningUpgraded +=
-        Bind<&OfflineEarningManager::OnOfflineEarningUpgradedHandler>(this);
+    _subscriptions += EventManager::OnOfflineEarningUpgraded.Subscribe(
+        Bind<&OfflineEarningManager::OnOfflineEarningUpgradedHandler>(this));
 }
 
 void OfflineEarningManager::OnDisable() {
-    EventManager::OnOfflineEarningUpgraded -=
-        Bind<&OfflineEarningManager::OnOfflineEarningUpgradedHandler>(this);
+    _subscriptions.Release();
     if (_delayedOpen) _delayedOpen->Kill();
     if (_popupTween) _popupTween->Kill();
 }

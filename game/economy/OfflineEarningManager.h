@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "game/core/SaveKey.h"
+#include "game/core/Subscriptions.h"
 #include "platform/Clock.h"
 
 namespace engine {
@@ -85,4 +86,5 @@ private:
     bool _open = false;
     engine::TweenHandle _delayedOpen;
     engine::RoutineHandle _countUp;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

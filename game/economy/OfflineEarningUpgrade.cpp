@@ -13,6 +13,7 @@
 #include "game/economy/EconomyData.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rules/UpgradePrice.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -43,10 +44,10 @@ float OfflineEarningUpgrade::GetMultiplierValue(int index) {
 void OfflineEarningUpgrade::SetData() {
     const int level = Level();
     const int next = std::min(level, std::numeric_limits<int>::max() - 1) + 1;
-    if (upgradeButtonLevelText) upgradeButtonLevelText->text = "等级 " + std::to_string(level);
+    if (upgradeButtonLevelText) upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(level)});
     if (infoText)
         infoText->text = FormatN1(GetMultiplierValue(level)) + " <color=black>></color> " +
-                         FormatN1(GetMultiplierValue(next)) + "\n<size=75%>/分钟</size>";
+                         FormatN1(GetMultiplierValue(next)) + "\n<size=75%>" + Strings::Get("upgrade.per_minute") + "</size>";
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
 }
 

@@ -18,6 +18,7 @@
 #include "game/rocket/RocketsData.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -46,11 +47,12 @@ bool RocketButton::LevelReached() const {
 }
 
 void RocketButton::OnEnable() {
-    EventManager::OnRocketItemClicked += Bind<&RocketButton::OnRocketItemClickedHandler>(this);
+    _subscriptions += EventManager::OnRocketItemClicked.Subscribe(
+        Bind<&RocketButton::OnRocketItemClickedHandler>(this));
 }
 
 void RocketButton::OnDisable() {
-    EventManager::OnRocketItemClicked -= Bind<&RocketButton::OnRocketItemClickedHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketButton::Start() {
@@ -67,7 +69,7 @@ void RocketButton::Start() {
     SetImage(rocketActive, false);
     if (rocketActive) rocketActive->sprite = d->ActiveSprite();
     if (rocketInactive) rocketInactive->sprite = d->InactiveSprite();
-    if (levelText) levelText->text = "等级 " + std::to_string(d->UnlockLevel());
+    if (levelText) levelText->text = Strings::Format("level.n", {std::to_string(d->UnlockLevel())});
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(d->RocketCost());
     SetCredentials();
 }
@@ -95,7 +97,7 @@ void RocketButton::SetCredentials() {
     if (d->IsEquipped()) {
         SceneLookup::SetActive(equippedPanel, true);
         SceneLookup::SetActive(costPanel, false);
-        if (equippedText) equippedText->text = inUse ? "装备" : "拥有";
+        if (equippedText) equippedText->text = Strings::Get(inUse ? "shop.equipped" : "shop.owned");
     }
     if (background) {
         background->sprite = inUse ? selectedSprite : deselectedSprite;
@@ -104,7 +106,7 @@ void RocketButton::SetCredentials() {
 }
 
 std::string RocketButton::UnlockText(int level) {
-    return "等级 " + std::to_string(level) + " 解锁";
+    return Strings::Format("shop.unlock_at", {std::to_string(level)});
 }
 
 void RocketButton::DeactivateBuyButton() {

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace Orrinth::Scripts::Managers {
 class CurrencyManager;
@@ -67,4 +68,5 @@ private:
     const RocketData* Data() const;
     bool LevelReached() const;
     engine::TweenHandle _punch;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

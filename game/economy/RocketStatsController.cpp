@@ -11,22 +11,20 @@
 #include "game/core/Managers.h"
 #include "game/flight/RocketManager.h"
 #include "game/rocket/RocketsData.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void RocketStatsController::OnEnable() {
-    EventManager::OnRocketItemClicked +=
-        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this);
-    EventManager::OnRocketStatsUnlockLevelWarning +=
-        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this);
+    _subscriptions += EventManager::OnRocketItemClicked.Subscribe(
+        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this));
+    _subscriptions += EventManager::OnRocketStatsUnlockLevelWarning.Subscribe(
+        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this));
 }
 
 void RocketStatsController::OnDisable() {
-    EventManager::OnRocketItemClicked -=
-        Bind<&RocketStatsController::OnRocketItemClickedHandler>(this);
-    EventManager::OnRocketStatsUnlockLevelWarning -=
-        Bind<&RocketStatsController::OnRocketStatsUnlockLevelWarningHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketStatsController::ShowRocketStats() {
@@ -68,7 +66,7 @@ void RocketStatsController::SetStat(engine::Text* label, engine::Image* fill, bo
 void RocketStatsController::ShowStats(int index) {
     if (!_data || index < 0 || index >= _data->Count()) return;
     const RocketData& r = _data->data[static_cast<size_t>(index)];
-    if (nameText) nameText->text = r.RocketName();
+    if (nameText) nameText->text = Strings::Get(r.RocketName());
     const bool unlocked = r.IsUnlocked();
     SetStat(speedText, speedSlider, unlocked, r.Speed(), _data->MaxSpeedValue(), speedFillColor);
     SetStat(handlingText, handlingSlider, unlocked, r.Handling(), _data->MaxHandlingValue(),
@@ -77,7 +75,7 @@ void RocketStatsController::ShowStats(int index) {
             shieldFillColor);
     SetStat(slotsText, slotsSlider, unlocked, r.SlotCount(), _data->MaxSlotCount(), slotsFillColor);
     if (rocketUnclokLevelText)
-        rocketUnclokLevelText->text = "等级 " + std::to_string(r.UnlockLevel());
+        rocketUnclokLevelText->text = Strings::Format("level.n", {std::to_string(r.UnlockLevel())});
 }
 
 void RocketStatsController::OnRocketStatsUnlockLevelWarningHandler() {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Canvas;
@@ -57,4 +58,5 @@ private:
     void SetStat(engine::Text* label, engine::Image* fill, bool unlocked, int value, int maximum,
                  const engine::Color& color);
     std::string _builder;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

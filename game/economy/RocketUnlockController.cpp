@@ -47,36 +47,27 @@ engine::Transform* RocketUnlockController::NextRocketGroup() const {
 }
 
 void RocketUnlockController::OnEnable() {
-    EventManager::OnUserLevelChanged +=
-        Bind<&RocketUnlockController::OnUserLevelChangedHandler>(this);
-    EventManager::OnGameStarted += Bind<&RocketUnlockController::OnGameStartedHandler>(this);
-    EventManager::OnRocketEquipped += Bind<&RocketUnlockController::OnRocketEquippedHandler>(this);
-    EventManager::OnRocketUnlockWarning +=
-        Bind<&RocketUnlockController::OnRocketUnlockWarningHandler>(this);
-    EventManager::OnLiftOff += Bind<&RocketUnlockController::OnLiftOffHandler>(this);
-    EventManager::OnShopPopupForceOpened +=
-        Bind<&RocketUnlockController::OnShopPopupForceOpenedHandler>(this);
-    EventManager::OnAnyUpgradeHappenedBasedDollarCurrency +=
-        Bind<&RocketUnlockController::OnAnyUpgradeHappenedBasedDollarCurrencyHandler>(this);
-    EventManager::OnTutorialFinished +=
-        Bind<&RocketUnlockController::OnTutorialFinishedHandler>(this);
+    _subscriptions += EventManager::OnUserLevelChanged.Subscribe(
+        Bind<&RocketUnlockController::OnUserLevelChangedHandler>(this));
+    _subscriptions += EventManager::OnGameStarted.Subscribe(
+        Bind<&RocketUnlockController::OnGameStartedHandler>(this));
+    _subscriptions += EventManager::OnRocketEquipped.Subscribe(
+        Bind<&RocketUnlockController::OnRocketEquippedHandler>(this));
+    _subscriptions += EventManager::OnRocketUnlockWarning.Subscribe(
+        Bind<&RocketUnlockController::OnRocketUnlockWarningHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&RocketUnlockController::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnShopPopupForceOpened.Subscribe(
+        Bind<&RocketUnlockController::OnShopPopupForceOpenedHandler>(this));
+    _subscriptions += EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Subscribe(
+        Bind<&RocketUnlockController::OnAnyUpgradeHappenedBasedDollarCurrencyHandler>(this));
+    _subscriptions += EventManager::OnTutorialFinished.Subscribe(
+        Bind<&RocketUnlockController::OnTutorialFinishedHandler>(this));
     if (rocketsData) rocketsData->OnEnable(this);
 }
 
 void RocketUnlockController::OnDisable() {
-    EventManager::OnUserLevelChanged -=
-        Bind<&RocketUnlockController::OnUserLevelChangedHandler>(this);
-    EventManager::OnGameStarted -= Bind<&RocketUnlockController::OnGameStartedHandler>(this);
-    EventManager::OnRocketEquipped -= Bind<&RocketUnlockController::OnRocketEquippedHandler>(this);
-    EventManager::OnRocketUnlockWarning -=
-        Bind<&RocketUnlockController::OnRocketUnlockWarningHandler>(this);
-    EventManager::OnLiftOff -= Bind<&RocketUnlockController::OnLiftOffHandler>(this);
-    EventManager::OnShopPopupForceOpened -=
-        Bind<&RocketUnlockController::OnShopPopupForceOpenedHandler>(this);
-    EventManager::OnAnyUpgradeHappenedBasedDollarCurrency -=
-        Bind<&RocketUnlockController::OnAnyUpgradeHappenedBasedDollarCurrencyHandler>(this);
-    EventManager::OnTutorialFinished -=
-        Bind<&RocketUnlockController::OnTutorialFinishedHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketUnlockController::OnDestroy() {

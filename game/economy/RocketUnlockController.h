@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace Orrinth::Scripts::Managers {
 class CurrencyManager;
@@ -92,4 +93,5 @@ private:
     void StopPulse();
     int CurrentRocket() const;
     bool _gameStartedSeen = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

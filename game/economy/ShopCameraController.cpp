@@ -17,15 +17,14 @@ void ShopCameraController::Awake() {
 }
 
 void ShopCameraController::OnEnable() {
-    EventManager::OnShopPopupOpened += Bind<&ShopCameraController::OnShopPopupOpenedHandler>(this);
-    EventManager::OnRocketItemClicked +=
-        Bind<&ShopCameraController::OnRocketItemClickedHandler>(this);
+    _subscriptions += EventManager::OnShopPopupOpened.Subscribe(
+        Bind<&ShopCameraController::OnShopPopupOpenedHandler>(this));
+    _subscriptions += EventManager::OnRocketItemClicked.Subscribe(
+        Bind<&ShopCameraController::OnRocketItemClickedHandler>(this));
 }
 
 void ShopCameraController::OnDisable() {
-    EventManager::OnShopPopupOpened -= Bind<&ShopCameraController::OnShopPopupOpenedHandler>(this);
-    EventManager::OnRocketItemClicked -=
-        Bind<&ShopCameraController::OnRocketItemClickedHandler>(this);
+    _subscriptions.Release();
 }
 
 void ShopCameraController::OnShopPopupOpenedHandler(bool isOpen) {

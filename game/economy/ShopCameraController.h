@@ -3,6 +3,7 @@
 // lowers it under them when it closes; a tapped rocket item keeps it up.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class VirtualCamera;
@@ -28,4 +29,5 @@ public:
 
 private:
     void AimAtRocket();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -15,6 +15,7 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/services/RefusalMessage.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -30,7 +31,7 @@ void UpgradeBase::Start() {
 
 void UpgradeBase::ExplainRefused() {
     if (maxPanel && maxPanel->activeSelf()) {
-        RefusalMessage::Send(kMaxText, upgradeButton);
+        RefusalMessage::Send(Strings::Get(kMaxText), upgradeButton);
         return;
     }
     Money();
@@ -39,13 +40,12 @@ void UpgradeBase::ExplainRefused() {
 }
 
 void UpgradeBase::OnEnable() {
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency +=
-        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
+    _subscriptions += EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency.Subscribe(
+        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this));
 }
 
 void UpgradeBase::OnDisable() {
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency -=
-        Bind<&UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
+    _subscriptions.Release();
 }
 
 void UpgradeBase::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler() {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "game/core/LiveValue.h"
 #include "game/core/SaveKey.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -44,7 +45,7 @@ public:
     /// are missing).
     void ExplainRefused();
     /// The toast of an upgrade at its maximum.
-    static constexpr const char* kMaxText = "已满级";
+    static constexpr const char* kMaxText = "upgrade.maxed";  // string id
 
     /// The stored level (at least 1).
     int Level() const;
@@ -83,4 +84,7 @@ protected:
     int AdvanceLevel(int cost);
     /// After a click, bought or not: refresh and tell every diamond-priced control.
     void FinishClick();
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

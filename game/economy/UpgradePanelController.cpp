@@ -42,25 +42,20 @@ void UpgradePanelController::Start() {
 }
 
 void UpgradePanelController::OnEnable() {
-    EventManager::OnGameStarted += Bind<&UpgradePanelController::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff += Bind<&UpgradePanelController::OnLiftOffHandler>(this);
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency +=
-        Bind<&UpgradePanelController::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
-    EventManager::OnTutorialStateChanged +=
-        Bind<&UpgradePanelController::OnTutorialStateChangedHandler>(this);
-    EventManager::OnUpgradePopupForceOpened +=
-        Bind<&UpgradePanelController::OnUpgradePopupForceOpenedHandler>(this);
+    _subscriptions += EventManager::OnGameStarted.Subscribe(
+        Bind<&UpgradePanelController::OnGameStartedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&UpgradePanelController::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency.Subscribe(
+        Bind<&UpgradePanelController::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this));
+    _subscriptions += EventManager::OnTutorialStateChanged.Subscribe(
+        Bind<&UpgradePanelController::OnTutorialStateChangedHandler>(this));
+    _subscriptions += EventManager::OnUpgradePopupForceOpened.Subscribe(
+        Bind<&UpgradePanelController::OnUpgradePopupForceOpenedHandler>(this));
 }
 
 void UpgradePanelController::OnDisable() {
-    EventManager::OnGameStarted -= Bind<&UpgradePanelController::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&UpgradePanelController::OnLiftOffHandler>(this);
-    EventManager::OnAnyUpgradeHappenedBasedDiamondCurrency -=
-        Bind<&UpgradePanelController::OnAnyUpgradeHappenedBasedDiamondCurrencyHandler>(this);
-    EventManager::OnTutorialStateChanged -=
-        Bind<&UpgradePanelController::OnTutorialStateChangedHandler>(this);
-    EventManager::OnUpgradePopupForceOpened -=
-        Bind<&UpgradePanelController::OnUpgradePopupForceOpenedHandler>(this);
+    _subscriptions.Release();
     engine::Tweens::Kill(this);
 }
 

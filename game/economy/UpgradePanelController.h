@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/flow/TutorialStates.h"
+#include "game/core/Subscriptions.h"
+#include "game/core/TutorialStates.h"
 
 namespace engine {
 class Animator;
@@ -69,4 +70,5 @@ private:
     void HideAlert();
     void OnFreeDiamondFinished();
     bool _open = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

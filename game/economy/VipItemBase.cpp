@@ -10,13 +10,14 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void VipItemBase::OnEnable() {
-    EventManager::OnVipLootBoxClicked += Bind<&VipItemBase::OnVipLootBoxClickedHandler>(this);
-    EventManager::OnEstimatedRange += Bind<&VipItemBase::OnEstimatedRangeHandler>(this);
+    _subscriptions += EventManager::OnVipLootBoxClicked.Subscribe(
+        Bind<&VipItemBase::OnVipLootBoxClickedHandler>(this));
+    _subscriptions +=
+        EventManager::OnEstimatedRange.Subscribe(Bind<&VipItemBase::OnEstimatedRangeHandler>(this));
 }
 
 void VipItemBase::OnDisable() {
-    EventManager::OnVipLootBoxClicked -= Bind<&VipItemBase::OnVipLootBoxClickedHandler>(this);
-    EventManager::OnEstimatedRange -= Bind<&VipItemBase::OnEstimatedRangeHandler>(this);
+    _subscriptions.Release();
 }
 
 void VipItemBase::OnVipLootBoxClickedHandler(SlotVipLootBox*, int index) {

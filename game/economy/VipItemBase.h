@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -37,4 +38,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -28,13 +28,12 @@ const engine::Color kWhite{1, 1, 1, 1};
 }  // namespace
 
 void VipPopupController::OnEnable() {
-    EventManager::OnVipLootBoxClicked +=
-        Bind<&VipPopupController::OnVipLootBoxClickedHandler>(this);
+    _subscriptions += EventManager::OnVipLootBoxClicked.Subscribe(
+        Bind<&VipPopupController::OnVipLootBoxClickedHandler>(this));
 }
 
 void VipPopupController::OnDisable() {
-    EventManager::OnVipLootBoxClicked -=
-        Bind<&VipPopupController::OnVipLootBoxClickedHandler>(this);
+    _subscriptions.Release();
     KillButtonTweens();
     if (_popupTween) _popupTween->Kill();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Animator;
@@ -57,4 +58,5 @@ private:
 
     engine::TweenHandle _claimAllTween, _claimTween, _notReadyTween, _popupTween;
     bool _open = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -31,21 +31,20 @@ void AltitueIndicator::Start() {
 }
 
 void AltitueIndicator::Subscribe() {
-    EventManager::OnLiftOff += Bind<&AltitueIndicator::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&AltitueIndicator::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&AltitueIndicator::OnHeatMaxHandler>(this);
-    EventManager::OnScoreChanged += Bind<&AltitueIndicator::OnScoreChangedHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&AltitueIndicator::OnRocketStartLandingHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&AltitueIndicator::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&AltitueIndicator::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&AltitueIndicator::OnHeatMaxHandler>(this));
+    _subscriptions += EventManager::OnScoreChanged.Subscribe(
+        Bind<&AltitueIndicator::OnScoreChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&AltitueIndicator::OnRocketStartLandingHandler>(this));
 }
 
 void AltitueIndicator::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&AltitueIndicator::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&AltitueIndicator::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&AltitueIndicator::OnHeatMaxHandler>(this);
-    EventManager::OnScoreChanged -= Bind<&AltitueIndicator::OnScoreChangedHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&AltitueIndicator::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void AltitueIndicator::OnLiftOffHandler() {

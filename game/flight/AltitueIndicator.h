@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
+#include "game/core/Subscriptions.h"
 
 namespace InstanceManager {
 class Managers;
@@ -51,4 +52,5 @@ private:
     mutable engine::Ref<InstanceManager::Managers> _level;
     void Hide();
     void Subscribe();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

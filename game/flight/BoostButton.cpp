@@ -10,15 +10,15 @@ using Orrinth::Manager::EventManager;
 // than while enabled.
 void BoostButton::Awake() {
     if (!visual) visual = gameObject();
-    EventManager::OnLiftOff += Bind<&BoostButton::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&BoostButton::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&BoostButton::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&BoostButton::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&BoostButton::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&BoostButton::OnRocketStartLandingHandler>(this));
 }
 
 void BoostButton::OnDestroy() {
-    EventManager::OnLiftOff -= Bind<&BoostButton::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&BoostButton::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&BoostButton::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void BoostButton::Boost() {

@@ -3,6 +3,7 @@
 // lift-off until the powered flight ends (fuel empty or landing start).
 #include "engine/Component.h"
 #include "engine/PointerHandler.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -30,4 +31,5 @@ public:
 
 private:
     void Hide();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -16,19 +16,18 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void BoostSliderController::OnEnable() {
-    EventManager::OnPressed += Bind<&BoostSliderController::OnPressedHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&BoostSliderController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&BoostSliderController::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff += Bind<&BoostSliderController::OnLiftOffHandler>(this);
+    _subscriptions +=
+        EventManager::OnPressed.Subscribe(Bind<&BoostSliderController::OnPressedHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&BoostSliderController::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&BoostSliderController::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&BoostSliderController::OnLiftOffHandler>(this));
 }
 
 void BoostSliderController::OnDisable() {
-    EventManager::OnPressed -= Bind<&BoostSliderController::OnPressedHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&BoostSliderController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&BoostSliderController::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff -= Bind<&BoostSliderController::OnLiftOffHandler>(this);
+    _subscriptions.Release();
     KillTweens();
     if (_colorTween) _colorTween->Kill();
 }

@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace InstanceManager {
 class Managers;
@@ -65,4 +66,5 @@ private:
     void DeactivateBoost();
     void DisableBoost();
     engine::TweenHandle _colorTween;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -10,17 +10,16 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void BoosterRotateController::OnEnable() {
-    EventManager::OnLiftOff += Bind<&BoosterRotateController::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&BoosterRotateController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&BoosterRotateController::OnRocketStartLandingHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&BoosterRotateController::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnFuelEmpty.Subscribe(
+        Bind<&BoosterRotateController::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&BoosterRotateController::OnRocketStartLandingHandler>(this));
 }
 
 void BoosterRotateController::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&BoosterRotateController::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&BoosterRotateController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&BoosterRotateController::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void BoosterRotateController::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 // Leans a booster's visual against the player's steering while the rocket climbs.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 class InputManager;
 class Planet;
@@ -19,4 +20,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

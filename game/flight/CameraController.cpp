@@ -14,39 +14,36 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void CameraController::OnEnable() {
-    EventManager::OnLiftOff += Bind<&CameraController::OnLiftOffHandler>(this);
-    EventManager::OnHeatMax += Bind<&CameraController::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround += Bind<&CameraController::OnHitGroundHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&CameraController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&CameraController::OnRocketSpawnedHandler>(this);
-    EventManager::OnBoost += Bind<&CameraController::OnBoostHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&CameraController::OnRocketStartLandingHandler>(this);
-    EventManager::OnEngineRepaired += Bind<&CameraController::OnEngineRepairedHandler>(this);
-    EventManager::OnRocketReachedMaxSpeed +=
-        Bind<&CameraController::OnRocketReachedMaxSpeedHandler>(this);
-    EventManager::OnStopCameraFollow += Bind<&CameraController::OnStopCameraFollowHandler>(this);
-    EventManager::OnStopCameraLookAt += Bind<&CameraController::OnStopCameraLookAtHandler>(this);
-    EventManager::OnStopCameraShake += Bind<&CameraController::OnStopCameraShakeHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&CameraController::OnFuelEmptyHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&CameraController::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&CameraController::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&CameraController::OnHitGroundHandler>(this));
+    _subscriptions += EventManager::OnPlanetZoomOut.Subscribe(
+        Bind<&CameraController::OnPlanetZoomOutHandler>(this));
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&CameraController::OnRocketSpawnedHandler>(this));
+    _subscriptions +=
+        EventManager::OnBoost.Subscribe(Bind<&CameraController::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&CameraController::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnEngineRepaired.Subscribe(
+        Bind<&CameraController::OnEngineRepairedHandler>(this));
+    _subscriptions += EventManager::OnRocketReachedMaxSpeed.Subscribe(
+        Bind<&CameraController::OnRocketReachedMaxSpeedHandler>(this));
+    _subscriptions += EventManager::OnStopCameraFollow.Subscribe(
+        Bind<&CameraController::OnStopCameraFollowHandler>(this));
+    _subscriptions += EventManager::OnStopCameraLookAt.Subscribe(
+        Bind<&CameraController::OnStopCameraLookAtHandler>(this));
+    _subscriptions += EventManager::OnStopCameraShake.Subscribe(
+        Bind<&CameraController::OnStopCameraShakeHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&CameraController::OnFuelEmptyHandler>(this));
 }
 
 void CameraController::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&CameraController::OnLiftOffHandler>(this);
-    EventManager::OnHeatMax -= Bind<&CameraController::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround -= Bind<&CameraController::OnHitGroundHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&CameraController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&CameraController::OnRocketSpawnedHandler>(this);
-    EventManager::OnBoost -= Bind<&CameraController::OnBoostHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&CameraController::OnRocketStartLandingHandler>(this);
-    EventManager::OnEngineRepaired -= Bind<&CameraController::OnEngineRepairedHandler>(this);
-    EventManager::OnRocketReachedMaxSpeed -=
-        Bind<&CameraController::OnRocketReachedMaxSpeedHandler>(this);
-    EventManager::OnStopCameraFollow -= Bind<&CameraController::OnStopCameraFollowHandler>(this);
-    EventManager::OnStopCameraLookAt -= Bind<&CameraController::OnStopCameraLookAtHandler>(this);
-    EventManager::OnStopCameraShake -= Bind<&CameraController::OnStopCameraShakeHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&CameraController::OnFuelEmptyHandler>(this);
+    _subscriptions.Release();
     DisableCamera();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/VirtualCamera.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 class Planet;
@@ -106,4 +107,5 @@ private:
     void DisableCamera();
     engine::Routine CameraUpdate();
     engine::TweenHandle _captionTween;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

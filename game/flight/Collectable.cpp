@@ -13,6 +13,7 @@
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -20,15 +21,15 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Collectable::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&Collectable::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&Collectable::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&Collectable::OnPlanetZoomOutHandler>(this);
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&Collectable::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&Collectable::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnPlanetZoomOut.Subscribe(Bind<&Collectable::OnPlanetZoomOutHandler>(this));
 }
 
 void Collectable::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&Collectable::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&Collectable::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&Collectable::OnPlanetZoomOutHandler>(this);
+    _subscriptions.Release();
     KillTweens();
 }
 
@@ -46,13 +47,13 @@ void Collectable::KillTweens() {
 const char* Collectable::Caption(CollectableType type) {
     switch (type) {
         case CollectableType::Star:
-            return "收集星星";
+            return "collect.star";
         case CollectableType::VipLootBox:
-            return "收集宝箱";
+            return "collect.vip_box";
         case CollectableType::LootBox:
             break;
     }
-    return "收集盒子";
+    return "collect.box";
 }
 
 void Collectable::Update() {
@@ -89,7 +90,7 @@ void Collectable::Collected() {
     else if (collectableType == CollectableType::VipLootBox)
         counter = &SaveManager::vip_collected;
     if (auto* m = SceneManagers(); m && m->cameraController)
-        m->cameraController->Collect(Caption(collectableType));
+        m->cameraController->Collect(Strings::Get(Caption(collectableType)));
     SaveManager::SetInt(*counter, SaveManager::GetInt(*counter, 0) + 1);
     if (!isSecond) {
         EventManager::OnCollectableCollected.Raise(index);

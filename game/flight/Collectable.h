@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/CollectablePointer.h"
 #include "game/flight/CollectableType.h"
 
@@ -50,7 +51,7 @@ public:
     CollectablePointer* CollectableIndicator() const { return _collectableIndicator; }
     void SetCollectableIndicator(CollectablePointer* indicator) { _collectableIndicator = indicator; }
 
-    /// The caption shown for a kind ("收集盒子", "收集宝箱", "收集星星").
+    /// The string id of the caption shown for a kind (a box, a VIP box, a star).
     static const char* Caption(CollectableType type);
 
     /// Collects the item: counter + 1, caption, the row event (unless second), then the item
@@ -73,4 +74,5 @@ private:
     void KillTweens();
     RocketController* _rocketController = nullptr;
     CollectablePointer* _collectableIndicator = nullptr;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

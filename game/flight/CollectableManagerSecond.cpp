@@ -47,23 +47,18 @@ void CollectableManagerSecond::Awake() {
 }
 
 void CollectableManagerSecond::OnEnable() {
-    EventManager::OnEstimatedRange +=
-        Bind<&CollectableManagerSecond::OnEstimatedRangeHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&CollectableManagerSecond::OnRocketSpawnedHandler>(this);
-    EventManager::OnCollectableCollected +=
-        Bind<&CollectableManagerSecond::OnCollectableCollectedHandler>(this);
-    EventManager::OnRocketLandedPlanet +=
-        Bind<&CollectableManagerSecond::OnRocketLandedPlanetHandler>(this);
+    _subscriptions += EventManager::OnEstimatedRange.Subscribe(
+        Bind<&CollectableManagerSecond::OnEstimatedRangeHandler>(this));
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&CollectableManagerSecond::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnCollectableCollected.Subscribe(
+        Bind<&CollectableManagerSecond::OnCollectableCollectedHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&CollectableManagerSecond::OnRocketLandedPlanetHandler>(this));
 }
 
 void CollectableManagerSecond::OnDisable() {
-    EventManager::OnEstimatedRange -=
-        Bind<&CollectableManagerSecond::OnEstimatedRangeHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&CollectableManagerSecond::OnRocketSpawnedHandler>(this);
-    EventManager::OnCollectableCollected -=
-        Bind<&CollectableManagerSecond::OnCollectableCollectedHandler>(this);
-    EventManager::OnRocketLandedPlanet -=
-        Bind<&CollectableManagerSecond::OnRocketLandedPlanetHandler>(this);
+    _subscriptions.Release();
 }
 
 void CollectableManagerSecond::OnDestroy() {

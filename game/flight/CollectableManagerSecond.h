@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 class Collectable;
@@ -73,4 +74,5 @@ private:
     void Place(int templateIndex, int index, const engine::Vec3& at);
     void ClearRow();
     PlanetManager* Planets() const;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

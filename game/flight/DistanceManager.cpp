@@ -17,15 +17,14 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void DistanceManager::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&DistanceManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketModuleChanged +=
-        Bind<&DistanceManager::OnRocketModuleChangedHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&DistanceManager::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&DistanceManager::OnRocketModuleChangedHandler>(this));
 }
 
 void DistanceManager::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&DistanceManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketModuleChanged -=
-        Bind<&DistanceManager::OnRocketModuleChangedHandler>(this);
+    _subscriptions.Release();
     if (_delayedCompute) _delayedCompute->Kill();
 }
 

@@ -3,6 +3,7 @@
 // the levels of its fuel tank and boosters and the current planet.
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 class PlanetManager;
@@ -38,4 +39,5 @@ private:
     float Impact(int level) const;
     float _targetDistance = kMinDistance;
     engine::TweenHandle _delayedCompute;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

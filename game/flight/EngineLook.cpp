@@ -10,6 +10,7 @@
 #include "game/flight/RocketController.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/HeatShieldController.h"
+#include "game/core/Strings.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -52,25 +53,23 @@ void EngineLook::Start() {
 }
 
 void EngineLook::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&EngineLook::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&EngineLook::OnLiftOffHandler>(this);
-    EventManager::OnBoost += Bind<&EngineLook::OnBoostHandler>(this);
-    EventManager::OnHeatMax += Bind<&EngineLook::OnHeatMaxHandler>(this);
-    EventManager::OnEngineRepaired += Bind<&EngineLook::OnEngineRepairedHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&EngineLook::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&EngineLook::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOffParticle += Bind<&EngineLook::OnLiftOffParticleHandler>(this);
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&EngineLook::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&EngineLook::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnBoost.Subscribe(Bind<&EngineLook::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnHeatMax.Subscribe(Bind<&EngineLook::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnEngineRepaired.Subscribe(Bind<&EngineLook::OnEngineRepairedHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&EngineLook::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&EngineLook::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnLiftOffParticle.Subscribe(
+        Bind<&EngineLook::OnLiftOffParticleHandler>(this));
 }
 
 void EngineLook::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&EngineLook::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&EngineLook::OnLiftOffHandler>(this);
-    EventManager::OnBoost -= Bind<&EngineLook::OnBoostHandler>(this);
-    EventManager::OnHeatMax -= Bind<&EngineLook::OnHeatMaxHandler>(this);
-    EventManager::OnEngineRepaired -= Bind<&EngineLook::OnEngineRepairedHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&EngineLook::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&EngineLook::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOffParticle -= Bind<&EngineLook::OnLiftOffParticleHandler>(this);
+    _subscriptions.Release();
 }
 
 void EngineLook::OnRocketSpawnedHandler(RocketController* rc) {
@@ -89,7 +88,7 @@ void EngineLook::OnHeatMaxHandler() {
     _overheat = true;
     if (_toastShown) return;
     _toastShown = true;
-    EventManager::OnMessageSent.Raise(kOverheatText, engine::Vec2(0, 520), look.toastSeconds);
+    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, 520), look.toastSeconds);
 }
 
 void EngineLook::OnEngineRepairedHandler() {

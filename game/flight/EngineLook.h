@@ -10,6 +10,7 @@
 #include "engine/BillboardSet.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/FlightLookData.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class RocketController;
 class EngineLook : public engine::Component {
 public:
     /// The overheat toast's text.
-    static constexpr const char* kOverheatText = "引擎过热！松开加速冷却一下";
+    static constexpr const char* kOverheatText = "flight.overheat";  // string id
 
     FlightLookData::Engine look;
     FlightLookData::Landing landing;
@@ -66,4 +67,5 @@ private:
     bool _lifted = false, _boost = false, _overheat = false, _toastShown = false;
     bool _fuelEmpty = false, _landing = false;
     engine::Vec3 _flashAt{0};
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -10,13 +10,13 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Explosion::OnEnable() {
-    EventManager::OnHeatMax += Bind<&Explosion::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround += Bind<&Explosion::OnHitGroundHandler>(this);
+    _subscriptions += EventManager::OnHeatMax.Subscribe(Bind<&Explosion::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&Explosion::OnHitGroundHandler>(this));
 }
 
 void Explosion::OnDisable() {
-    EventManager::OnHeatMax -= Bind<&Explosion::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround -= Bind<&Explosion::OnHitGroundHandler>(this);
+    _subscriptions.Release();
 }
 
 void Explosion::Puff(const Vec3& at) {

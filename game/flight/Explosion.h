@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"
+#include "game/core/Subscriptions.h"
 
 class Explosion : public engine::Component {
 public:
@@ -28,4 +29,5 @@ public:
 
 private:
     void Puff(const engine::Vec3& at);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -21,17 +21,18 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void ExtraFuelButton::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&ExtraFuelButton::OnRocketSpawnedHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&ExtraFuelButton::OnGameSucceededHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&ExtraFuelButton::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&ExtraFuelButton::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&ExtraFuelButton::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&ExtraFuelButton::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&ExtraFuelButton::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&ExtraFuelButton::OnRocketStartLandingHandler>(this));
 }
 
 void ExtraFuelButton::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&ExtraFuelButton::OnRocketSpawnedHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&ExtraFuelButton::OnGameSucceededHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&ExtraFuelButton::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&ExtraFuelButton::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
     if (_popTween) _popTween->Kill();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -49,4 +50,5 @@ private:
     void OpenPopup();
     void ClosePopup(bool withSound);
     engine::TweenHandle _popTween;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

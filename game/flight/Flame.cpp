@@ -9,13 +9,13 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Flame::OnEnable() {
-    EventManager::OnBoost += Bind<&Flame::OnBoostHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&Flame::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnBoost.Subscribe(Bind<&Flame::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&Flame::OnRocketStartLandingHandler>(this));
 }
 
 void Flame::OnDisable() {
-    EventManager::OnBoost -= Bind<&Flame::OnBoostHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&Flame::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void Flame::Start() {

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -35,4 +36,5 @@ public:
 
 private:
     engine::Routine SetGravity(bool on, float duration);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

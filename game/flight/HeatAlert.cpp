@@ -6,17 +6,18 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void HeatAlert::OnEnable() {
-    EventManager::OnHeatAlert += Bind<&HeatAlert::OnHeatAlertHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&HeatAlert::OnGameSucceededHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&HeatAlert::OnPlanetZoomOutHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&HeatAlert::OnRocketStartLandingHandler>(this);
+    _subscriptions +=
+        EventManager::OnHeatAlert.Subscribe(Bind<&HeatAlert::OnHeatAlertHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&HeatAlert::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnPlanetZoomOut.Subscribe(Bind<&HeatAlert::OnPlanetZoomOutHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&HeatAlert::OnRocketStartLandingHandler>(this));
 }
 
 void HeatAlert::OnDisable() {
-    EventManager::OnHeatAlert -= Bind<&HeatAlert::OnHeatAlertHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&HeatAlert::OnGameSucceededHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&HeatAlert::OnPlanetZoomOutHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&HeatAlert::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void HeatAlert::Show(bool on) {

@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Image.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -23,4 +24,5 @@ public:
 
 private:
     void Show(bool on);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -11,17 +11,18 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void HeatIndicator::OnEnable() {
-    EventManager::OnHeatChanged += Bind<&HeatIndicator::OnHeatChangedHandler>(this);
-    EventManager::OnHeatReset += Bind<&HeatIndicator::OnHeatResetHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&HeatIndicator::OnGameSucceededHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&HeatIndicator::OnRocketStartLandingHandler>(this);
+    _subscriptions +=
+        EventManager::OnHeatChanged.Subscribe(Bind<&HeatIndicator::OnHeatChangedHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatReset.Subscribe(Bind<&HeatIndicator::OnHeatResetHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&HeatIndicator::OnGameSucceededHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&HeatIndicator::OnRocketStartLandingHandler>(this));
 }
 
 void HeatIndicator::OnDisable() {
-    EventManager::OnHeatChanged -= Bind<&HeatIndicator::OnHeatChangedHandler>(this);
-    EventManager::OnHeatReset -= Bind<&HeatIndicator::OnHeatResetHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&HeatIndicator::OnGameSucceededHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&HeatIndicator::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 std::string HeatIndicator::HeatLabel(float heatPercent, int level, int boostHeatBorder) {

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Text.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -41,4 +42,5 @@ public:
 private:
     void ResetGauge();
     void Deactivate();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

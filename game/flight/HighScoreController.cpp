@@ -15,25 +15,25 @@
 #include "game/flight/ScoreManager.h"
 #include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 
 void HighScoreController::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&HighScoreController::OnRocketSpawnedHandler>(this);
-    EventManager::OnHighScoreBeat += Bind<&HighScoreController::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&HighScoreController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&HighScoreController::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&HighScoreController::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnHighScoreBeat.Subscribe(
+        Bind<&HighScoreController::OnHighScoreBeatHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&HighScoreController::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&HighScoreController::OnRocketStartLandingHandler>(this));
 }
 
 void HighScoreController::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&HighScoreController::OnRocketSpawnedHandler>(this);
-    EventManager::OnHighScoreBeat -= Bind<&HighScoreController::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&HighScoreController::OnFuelEmptyHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&HighScoreController::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 float HighScoreController::LineHeight(int highScore, float scorePerUnit) {
@@ -56,7 +56,7 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     const float height = LineHeight(highScore, rate);
     transform()->SetPosition(engine::Vec3(0, 1, 0) * height);
     if (highScoreTxt)
-        highScoreTxt->text = "最高分 :" + std::to_string(rules::MetresFor(height)) + "m";
+        highScoreTxt->text = Strings::Format("flight.best", {std::to_string(rules::MetresFor(height))});
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {
@@ -73,7 +73,7 @@ void HighScoreController::LateUpdate() {
     const int metres = m && m->scoreManager ? m->scoreManager->Metres() : 0;
     if (highScoreTxt && metres != _shownMetres) {
         _shownMetres = metres;
-        highScoreTxt->text = "最高分 :" + std::to_string(metres) + "m";
+        highScoreTxt->text = Strings::Format("flight.best", {std::to_string(metres)});
     }
     transform()->SetPosition(rocketController->transform()->position() + engine::Vec3(0, 7.2f, 0));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/core/Subscriptions.h"
 
 namespace InstanceManager {
 class Managers;
@@ -49,4 +50,5 @@ private:
     /// The level scene's managers, found once through the locator and kept while they live.
     InstanceManager::Managers* SceneManagers() const;
     mutable engine::Ref<InstanceManager::Managers> _level;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -11,9 +11,10 @@ void LiftOffParticle::Awake() {
 }
 
 void LiftOffParticle::OnEnable() {
-    EventManager::OnLiftOffParticle += Bind<&LiftOffParticle::OnLiftOffParticleHandler>(this);
+    _subscriptions += EventManager::OnLiftOffParticle.Subscribe(
+        Bind<&LiftOffParticle::OnLiftOffParticleHandler>(this));
 }
 
 void LiftOffParticle::OnDisable() {
-    EventManager::OnLiftOffParticle -= Bind<&LiftOffParticle::OnLiftOffParticleHandler>(this);
+    _subscriptions.Release();
 }

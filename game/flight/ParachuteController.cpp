@@ -13,11 +13,12 @@ void ParachuteController::Awake() {
 }
 
 void ParachuteController::OnEnable() {
-    EventManager::OnParachuteOpen += Bind<&ParachuteController::OnParachuteOpenHandler>(this);
+    _subscriptions += EventManager::OnParachuteOpen.Subscribe(
+        Bind<&ParachuteController::OnParachuteOpenHandler>(this));
 }
 
 void ParachuteController::OnDisable() {
-    EventManager::OnParachuteOpen -= Bind<&ParachuteController::OnParachuteOpenHandler>(this);
+    _subscriptions.Release();
     if (_open) _open->Kill();
 }
 

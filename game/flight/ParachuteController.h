@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class ParachuteController : public engine::Component {
 public:
@@ -18,4 +19,5 @@ public:
 
 private:
     engine::TweenHandle _open;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

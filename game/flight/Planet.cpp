@@ -10,17 +10,15 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Planet::OnEnable() {
-    EventManager::OnRocketStartLanding += Bind<&Planet::OnRocketStartLandingHandler>(this);
-    EventManager::OnHeatMax += Bind<&Planet::OnHeatMaxHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&Planet::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround += Bind<&Planet::OnHitGroundHandler>(this);
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&Planet::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnHeatMax.Subscribe(Bind<&Planet::OnHeatMaxHandler>(this));
+    _subscriptions += EventManager::OnFuelEmpty.Subscribe(Bind<&Planet::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnHitGround.Subscribe(Bind<&Planet::OnHitGroundHandler>(this));
 }
 
 void Planet::OnDisable() {
-    EventManager::OnRocketStartLanding -= Bind<&Planet::OnRocketStartLandingHandler>(this);
-    EventManager::OnHeatMax -= Bind<&Planet::OnHeatMaxHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&Planet::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround -= Bind<&Planet::OnHitGroundHandler>(this);
+    _subscriptions.Release();
 }
 
 void Planet::Init(const PlanetData& record, bool isTargetPlanet) {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SphereCollider.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/PlanetData.h"
 
 class RocketController;
@@ -47,4 +48,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -54,13 +54,14 @@ void PlanetManager::Awake() {
 }
 
 void PlanetManager::OnEnable() {
-    EventManager::OnRocketLandedPlanet += Bind<&PlanetManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&PlanetManager::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&PlanetManager::OnRocketLandedPlanetHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&PlanetManager::OnRocketStartLandingHandler>(this));
 }
 
 void PlanetManager::OnDisable() {
-    EventManager::OnRocketLandedPlanet -= Bind<&PlanetManager::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&PlanetManager::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
     if (_skyRotationTween) _skyRotationTween->Kill();
     if (_skyFade) _skyFade->Kill();
 }

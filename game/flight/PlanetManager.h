@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/PlanetsData.h"
 
 class Planet;
@@ -62,4 +63,5 @@ private:
     Planet* _currentPlanet = nullptr;
     Planet* _targetPlanet = nullptr;
     engine::TweenHandle _skyFade;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -25,6 +25,7 @@
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
 #include "game/rules/ShownDistance.h"
+#include "game/core/Strings.h"
 
 using engine::Quat;
 using engine::Time;
@@ -40,41 +41,34 @@ void RocketController::Awake() {
 }
 
 void RocketController::OnEnable() {
-    EventManager::OnLiftOff += Bind<&RocketController::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&RocketController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&RocketController::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround += Bind<&RocketController::OnHitGroundHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&RocketController::OnRocketStartLandingHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&RocketController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnExtraFuelRewardedWatched +=
-        Bind<&RocketController::OnExtraFuelRewardedWatchedHandler>(this);
-    EventManager::OnRocketModuleChanged +=
-        Bind<&RocketController::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketPartLoad += Bind<&RocketController::OnRocketPartLoadHandler>(this);
-    EventManager::OnHeatAlert += Bind<&RocketController::OnHeatAlertHandler>(this);
-    EventManager::OnBoost += Bind<&RocketController::OnBoostHandler>(this);
-    EventManager::OnRocketLandedPlanet +=
-        Bind<&RocketController::OnRocketLandedPlanetHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&RocketController::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&RocketController::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&RocketController::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&RocketController::OnHitGroundHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&RocketController::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnPlanetZoomOut.Subscribe(
+        Bind<&RocketController::OnPlanetZoomOutHandler>(this));
+    _subscriptions += EventManager::OnExtraFuelRewardedWatched.Subscribe(
+        Bind<&RocketController::OnExtraFuelRewardedWatchedHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&RocketController::OnRocketModuleChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketPartLoad.Subscribe(
+        Bind<&RocketController::OnRocketPartLoadHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatAlert.Subscribe(Bind<&RocketController::OnHeatAlertHandler>(this));
+    _subscriptions +=
+        EventManager::OnBoost.Subscribe(Bind<&RocketController::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&RocketController::OnRocketLandedPlanetHandler>(this));
 }
 
 void RocketController::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&RocketController::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&RocketController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&RocketController::OnHeatMaxHandler>(this);
-    EventManager::OnHitGround -= Bind<&RocketController::OnHitGroundHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&RocketController::OnRocketStartLandingHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&RocketController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnExtraFuelRewardedWatched -=
-        Bind<&RocketController::OnExtraFuelRewardedWatchedHandler>(this);
-    EventManager::OnRocketModuleChanged -=
-        Bind<&RocketController::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketPartLoad -= Bind<&RocketController::OnRocketPartLoadHandler>(this);
-    EventManager::OnHeatAlert -= Bind<&RocketController::OnHeatAlertHandler>(this);
-    EventManager::OnBoost -= Bind<&RocketController::OnBoostHandler>(this);
-    EventManager::OnRocketLandedPlanet -=
-        Bind<&RocketController::OnRocketLandedPlanetHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketController::Start() {
@@ -449,8 +443,8 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
 
         if (firstSlot && secondSlot) {
             merged = true;
-            EventManager::OnMessageSent.Raise("新合并级别 \n " + std::to_string(mergeLevel) +
-                                                  " 到  " + std::to_string(mergeLevel + 1),
+            EventManager::OnMessageSent.Raise(Strings::Format("merge.new_level", {std::to_string(mergeLevel),
+                                                  std::to_string(mergeLevel + 1)}),
                                               engine::Vec2(0, 750), 2.5f);
             RocketPart* first = firstSlot->slotPart;
             RocketPart* second = secondSlot->slotPart;

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
+#include "game/core/Subscriptions.h"
 
 namespace InstanceManager {
 class Managers;
@@ -133,4 +134,5 @@ private:
 
     engine::RoutineHandle _rotateRoutine;
     engine::TweenHandle _hitGroundCall;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -24,11 +24,12 @@ void RocketManager::SetCurrentRocketIndex(int value) {
 }
 
 void RocketManager::OnEnable() {
-    EventManager::OnRocketEquipped += Bind<&RocketManager::OnRocketEquippedHandler>(this);
+    _subscriptions += EventManager::OnRocketEquipped.Subscribe(
+        Bind<&RocketManager::OnRocketEquippedHandler>(this));
 }
 
 void RocketManager::OnDisable() {
-    EventManager::OnRocketEquipped -= Bind<&RocketManager::OnRocketEquippedHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketManager::Start() {

@@ -3,6 +3,7 @@
 // It also carries the two speed-phase curves the rocket climbs along.
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/RocketsData.h"
 
 class RocketController;
@@ -41,4 +42,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

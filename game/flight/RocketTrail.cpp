@@ -6,15 +6,15 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void RocketTrail::OnEnable() {
-    EventManager::OnLiftOff += Bind<&RocketTrail::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&RocketTrail::OnPlanetZoomOutHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&RocketTrail::OnFuelEmptyHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&RocketTrail::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnPlanetZoomOut.Subscribe(Bind<&RocketTrail::OnPlanetZoomOutHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&RocketTrail::OnFuelEmptyHandler>(this));
 }
 
 void RocketTrail::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&RocketTrail::OnLiftOffHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&RocketTrail::OnPlanetZoomOutHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&RocketTrail::OnFuelEmptyHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketTrail::OnLiftOffHandler() {

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/ParticleSystem.h"
+#include "game/core/Subscriptions.h"
 
 class RocketTrail : public engine::Component {
 public:
@@ -16,4 +17,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

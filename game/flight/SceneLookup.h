@@ -37,7 +37,7 @@ inline int FlightScore() {
 
 /// The metres the flight's rocket stands above the pad, as the altitude shows them.
 inline int FlightMetres() {
-    InstanceManager::Managers* m = InstanceManager::Managers::instance;
+    InstanceManager::Managers* m = Level();
     return m && m->scoreManager ? m->scoreManager->Metres() : 0;
 }
 

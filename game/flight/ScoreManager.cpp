@@ -17,11 +17,12 @@ void ScoreManager::Awake() {
 }
 
 void ScoreManager::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&ScoreManager::OnRocketSpawnedHandler>(this));
 }
 
 void ScoreManager::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&ScoreManager::OnRocketSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 int ScoreManager::MetresOfScore(int score, float scorePerUnit) {

@@ -1,6 +1,7 @@
 #pragma once
 // The flight's score (metres climbed) and the saved high score.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 
@@ -36,4 +37,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -11,23 +11,22 @@ void SpeedTrailController::Awake() {
 }
 
 void SpeedTrailController::OnEnable() {
-    EventManager::OnBoost += Bind<&SpeedTrailController::OnBoostHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&SpeedTrailController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&SpeedTrailController::OnHeatMaxHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&SpeedTrailController::OnRocketStartLandingHandler>(this);
-    EventManager::OnPlanetZoomOut += Bind<&SpeedTrailController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnEngineRepaired += Bind<&SpeedTrailController::OnEngineRepairedHandler>(this);
+    _subscriptions +=
+        EventManager::OnBoost.Subscribe(Bind<&SpeedTrailController::OnBoostHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&SpeedTrailController::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&SpeedTrailController::OnHeatMaxHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&SpeedTrailController::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnPlanetZoomOut.Subscribe(
+        Bind<&SpeedTrailController::OnPlanetZoomOutHandler>(this));
+    _subscriptions += EventManager::OnEngineRepaired.Subscribe(
+        Bind<&SpeedTrailController::OnEngineRepairedHandler>(this));
 }
 
 void SpeedTrailController::OnDisable() {
-    EventManager::OnBoost -= Bind<&SpeedTrailController::OnBoostHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&SpeedTrailController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&SpeedTrailController::OnHeatMaxHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&SpeedTrailController::OnRocketStartLandingHandler>(this);
-    EventManager::OnPlanetZoomOut -= Bind<&SpeedTrailController::OnPlanetZoomOutHandler>(this);
-    EventManager::OnEngineRepaired -= Bind<&SpeedTrailController::OnEngineRepairedHandler>(this);
+    _subscriptions.Release();
 }
 
 void SpeedTrailController::OnBoostHandler(bool value) {

@@ -3,6 +3,7 @@
 // for good when the powered flight ends (fuel empty, landing, planet zoom-out).
 #include "engine/Component.h"
 #include "engine/ParticleSystem.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -25,4 +26,5 @@ public:
 
 private:
     void Deactivate();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

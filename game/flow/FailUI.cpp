@@ -21,11 +21,12 @@ engine::TweenHandle AnchorTo(engine::RectTransform* rt, engine::Vec2 to, float d
 }  // namespace
 
 void FailUI::OnEnable() {
-    EventManager::OnGameFailed += Bind<&FailUI::OnGameFailedHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameFailed.Subscribe(Bind<&FailUI::OnGameFailedHandler>(this));
 }
 
 void FailUI::OnDisable() {
-    EventManager::OnGameFailed -= Bind<&FailUI::OnGameFailedHandler>(this);
+    _subscriptions.Release();
 }
 
 void FailUI::Start() {

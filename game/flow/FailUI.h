@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/Subscriptions.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -28,6 +29,7 @@ private:
     engine::Vec2 _headerStartPos{-2500, -788};
     engine::Vec2 _headerMidPos{0, -481};
     engine::Vec2 _headerEndPos{2500, -174};
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

@@ -13,13 +13,20 @@ using Orrinth::Manager::EventManager;
 GameManager* GameManager::instance = nullptr;
 
 void GameManager::Awake() {
-    EventManager::OnGameLoaded += Bind<&GameManager::OnGameLoadedHandler>(this);
-    EventManager::OnGameStarted += Bind<&GameManager::OnGameStartedHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&GameManager::OnGameSucceededHandler>(this);
-    EventManager::OnGameFailed += Bind<&GameManager::OnGameFailedHandler>(this);
-    EventManager::OnLevelProceeded += Bind<&GameManager::OnLevelProceededHandler>(this);
-    EventManager::OnLevelRetried += Bind<&GameManager::OnLevelRetriedHandler>(this);
-    EventManager::OnCurrencyIncreased += Bind<&GameManager::OnCurrencyIncreasedHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameLoaded.Subscribe(Bind<&GameManager::OnGameLoadedHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&GameManager::OnGameStartedHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&GameManager::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameFailed.Subscribe(Bind<&GameManager::OnGameFailedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelProceeded.Subscribe(Bind<&GameManager::OnLevelProceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelRetried.Subscribe(Bind<&GameManager::OnLevelRetriedHandler>(this));
+    _subscriptions += EventManager::OnCurrencyIncreased.Subscribe(
+        Bind<&GameManager::OnCurrencyIncreasedHandler>(this));
     instance = this;
     engine::Application::sleepTimeout = -1;
     engine::Application::targetFrameRate = 60;

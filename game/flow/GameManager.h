@@ -2,6 +2,7 @@
 // The game's state machine: flow events move the shared state and announce it.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/core/Subscriptions.h"
 #include "game/flow/GameStateVariable.h"
 
 namespace Orrinth::Scripts::Managers {
@@ -15,7 +16,7 @@ public:
 
     GameStateVariable* stateVariable = nullptr;
 
-    /// Subscribes once (never unsubscribes), publishes itself, keeps the screen awake at 60 fps.
+    /// Subscribes (until the manager goes), publishes itself, keeps the screen awake at 60 fps.
     void Awake() override;
     void OnDestroy() override;
 
@@ -34,6 +35,7 @@ private:
     CurrencyManager* Money();
 
     engine::Ref<CurrencyManager> _money;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::Managers

@@ -1,6 +1,6 @@
 #pragma once
 // The shared game-state asset: GameManager writes it, others read it.
-#include "game/flow/GameState.h"
+#include "game/core/GameState.h"
 
 class GameStateVariable {
 public:

@@ -7,8 +7,13 @@
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
-void GarageOnlyWidget::OnEnable() { EventManager::OnLiftOff += Bind<&GarageOnlyWidget::OnLiftOffHandler>(this); }
+void GarageOnlyWidget::OnEnable() {
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&GarageOnlyWidget::OnLiftOffHandler>(this));
+}
 
-void GarageOnlyWidget::OnDisable() { EventManager::OnLiftOff -= Bind<&GarageOnlyWidget::OnLiftOffHandler>(this); }
+void GarageOnlyWidget::OnDisable() {
+    _subscriptions.Release();
+}
 
 void GarageOnlyWidget::OnLiftOffHandler() { engine::DOScale(transform(), 0.f, hideDuration); }

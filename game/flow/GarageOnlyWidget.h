@@ -3,6 +3,7 @@
 // bar): it shrinks away at lift-off, the way the cockpit does. The next garage is a fresh scene,
 // so nothing brings it back.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 class GarageOnlyWidget : public engine::Component {
 public:
@@ -12,4 +13,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnLiftOffHandler();
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -8,15 +8,15 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void IngameUI::OnEnable() {
-    EventManager::OnLiftOff += Bind<&IngameUI::OnLiftOffHandler>(this);
-    EventManager::OnLevelProceeded += Bind<&IngameUI::OnLevelProceededHandler>(this);
-    EventManager::OnLevelRetried += Bind<&IngameUI::OnLevelRetriedHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&IngameUI::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelProceeded.Subscribe(Bind<&IngameUI::OnLevelProceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelRetried.Subscribe(Bind<&IngameUI::OnLevelRetriedHandler>(this));
 }
 
 void IngameUI::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&IngameUI::OnLiftOffHandler>(this);
-    EventManager::OnLevelProceeded -= Bind<&IngameUI::OnLevelProceededHandler>(this);
-    EventManager::OnLevelRetried -= Bind<&IngameUI::OnLevelRetriedHandler>(this);
+    _subscriptions.Release();
 }
 
 // The game enters Ingame right after the level scene has loaded.

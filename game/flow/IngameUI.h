@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/Subscriptions.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -21,6 +22,9 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

@@ -20,11 +20,16 @@ int LevelNumber() { return SaveManager::GetInt(SaveManager::lift_off_success, 1)
 }  // namespace
 
 void LevelManager::Awake() {
-    EventManager::OnGameLoaded += Bind<&LevelManager::OnGameLoadedHandler>(this);
-    EventManager::OnGameFailed += Bind<&LevelManager::OnGameFailedHandler>(this);
-    EventManager::OnLevelRetried += Bind<&LevelManager::OnLevelRetriedHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&LevelManager::OnGameSuccessHandler>(this);
-    EventManager::OnRocketLandedPlanet += Bind<&LevelManager::OnRocketLandedPlanetHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameLoaded.Subscribe(Bind<&LevelManager::OnGameLoadedHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameFailed.Subscribe(Bind<&LevelManager::OnGameFailedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelRetried.Subscribe(Bind<&LevelManager::OnLevelRetriedHandler>(this));
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&LevelManager::OnGameSuccessHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&LevelManager::OnRocketLandedPlanetHandler>(this));
     LoadLevel();
 }
 

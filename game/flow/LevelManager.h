@@ -3,6 +3,7 @@
 // completion and failure to analytics, with attribution events at milestone levels.
 #include "engine/Component.h"
 #include "game/core/LiveValue.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 
@@ -13,7 +14,7 @@ public:
     IntValue* levelIndex = nullptr;
     bool isAnalyticsSDKActivated = false;
 
-    /// Subscribes once (never unsubscribes), then loads the level.
+    /// Subscribes (until the manager goes), then loads the level.
     void Awake() override;
 
     /// Loads the level scene for `levelIndex` (next frame) and raises OnGameLoaded now.
@@ -31,6 +32,9 @@ public:
     static void TrySendAdjustEvent(int levelNumber);
     /// The scene index LoadLevel picks (exposed for the scene arithmetic's tests).
     static int SceneIndexFor(int value, int sceneCount, bool analyticsActive);
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::Managers

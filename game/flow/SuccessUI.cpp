@@ -18,6 +18,7 @@
 #include "game/flight/ScoreManager.h"
 #include "game/rules/SuccessRules.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/Strings.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -39,17 +40,17 @@ void AddFlightExperience(int score) {
 }  // namespace
 
 void SuccessUI::OnEnable() {
-    EventManager::OnGameSucceeded += Bind<&SuccessUI::OnGameSucceededHandler>(this);
-    EventManager::OnHighScoreBeat += Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&SuccessUI::OnFuelEmptyHandler>(this);
-    EventManager::OnLiftOff += Bind<&SuccessUI::OnLiftOffHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameSucceeded.Subscribe(Bind<&SuccessUI::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnHighScoreBeat.Subscribe(Bind<&SuccessUI::OnHighScoreBeatHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&SuccessUI::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&SuccessUI::OnLiftOffHandler>(this));
 }
 
 void SuccessUI::OnDisable() {
-    EventManager::OnGameSucceeded -= Bind<&SuccessUI::OnGameSucceededHandler>(this);
-    EventManager::OnHighScoreBeat -= Bind<&SuccessUI::OnHighScoreBeatHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&SuccessUI::OnFuelEmptyHandler>(this);
-    EventManager::OnLiftOff -= Bind<&SuccessUI::OnLiftOffHandler>(this);
+    _subscriptions.Release();
 }
 
 void SuccessUI::OnHighScoreBeatHandler() {
@@ -62,7 +63,7 @@ void SuccessUI::OnFuelEmptyHandler() {
         _defaultHeadline = completeText->text;
         _headlineKept = true;
     }
-    completeText->text = "燃料耗尽";
+    completeText->text = Strings::Get("success.fuel_empty");
 }
 
 void SuccessUI::OnLiftOffHandler() {
@@ -89,7 +90,7 @@ engine::Routine SuccessUI::ShowScore() {
     if (scoreTxt) scoreTxt->text = "0m";
     if (earnTxt) earnTxt->text = "0";
     if (diamondText) diamondText->text = "0";
-    if (scoreTxt_Label) scoreTxt_Label->text = highScoreBeat ? "最好成绩" : "成绩";
+    if (scoreTxt_Label) scoreTxt_Label->text = Strings::Get(highScoreBeat ? "success.best_score" : "success.score");
     co_await engine::WaitForSeconds{0.2f};
 
     // The amounts are in the balances already; the screen only counts up to them.

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/Subscriptions.h"
 #include "game/economy/ClaimArcController.h"
 #include "game/economy/CurrencyManager.h"
 
@@ -54,6 +55,7 @@ private:
     /// The headline the screen was built with, kept when fuel first runs out.
     std::string _defaultHeadline;
     bool _headlineKept = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Orrinth::Scripts::UIRoots

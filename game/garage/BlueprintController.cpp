@@ -13,6 +13,7 @@
 #include "game/core/SaveManager.h"
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/rocket/GarageLinks.h"
+#include "game/core/Strings.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveKey;
@@ -35,9 +36,7 @@ std::string Percent(int value) {
 }
 
 std::string LevelText(int level) {
-    std::string s = "等级 ";
-    s += std::to_string(level);
-    return s;
+    return Strings::Format("level.n", {std::to_string(level)});
 }
 
 }  // namespace

@@ -83,13 +83,14 @@ void BlueprintManager::Awake() {
 }
 
 void BlueprintManager::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&BlueprintManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&BlueprintManager::OnLiftOffHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&BlueprintManager::OnRocketSpawnedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&BlueprintManager::OnLiftOffHandler>(this));
 }
 
 void BlueprintManager::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&BlueprintManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&BlueprintManager::OnLiftOffHandler>(this);
+    _subscriptions.Release();
 }
 
 void BlueprintManager::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "engine/Ray.h"
 #include "engine/Routine.h"
 #include "game/core/SaveKey.h"
+#include "game/core/Subscriptions.h"
 #include "game/garage/BlueprintManagerState.h"
 
 namespace engine {
@@ -125,4 +126,5 @@ private:
     std::vector<engine::Canvas*> _hiddenCameraCanvases;
     bool _preparingStarted = false;
     bool _listenerAdded = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -30,6 +30,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -66,23 +67,20 @@ void CockpitManager::OnDestroy() {
 }
 
 void CockpitManager::OnEnable() {
-    EventManager::OnCurrencyIncrease += Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
-    EventManager::OnRocketModuleChanged +=
-        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketEquipped += Bind<&CockpitManager::OnRocketEquippedHandler>(this);
-    EventManager::OnModuleBaseLevelUpgraded +=
-        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
-    EventManager::OnLevelRetried += Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+    _subscriptions += EventManager::OnCurrencyIncrease.Subscribe(
+        Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketEquipped.Subscribe(
+        Bind<&CockpitManager::OnRocketEquippedHandler>(this));
+    _subscriptions += EventManager::OnModuleBaseLevelUpgraded.Subscribe(
+        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLevelRetried.Subscribe(Bind<&CockpitManager::OnLevelRetriedHandler>(this));
 }
 
 void CockpitManager::OnDisable() {
-    EventManager::OnCurrencyIncrease -= Bind<&CockpitManager::OnCurrencyIncreaseHandler>(this);
-    EventManager::OnRocketModuleChanged -=
-        Bind<&CockpitManager::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketEquipped -= Bind<&CockpitManager::OnRocketEquippedHandler>(this);
-    EventManager::OnModuleBaseLevelUpgraded -=
-        Bind<&CockpitManager::OnModuleBaseLevelUpgradedHandler>(this);
-    EventManager::OnLevelRetried -= Bind<&CockpitManager::OnLevelRetriedHandler>(this);
+    _subscriptions.Release();
     engine::Tweens::Kill(this);
 }
 
@@ -166,12 +164,12 @@ bool CockpitManager::CheckIsRocketAvailable() {
     const bool exists = rockets->rocketsData && next < rockets->rocketsData->Count();
     const engine::Vec2 where(0, 500);
     if (exists && isRocketUnlocked && isRocketUnlocked(next)) {
-        EventManager::OnMessageSent.Raise("你需要升级你的火箭", where, 2.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.need_rocket_upgrade"), where, 2.f);
         EventManager::OnShopPopupForceOpened.Raise();
     } else if (exists) {
-        EventManager::OnMessageSent.Raise("到达新星球升级火箭", where, 2.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_rocket"), where, 2.f);
     } else {
-        EventManager::OnMessageSent.Raise("到达新星球发现星系", where, 2.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_galaxy"), where, 2.f);
     }
     return false;
 }
@@ -252,7 +250,7 @@ void CockpitManager::ResetRewardedButton() {
     const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
     if (rwModuleText)
         rwModuleText->text =
-            "等级 " + std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1));
+            Strings::Format("level.n", {std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1))});
 
     RocketPartType kind = RocketPartType::Booster;
     if (desk && !desk->moduleTypes.empty()) {

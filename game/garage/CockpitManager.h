@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "game/garage/SpawnPart.h"
+#include "game/core/SpawnPart.h"
+#include "game/core/Subscriptions.h"
 #include "game/rules/UpgradePrice.h"
 
 namespace engine {
@@ -98,4 +99,5 @@ private:
     Orrinth::Scripts::Managers::CurrencyManager* Money();
     void OnFreePartFinished();
     void CountPart();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

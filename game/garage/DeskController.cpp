@@ -56,25 +56,24 @@ DeskController* DeskController::Current() {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void DeskController::OnEnable() {
-    EventManager::OnAddPart += Bind<&DeskController::OnAddPartHandler>(this);
-    EventManager::OnAddPartRewarded += Bind<&DeskController::OnAddPartRewardedHandler>(this);
-    EventManager::OnAddPartVipLootBox += Bind<&DeskController::OnAddPartVipLootBoxHandler>(this);
-    EventManager::OnRocketModuleChanged +=
-        Bind<&DeskController::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&DeskController::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&DeskController::OnLiftOffHandler>(this);
-    EventManager::OnShopPopupOpened += Bind<&DeskController::OnShopPopupOpenedHandler>(this);
+    _subscriptions +=
+        EventManager::OnAddPart.Subscribe(Bind<&DeskController::OnAddPartHandler>(this));
+    _subscriptions += EventManager::OnAddPartRewarded.Subscribe(
+        Bind<&DeskController::OnAddPartRewardedHandler>(this));
+    _subscriptions += EventManager::OnAddPartVipLootBox.Subscribe(
+        Bind<&DeskController::OnAddPartVipLootBoxHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&DeskController::OnRocketModuleChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&DeskController::OnRocketSpawnedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&DeskController::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnShopPopupOpened.Subscribe(
+        Bind<&DeskController::OnShopPopupOpenedHandler>(this));
 }
 
 void DeskController::OnDisable() {
-    EventManager::OnAddPart -= Bind<&DeskController::OnAddPartHandler>(this);
-    EventManager::OnAddPartRewarded -= Bind<&DeskController::OnAddPartRewardedHandler>(this);
-    EventManager::OnAddPartVipLootBox -= Bind<&DeskController::OnAddPartVipLootBoxHandler>(this);
-    EventManager::OnRocketModuleChanged -=
-        Bind<&DeskController::OnRocketModuleChangedHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&DeskController::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&DeskController::OnLiftOffHandler>(this);
-    EventManager::OnShopPopupOpened -= Bind<&DeskController::OnShopPopupOpenedHandler>(this);
+    _subscriptions.Release();
     engine::Tweens::Kill(this);
 }
 

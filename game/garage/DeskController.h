@@ -6,7 +6,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/garage/SpawnPart.h"
+#include "game/core/SpawnPart.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/RocketPartType.h"
 
 class DeskSlot;
@@ -67,4 +68,5 @@ private:
     RocketPartType RandomKind() const;
     void CheckAllModuleLevelsDelayed();
     static int SavedCounter(const char* key);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -10,11 +10,11 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Elevator::OnEnable() {
-    EventManager::OnLiftOff += Bind<&Elevator::OnLiftOffHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&Elevator::OnLiftOffHandler>(this));
 }
 
 void Elevator::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&Elevator::OnLiftOffHandler>(this);
+    _subscriptions.Release();
     if (_tween) _tween->Kill();
     if (_walk) _walk->Kill();
 }

@@ -3,6 +3,7 @@
 // and the lift disappears. A launch hurries the whole show along.
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Animator;
@@ -33,4 +34,5 @@ public:
 
 private:
     engine::TweenHandle _walk;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

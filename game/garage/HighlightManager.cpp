@@ -30,15 +30,16 @@ void HighlightManager::Awake() {
 }
 
 void HighlightManager::OnEnable() {
-    EventManager::OnRocketPartGrabbed += Bind<&HighlightManager::OnRocketPartGrabbedHandler>(this);
-    EventManager::OnReleased += Bind<&HighlightManager::OnReleasedHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&HighlightManager::OnRocketSpawnedHandler>(this);
+    _subscriptions += EventManager::OnRocketPartGrabbed.Subscribe(
+        Bind<&HighlightManager::OnRocketPartGrabbedHandler>(this));
+    _subscriptions +=
+        EventManager::OnReleased.Subscribe(Bind<&HighlightManager::OnReleasedHandler>(this));
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&HighlightManager::OnRocketSpawnedHandler>(this));
 }
 
 void HighlightManager::OnDisable() {
-    EventManager::OnRocketPartGrabbed -= Bind<&HighlightManager::OnRocketPartGrabbedHandler>(this);
-    EventManager::OnReleased -= Bind<&HighlightManager::OnReleasedHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&HighlightManager::OnRocketSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void HighlightManager::OnRocketSpawnedHandler(RocketController* rocketController) {

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Material;
@@ -68,4 +69,5 @@ private:
 
     engine::Ref<Slot> _marked;
     engine::Ref<RocketPart> _held;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

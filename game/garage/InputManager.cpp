@@ -24,6 +24,7 @@
 #include "game/rocket/RocketSlot.h"
 #include "game/rocket/Slot.h"
 #include "game/rules/DeskRules.h"
+#include "game/core/Strings.h"
 
 using engine::Input;
 using engine::Vec2;
@@ -62,15 +63,16 @@ const char* SoundName(rules::DropSound sound) {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void InputManager::OnEnable() {
-    EventManager::OnGameStarted += Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff += Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened += Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&InputManager::OnGameStartedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&InputManager::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnAnyPopupOpened.Subscribe(
+        Bind<&InputManager::OnAnyPopupOpenedHandler>(this));
 }
 
 void InputManager::OnDisable() {
-    EventManager::OnGameStarted -= Bind<&InputManager::OnGameStartedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&InputManager::OnLiftOffHandler>(this);
-    EventManager::OnAnyPopupOpened -= Bind<&InputManager::OnAnyPopupOpenedHandler>(this);
+    _subscriptions.Release();
 }
 
 void InputManager::Start() {
@@ -199,10 +201,10 @@ void InputManager::Apply(const rules::DropResult& r) {
             return;
         case rules::DropOutcome::Return:
             if (r.refusal == rules::MergeRefusal::TopLevel)
-                EventManager::OnMessageSent.Raise("已达到最大合并级别", Vec2(0, 0), 1.f);
+                EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
             else if (r.refusal == rules::MergeRefusal::MergeCap)
                 EventManager::OnMessageSent.Raise(
-                    "到达新星球合并等级 " + std::to_string(r.refusalLevel), Vec2(0, 0), 1.f);
+                    Strings::Format("merge.reach_planet", {std::to_string(r.refusalLevel)}), Vec2(0, 0), 1.f);
             ReturnSlot();
             return;
         case rules::DropOutcome::Move:

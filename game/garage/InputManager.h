@@ -4,6 +4,7 @@
 // presses and releases, and sideways dragging as a steering angle.
 #include "engine/Component.h"
 #include "game/core/RemoteVariable.h"
+#include "game/core/Subscriptions.h"
 
 class RocketPart;
 class RocketPartDetector;
@@ -67,4 +68,5 @@ private:
     float _currentAlpha = 0.5f;
     bool _isFirstDeltaCalculated = false;
     bool _touchStartedOverUI = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

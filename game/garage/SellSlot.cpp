@@ -16,11 +16,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void SellSlot::OnEnable() {
-    EventManager::OnShopPopupOpened += Bind<&SellSlot::OnShopPopupOpenedHandler>(this);
+    _subscriptions +=
+        EventManager::OnShopPopupOpened.Subscribe(Bind<&SellSlot::OnShopPopupOpenedHandler>(this));
 }
 
 void SellSlot::OnDisable() {
-    EventManager::OnShopPopupOpened -= Bind<&SellSlot::OnShopPopupOpenedHandler>(this);
+    _subscriptions.Release();
 }
 
 void SellSlot::Start() {

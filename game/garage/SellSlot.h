@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/Slot.h"
 
 class SellSlot : public Slot {
@@ -25,4 +26,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

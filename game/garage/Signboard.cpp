@@ -8,21 +8,23 @@
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
 #include "game/garage/InputManager.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void Signboard::OnEnable() {
-    EventManager::OnPlanetedSpawned += Bind<&Signboard::OnPlanetedSpawnedHandler>(this);
+    _subscriptions +=
+        EventManager::OnPlanetedSpawned.Subscribe(Bind<&Signboard::OnPlanetedSpawnedHandler>(this));
 }
 
 void Signboard::OnDisable() {
-    EventManager::OnPlanetedSpawned -= Bind<&Signboard::OnPlanetedSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void Signboard::OnPlanetedSpawnedHandler(Planet* currentPlanet, Planet*) {
     if (currentPlanet) {
-        if (planetNameTxt) planetNameTxt->text = currentPlanet->planetName;
+        if (planetNameTxt) planetNameTxt->text = Strings::Get(currentPlanet->planetName);
         if (planetIcon) planetIcon->sprite = currentPlanet->planetIcon;
     }
     InstanceManager::Managers* m = InstanceManager::Managers::instance;

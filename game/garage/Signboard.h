@@ -1,6 +1,7 @@
 #pragma once
 // The signboard by the launch pad: the current planet's name and icon and the current merge cap.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Image;
@@ -18,4 +19,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

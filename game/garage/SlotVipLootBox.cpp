@@ -11,11 +11,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void SlotVipLootBox::OnEnable() {
-    EventManager::OnVipPopupClaimed += Bind<&SlotVipLootBox::OnVipPopupClaimedHandler>(this);
+    _subscriptions += EventManager::OnVipPopupClaimed.Subscribe(
+        Bind<&SlotVipLootBox::OnVipPopupClaimedHandler>(this));
 }
 
 void SlotVipLootBox::OnDisable() {
-    EventManager::OnVipPopupClaimed -= Bind<&SlotVipLootBox::OnVipPopupClaimedHandler>(this);
+    _subscriptions.Release();
 }
 
 void SlotVipLootBox::Start() {

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "game/core/Subscriptions.h"
 
 class DeskSlot;
 
@@ -23,4 +24,7 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

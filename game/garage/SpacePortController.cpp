@@ -7,11 +7,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void SpacePortController::OnEnable() {
-    EventManager::OnLiftOff += Bind<&SpacePortController::OnLiftOffHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&SpacePortController::OnLiftOffHandler>(this));
 }
 
 void SpacePortController::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&SpacePortController::OnLiftOffHandler>(this);
+    _subscriptions.Release();
 }
 
 void SpacePortController::OnLiftOffHandler() {

@@ -1,6 +1,7 @@
 #pragma once
 // The launch pad: plays its launch animation when the rocket lifts off.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Animator;
@@ -15,4 +16,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -25,6 +25,7 @@
 #include "game/flight/SceneLookup.h"
 #include "game/flow/GameManager.h"
 #include "game/garage/ClickHandCustom.h"
+#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -262,27 +263,28 @@ void TutorialManager::SetTutorialState(TutorialStates state) {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void TutorialManager::OnEnable() {
-    EventManager::OnGameStarted += Bind<&TutorialManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff += Bind<&TutorialManager::OnLiftOffHandler>(this);
-    EventManager::OnRocketLiftedOff += Bind<&TutorialManager::OnRocketLiftedOffHandler>(this);
-    EventManager::OnHeatAlert += Bind<&TutorialManager::OnHeatAlertHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&TutorialManager::OnGameSucceededHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&TutorialManager::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&TutorialManager::OnHeatMaxHandler>(this);
+    _subscriptions +=
+        EventManager::OnGameStarted.Subscribe(Bind<&TutorialManager::OnGameStartedHandler>(this));
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&TutorialManager::OnRocketSpawnedHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&TutorialManager::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnRocketLiftedOff.Subscribe(
+        Bind<&TutorialManager::OnRocketLiftedOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatAlert.Subscribe(Bind<&TutorialManager::OnHeatAlertHandler>(this));
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&TutorialManager::OnGameSucceededHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&TutorialManager::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&TutorialManager::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&TutorialManager::OnHeatMaxHandler>(this));
 }
 
 void TutorialManager::OnDisable() {
-    EventManager::OnGameStarted -= Bind<&TutorialManager::OnGameStartedHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&TutorialManager::OnRocketSpawnedHandler>(this);
-    EventManager::OnLiftOff -= Bind<&TutorialManager::OnLiftOffHandler>(this);
-    EventManager::OnRocketLiftedOff -= Bind<&TutorialManager::OnRocketLiftedOffHandler>(this);
-    EventManager::OnHeatAlert -= Bind<&TutorialManager::OnHeatAlertHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&TutorialManager::OnGameSucceededHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&TutorialManager::OnRocketStartLandingHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&TutorialManager::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&TutorialManager::OnHeatMaxHandler>(this);
+    _subscriptions.Release();
 }
 
 // ---- the state machine -----------------------------------------------------------------
@@ -359,7 +361,7 @@ void TutorialManager::SetPrompt(TutorialStates s) {
     if (i >= prompts.size() || prompts[i].text.empty()) return;
     const Prompt& p = prompts[i];
     if (!tutorialText) return;
-    tutorialText->text = p.text;
+    tutorialText->text = Strings::Get(p.text);
     const engine::Vec3 euler(0, 0, p.rotation);
     tutorialText->transform()->SetLocalEulerAngles(euler);
     if (engine::Transform* parent = tutorialText->transform()->parent()) {

@@ -9,7 +9,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "game/core/SaveKey.h"
-#include "game/flow/TutorialStates.h"
+#include "game/core/Subscriptions.h"
+#include "game/core/TutorialStates.h"
 
 namespace engine {
 class GameObject;
@@ -96,4 +97,5 @@ private:
     void SetClosePrevent(bool on);
     // Seconds (real time) the bubble is still placed again each frame after a step starts.
     float _placeFor = 0;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

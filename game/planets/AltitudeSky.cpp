@@ -11,6 +11,7 @@
 #include "engine/RenderSettings.h"
 #include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
+#include "game/flight/SceneLookup.h"
 
 using engine::Color;
 using engine::RenderSettings;
@@ -71,7 +72,7 @@ void AltitudeSky::Awake() {
 }
 
 void AltitudeSky::Start() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     PlanetManager* planets = m ? m->planetManager : nullptr;
     // Every flight starts from the ground at height 0 and climbs toward the target.
     if (planets && spaceHeight <= 0)

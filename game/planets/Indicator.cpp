@@ -73,19 +73,18 @@ int Indicator::PlayerLevel() {
 }
 
 void Indicator::OnEnable() {
-    EventManager::OnVisibilityIndicatorCanvasGroup +=
-        Bind<&Indicator::OnVisibilityIndicatorCanvasGroupHandler>(this);
-    EventManager::OnGameStateChanged += Bind<&Indicator::OnGameStateChangedHandler>(this);
-    EventManager::OnRocketSpawned += Bind<&Indicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnAnyPopupOpened += Bind<&Indicator::OnAnyPopupOpenedHandler>(this);
+    _subscriptions += EventManager::OnVisibilityIndicatorCanvasGroup.Subscribe(
+        Bind<&Indicator::OnVisibilityIndicatorCanvasGroupHandler>(this));
+    _subscriptions += EventManager::OnGameStateChanged.Subscribe(
+        Bind<&Indicator::OnGameStateChangedHandler>(this));
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&Indicator::OnRocketSpawnedHandler>(this));
+    _subscriptions +=
+        EventManager::OnAnyPopupOpened.Subscribe(Bind<&Indicator::OnAnyPopupOpenedHandler>(this));
 }
 
 void Indicator::OnDisable() {
-    EventManager::OnVisibilityIndicatorCanvasGroup -=
-        Bind<&Indicator::OnVisibilityIndicatorCanvasGroupHandler>(this);
-    EventManager::OnGameStateChanged -= Bind<&Indicator::OnGameStateChangedHandler>(this);
-    EventManager::OnRocketSpawned -= Bind<&Indicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnAnyPopupOpened -= Bind<&Indicator::OnAnyPopupOpenedHandler>(this);
+    _subscriptions.Release();
     // The glow lives in the world beside the widget; a hidden pointer takes it along.
     StopGlow();
 }

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Rect.h"
-
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Rect.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "game/core/GameState.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/CollectablePointer.h"
-#include "game/flow/GameState.h"
 #include "game/rules/CollectRules.h"
 
 class Collectable;
@@ -138,4 +138,5 @@ private:
     void SetColor(const engine::Color& c);
     void Place();
     std::vector<engine::Rect> KeepOutBoxes() const;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

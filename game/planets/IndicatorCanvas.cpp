@@ -14,19 +14,18 @@ void IndicatorCanvas::Awake() {
 }
 
 void IndicatorCanvas::OnEnable() {
-    EventManager::OnGameStateChanged += Bind<&IndicatorCanvas::OnGameStateChangedHandler>(this);
-    EventManager::OnRocketLandedPlanet += Bind<&IndicatorCanvas::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnVisibilityIndicatorCanvasGroup +=
-        Bind<&IndicatorCanvas::OnVisibilityIndicatorCanvasGroupHandler>(this);
-    EventManager::OnAnyPopupOpened += Bind<&IndicatorCanvas::OnAnyPopupOpenedHandler>(this);
+    _subscriptions += EventManager::OnGameStateChanged.Subscribe(
+        Bind<&IndicatorCanvas::OnGameStateChangedHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&IndicatorCanvas::OnRocketLandedPlanetHandler>(this));
+    _subscriptions += EventManager::OnVisibilityIndicatorCanvasGroup.Subscribe(
+        Bind<&IndicatorCanvas::OnVisibilityIndicatorCanvasGroupHandler>(this));
+    _subscriptions += EventManager::OnAnyPopupOpened.Subscribe(
+        Bind<&IndicatorCanvas::OnAnyPopupOpenedHandler>(this));
 }
 
 void IndicatorCanvas::OnDisable() {
-    EventManager::OnGameStateChanged -= Bind<&IndicatorCanvas::OnGameStateChangedHandler>(this);
-    EventManager::OnRocketLandedPlanet -= Bind<&IndicatorCanvas::OnRocketLandedPlanetHandler>(this);
-    EventManager::OnVisibilityIndicatorCanvasGroup -=
-        Bind<&IndicatorCanvas::OnVisibilityIndicatorCanvasGroupHandler>(this);
-    EventManager::OnAnyPopupOpened -= Bind<&IndicatorCanvas::OnAnyPopupOpenedHandler>(this);
+    _subscriptions.Release();
     if (_fade) _fade->Kill();
 }
 

@@ -6,7 +6,8 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Tween.h"
-#include "game/flow/GameState.h"
+#include "game/core/GameState.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 
@@ -30,4 +31,5 @@ public:
 
 private:
     engine::TweenHandle _fade;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -9,11 +9,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void LandingPace::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&LandingPace::OnRocketSpawnedHandler>(this);
+    _subscriptions +=
+        EventManager::OnRocketSpawned.Subscribe(Bind<&LandingPace::OnRocketSpawnedHandler>(this));
 }
 
 void LandingPace::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&LandingPace::OnRocketSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void LandingPace::OnRocketSpawnedHandler(RocketController* rc) {

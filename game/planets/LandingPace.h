@@ -3,6 +3,7 @@
 // brisk swing round the planet, a short feet-first descent and quick merges afterwards, instead
 // of the plain rule's slow drift. The outcome of a landing stays the rule's.
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/FlightLookData.h"
 
 class RocketController;
@@ -14,4 +15,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnRocketSpawnedHandler(RocketController* rc);
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -10,6 +10,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/SceneLookup.h"
 #include "game/rocket/HeatShieldController.h"
 
 using engine::Vec3;
@@ -17,11 +18,12 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void LaunchArrowPlacer::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this));
 }
 
 void LaunchArrowPlacer::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&LaunchArrowPlacer::OnRocketSpawnedHandler>(this);
+    _subscriptions.Release();
 }
 
 void LaunchArrowPlacer::OnRocketSpawnedHandler(RocketController* rocket) {
@@ -54,7 +56,7 @@ Vec3 LaunchArrowPlacer::Placement(const Vec3& noseTop, const Vec3& eye, const Ve
 }
 
 void LaunchArrowPlacer::LateUpdate() {
-    auto* managers = InstanceManager::Managers::instance;
+    auto* managers = SceneLookup::Level();
     const CameraController* cams = managers ? managers->cameraController : nullptr;
     const engine::VirtualCamera* garage = cams ? cams->garageCamera : nullptr;
     if (!_rocket || !_rocket->heatShield || !_rocket->heatShield->meshRenderer || !garage) return;

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "game/core/Subscriptions.h"
 
 class RocketController;
 
@@ -39,4 +40,5 @@ public:
 private:
     engine::Ref<RocketController> _rocket;
     engine::Vec4 _placedFor{0, 0, 0, -1};  // nose top y and the camera's place the arrow was set for
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -8,17 +8,18 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void PlanetDetector::OnEnable() {
-    EventManager::OnLiftOff += Bind<&PlanetDetector::OnLiftOffHandler>(this);
-    EventManager::OnHeatMax += Bind<&PlanetDetector::OnHeatMaxHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&PlanetDetector::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround += Bind<&PlanetDetector::OnHitGroundHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&PlanetDetector::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&PlanetDetector::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&PlanetDetector::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&PlanetDetector::OnHitGroundHandler>(this));
 }
 
 void PlanetDetector::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&PlanetDetector::OnLiftOffHandler>(this);
-    EventManager::OnHeatMax -= Bind<&PlanetDetector::OnHeatMaxHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&PlanetDetector::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround -= Bind<&PlanetDetector::OnHitGroundHandler>(this);
+    _subscriptions.Release();
 }
 
 void PlanetDetector::Disable() {

@@ -3,6 +3,7 @@
 // camera is told to zoom out so the approaching planet fits the view. Fires once per flight.
 #include "engine/Component.h"
 #include "engine/SphereCollider.h"
+#include "game/core/Subscriptions.h"
 
 class PlanetDetector : public engine::Component {
 public:
@@ -20,4 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

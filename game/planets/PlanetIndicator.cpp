@@ -15,6 +15,8 @@
 #include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
+#include "game/core/Strings.h"
+#include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveManager;
@@ -24,7 +26,7 @@ using Orrinth::Manager::EventManager;
 namespace {
 
 PlanetManager* Planets() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     return m ? m->planetManager : nullptr;
 }
 
@@ -49,17 +51,18 @@ void PlanetIndicator::Awake() {
 }
 
 void PlanetIndicator::OnEnable() {
-    EventManager::OnRocketSpawned += Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff += Bind<&PlanetIndicator::OnLiftOffHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&PlanetIndicator::OnGameSucceededHandler>(this);
+    _subscriptions += EventManager::OnRocketSpawned.Subscribe(
+        Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&PlanetIndicator::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&PlanetIndicator::OnGameSucceededHandler>(this));
 }
 
 void PlanetIndicator::OnDisable() {
-    EventManager::OnRocketSpawned -= Bind<&PlanetIndicator::OnRocketSpawnedHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&PlanetIndicator::OnRocketStartLandingHandler>(this);
-    EventManager::OnLiftOff -= Bind<&PlanetIndicator::OnLiftOffHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&PlanetIndicator::OnGameSucceededHandler>(this);
+    _subscriptions.Release();
 }
 
 void PlanetIndicator::OnDestroy() {
@@ -81,7 +84,7 @@ void PlanetIndicator::ShowNextPlanet() {
     if (c < 1 || c > 4) return;
     const auto key = SaveManager::is_first_landed_to_planet_ + c;
     if (SaveManager::HasKey(key)) return;
-    if (nextPlanetText) nextPlanetText->text = "下个星球 \n" + planets->Data(c + 1).name;
+    if (nextPlanetText) nextPlanetText->text = Strings::Format("planet.next", {Strings::Get(planets->Data(c + 1).name)});
     if (c != 1 && _animator) _animator->Play("PlanetIndicatorActive");
     SaveManager::SetInt(key, 1);
 }

@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class Planet;
 class RocketController;
@@ -79,4 +80,5 @@ private:
     // The distance label is rebuilt in this one buffer every frame.
     std::string _distanceBuffer;
     engine::TweenHandle _bannerCall, _courseCall;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

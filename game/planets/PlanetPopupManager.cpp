@@ -20,6 +20,7 @@
 #include "game/garage/CockpitManager.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -58,13 +59,12 @@ void PlanetPopupManager::Awake() {
 }
 
 void PlanetPopupManager::OnEnable() {
-    EventManager::OnNewPlanetDiscovered +=
-        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this);
+    _subscriptions += EventManager::OnNewPlanetDiscovered.Subscribe(
+        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this));
 }
 
 void PlanetPopupManager::OnDisable() {
-    EventManager::OnNewPlanetDiscovered -=
-        Bind<&PlanetPopupManager::OnNewPlanetDiscoveredHandler>(this);
+    _subscriptions.Release();
     KillTweens();
 }
 
@@ -99,7 +99,7 @@ void PlanetPopupManager::FillPlanetInfo() {
     }
     const PlanetData& p = planetsData->At(_planetIndex);
     if (planetIcon) planetIcon->sprite = p.iconSprite;
-    if (planetName) planetName->text = p.name + "发现新星球";
+    if (planetName) planetName->text = Strings::Format("planet.discovered", {Strings::Get(p.name)});
 }
 
 void PlanetPopupManager::FillPartLevels() {
@@ -115,7 +115,7 @@ void PlanetPopupManager::FillPartLevels() {
                 {ComponentType::HeatShield, heatShieldLevel, heatShieldImage}};
     for (const Row& r : rows) {
         const int level = AnnouncedLevel(p, r.type);
-        if (r.label) r.label->text = "等级 " + std::to_string(level);
+        if (r.label) r.label->text = Strings::Format("level.n", {std::to_string(level)});
         if (r.image) r.image->sprite = CockpitManager::IconSprite(SpawnKind(r.type), level, data);
     }
 }
@@ -134,7 +134,7 @@ engine::Routine PlanetPopupManager::Sliders() {
             if (!self) return;
             if (self->scoreText)
                 self->scoreText->text =
-                    "<size= 60%><color=green>成绩</color></size>\n" + std::to_string(score) + "m";
+                    "<size= 60%><color=green>" + Strings::Get("success.score") + "</color></size>\n" + std::to_string(score) + "m";
             if (self->xpSlider) self->xpSlider->SetValue(v);
             const auto need = static_cast<double>(UserLevel::RequirementOfCurrentLevel());
             if (self->xpAmountText)

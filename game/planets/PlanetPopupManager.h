@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/PlanetData.h"
 #include "game/rocket/ComponentType.h"
 
@@ -69,4 +70,5 @@ private:
     bool _claimed = false;
     std::vector<engine::TweenHandle> _tweens;
     engine::RoutineHandle _sliders;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -45,17 +45,18 @@ void RocketLander::Start() {
 }
 
 void RocketLander::OnEnable() {
-    EventManager::OnRocketStartLanding += Bind<&RocketLander::OnRocketStartLandingHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&RocketLander::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround += Bind<&RocketLander::OnHitGroundHandler>(this);
-    EventManager::OnHeatMax += Bind<&RocketLander::OnHeatMaxHandler>(this);
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&RocketLander::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&RocketLander::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&RocketLander::OnHitGroundHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&RocketLander::OnHeatMaxHandler>(this));
 }
 
 void RocketLander::OnDisable() {
-    EventManager::OnRocketStartLanding -= Bind<&RocketLander::OnRocketStartLandingHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&RocketLander::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround -= Bind<&RocketLander::OnHitGroundHandler>(this);
-    EventManager::OnHeatMax -= Bind<&RocketLander::OnHeatMaxHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketLander::OnDestroy() {
@@ -170,6 +171,6 @@ void RocketLander::Touchdown() {
 }
 
 InstanceManager::Managers* RocketLander::SceneManagers() const {
-    if (!_level) _level = InstanceManager::Managers::instance;
+    if (!_level) _level = SceneLookup::Level();
     return _level.get();
 }

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 namespace InstanceManager {
 class Managers;
@@ -62,4 +63,5 @@ private:
     void Touchdown();
 
     engine::TweenHandle _announceCall;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

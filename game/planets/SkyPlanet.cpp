@@ -11,19 +11,20 @@
 #include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
+#include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 void SkyPlanet::OnEnable() {
-    EventManager::OnLiftOff += Bind<&SkyPlanet::OnLiftOffHandler>(this);
-    EventManager::OnRocketStartLanding += Bind<&SkyPlanet::OnRocketStartLandingHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&SkyPlanet::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&SkyPlanet::OnRocketStartLandingHandler>(this));
 }
 
 void SkyPlanet::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&SkyPlanet::OnLiftOffHandler>(this);
-    EventManager::OnRocketStartLanding -= Bind<&SkyPlanet::OnRocketStartLandingHandler>(this);
+    _subscriptions.Release();
 }
 
 void SkyPlanet::OnLiftOffHandler() {
@@ -59,7 +60,7 @@ void SkyPlanet::Show(bool on) {
 }
 
 void SkyPlanet::LateUpdate() {
-    auto* m = InstanceManager::Managers::instance;
+    auto* m = SceneLookup::Level();
     Planet* target = m && m->planetManager ? m->planetManager->TargetPlanet() : nullptr;
     engine::Camera* cam = engine::Camera::main();
     if (!target || !cam) return;

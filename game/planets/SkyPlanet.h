@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 #include "game/flight/FlightLookData.h"
 
 namespace engine {
@@ -49,4 +50,5 @@ private:
     bool _showing = false;
     float _angularRadius = 0;
     engine::Vec2 _viewport{0.5f, 0.5f};
+    Orrinth::Core::Subscriptions _subscriptions;
 };

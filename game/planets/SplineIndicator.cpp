@@ -38,13 +38,14 @@ void SplineIndicator::Awake() {
 }
 
 void SplineIndicator::OnEnable() {
-    EventManager::OnLiftOff += Bind<&SplineIndicator::OnLiftOffHandler>(this);
-    EventManager::OnRocketAngleChanged += Bind<&SplineIndicator::OnRocketAngleChangedHandler>(this);
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&SplineIndicator::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnRocketAngleChanged.Subscribe(
+        Bind<&SplineIndicator::OnRocketAngleChangedHandler>(this));
 }
 
 void SplineIndicator::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&SplineIndicator::OnLiftOffHandler>(this);
-    EventManager::OnRocketAngleChanged -= Bind<&SplineIndicator::OnRocketAngleChangedHandler>(this);
+    _subscriptions.Release();
     for (auto& t : _pulseTweens)
         if (t) t->Kill();
 }

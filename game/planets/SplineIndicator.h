@@ -11,6 +11,7 @@
 #include "engine/Spline.h"
 #include "engine/SplineMesh.h"
 #include "engine/Tween.h"
+#include "game/core/Subscriptions.h"
 
 class SplineIndicator : public engine::Component {
 public:
@@ -64,4 +65,5 @@ private:
     std::array<engine::Color, 5> _defaultColors{};
     engine::RoutineHandle _lerp2, _lerp3, _highlight;
     std::array<engine::TweenHandle, 4> _pulseTweens{};
+    Orrinth::Core::Subscriptions _subscriptions;
 };

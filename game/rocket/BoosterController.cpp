@@ -14,19 +14,20 @@ const BoosterSO& BoosterController::Data() const {
 }
 
 void BoosterController::OnEnable() {
-    EventManager::OnFuelEmpty += Bind<&BoosterController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&BoosterController::OnHeatMaxHandler>(this);
-    EventManager::OnLiftOff += Bind<&BoosterController::OnLiftOffHandler>(this);
-    EventManager::OnEngine += Bind<&BoosterController::OnEngineHandler>(this);
-    EventManager::OnEngineRepaired += Bind<&BoosterController::OnEngineRepairedHandler>(this);
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&BoosterController::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHeatMax.Subscribe(Bind<&BoosterController::OnHeatMaxHandler>(this));
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&BoosterController::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnEngine.Subscribe(Bind<&BoosterController::OnEngineHandler>(this));
+    _subscriptions += EventManager::OnEngineRepaired.Subscribe(
+        Bind<&BoosterController::OnEngineRepairedHandler>(this));
 }
 
 void BoosterController::OnDisable() {
-    EventManager::OnFuelEmpty -= Bind<&BoosterController::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&BoosterController::OnHeatMaxHandler>(this);
-    EventManager::OnLiftOff -= Bind<&BoosterController::OnLiftOffHandler>(this);
-    EventManager::OnEngine -= Bind<&BoosterController::OnEngineHandler>(this);
-    EventManager::OnEngineRepaired -= Bind<&BoosterController::OnEngineRepairedHandler>(this);
+    _subscriptions.Release();
 }
 
 void BoosterController::OnDestroy() {

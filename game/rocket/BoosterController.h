@@ -7,6 +7,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketPart.h"
 
@@ -58,4 +59,5 @@ private:
     engine::Routine PopPopStartParticle();
     engine::Routine PopPopStopParticle();
     void StopAllFlames();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -16,21 +16,20 @@ const HeatShieldSO& HeatShieldController::Data() const {
 }
 
 void HeatShieldController::OnEnable() {
-    EventManager::OnEngine += Bind<&HeatShieldController::OnEngineHandler>(this);
-    EventManager::OnRocketStartLanding +=
-        Bind<&HeatShieldController::OnRocketStartLandingHandler>(this);
-    EventManager::OnBoost += Bind<&HeatShieldController::OnBoostHandler>(this);
-    EventManager::OnGameSucceeded += Bind<&HeatShieldController::OnGameSucceededHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&HeatShieldController::OnFuelEmptyHandler>(this);
+    _subscriptions +=
+        EventManager::OnEngine.Subscribe(Bind<&HeatShieldController::OnEngineHandler>(this));
+    _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
+        Bind<&HeatShieldController::OnRocketStartLandingHandler>(this));
+    _subscriptions +=
+        EventManager::OnBoost.Subscribe(Bind<&HeatShieldController::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&HeatShieldController::OnGameSucceededHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&HeatShieldController::OnFuelEmptyHandler>(this));
 }
 
 void HeatShieldController::OnDisable() {
-    EventManager::OnEngine -= Bind<&HeatShieldController::OnEngineHandler>(this);
-    EventManager::OnRocketStartLanding -=
-        Bind<&HeatShieldController::OnRocketStartLandingHandler>(this);
-    EventManager::OnBoost -= Bind<&HeatShieldController::OnBoostHandler>(this);
-    EventManager::OnGameSucceeded -= Bind<&HeatShieldController::OnGameSucceededHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&HeatShieldController::OnFuelEmptyHandler>(this);
+    _subscriptions.Release();
 }
 
 void HeatShieldController::Start() {

@@ -5,6 +5,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketPart.h"
 
@@ -66,4 +67,5 @@ private:
     engine::Routine IncreaseHeat();
     engine::Routine DecreaseHeat();
     void PlaceAboveNose();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -7,6 +7,7 @@
 #include "game/rocket/ModuleDataSO.h"
 
 #include "game/rocket/Slot.h"
+#include "game/core/Strings.h"
 
 void RocketPart::Awake() {
     initialLocalEuler = transform()->localEulerAngles();
@@ -31,7 +32,7 @@ int RocketPart::MaxLevel() {
 }
 
 std::string RocketPart::LevelText(int level) {
-    return level < MaxLevel() ? std::to_string(level) : std::string("满");
+    return level < MaxLevel() ? std::to_string(level) : Strings::Get("part.max");
 }
 
 void RocketPart::LevelTextCanvasHandle() {
@@ -41,10 +42,10 @@ void RocketPart::LevelTextCanvasHandle() {
     if (CheckIsRocketSlot()) {
         engine::Transform* holder = parent ? parent->parent() : nullptr;
         if (holder) holder->gameObject()->SetActive(level != 0);
-        levelTxt->text = "<size=0.12>等级</color></size>\n<color=white>" + lt + "</color>";
+        levelTxt->text = "<size=0.12>" + Strings::Get("part.level") + "</color></size>\n<color=white>" + lt + "</color>";
     } else {
         if (parent) parent->gameObject()->SetActive(level != 0);
-        levelTxt->text = "等级 . " + lt;
+        levelTxt->text = Strings::Format("part.level_desk", {lt});
     }
 }
 

@@ -48,15 +48,15 @@ void RocketSlot::Awake() {
 }
 
 void RocketSlot::OnEnable() {
-    EventManager::OnLiftOff += Bind<&RocketSlot::OnLiftOffHandler>(this);
-    EventManager::OnRocketModuleChanged += Bind<&RocketSlot::OnRocketModuleChangedHandler>(this);
-    EventManager::OnShowRocketPartLevel += Bind<&RocketSlot::OnShowRocketPartLevelHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&RocketSlot::OnLiftOffHandler>(this));
+    _subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+        Bind<&RocketSlot::OnRocketModuleChangedHandler>(this));
+    _subscriptions += EventManager::OnShowRocketPartLevel.Subscribe(
+        Bind<&RocketSlot::OnShowRocketPartLevelHandler>(this));
 }
 
 void RocketSlot::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&RocketSlot::OnLiftOffHandler>(this);
-    EventManager::OnRocketModuleChanged -= Bind<&RocketSlot::OnRocketModuleChangedHandler>(this);
-    EventManager::OnShowRocketPartLevel -= Bind<&RocketSlot::OnShowRocketPartLevelHandler>(this);
+    _subscriptions.Release();
 }
 
 void RocketSlot::Start() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Canvas.h"
+#include "game/core/Subscriptions.h"
 #include "game/rocket/Slot.h"
 
 class RocketSlot : public Slot {
@@ -48,4 +49,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "platform/AdMediation.h"
+#include "game/core/Strings.h"
 
 void AdPlaceholder::Awake() {
     if (closeButton)
@@ -30,12 +31,12 @@ void AdPlaceholder::Refresh() {
     if (!showing) return;
     if (kindLabel)
         kindLabel->text =
-            kind == platform::AdKind::Rewarded ? "奖励视频：看完即可领取奖励" : "插屏广告";
+            Strings::Get(kind == platform::AdKind::Rewarded ? "ad.rewarded" : "ad.interstitial");
     const bool canClose = client.canClose();
     if (countdownLabel)
         countdownLabel->text =
-            canClose ? "广告已播放完毕"
-                     : std::to_string(static_cast<int>(std::ceil(client.remaining()))) + " 秒";
+            canClose ? Strings::Get("ad.finished")
+                     : Strings::Format("ad.seconds", {std::to_string(static_cast<int>(std::ceil(client.remaining())))});
     if (closeButton && closeButton->gameObject()->activeSelf() != canClose)
         closeButton->gameObject()->SetActive(canClose);
     if (skipButton && skipButton->gameObject()->activeSelf() == canClose)

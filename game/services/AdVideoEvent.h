@@ -1,8 +1,9 @@
 #pragma once
 // The static callback lists raised when any advertisement starts or stops playing. The audio
-// manager subscribes a method when enabled and unsubscribes it when disabled:
-//   AdsManager::OnAnyAdVideoStarted += Orrinth::Core::Bind<&AudioManager::MuteHandler>(this);
-//   AdsManager::OnAnyAdVideoStarted -= Orrinth::Core::Bind<&AudioManager::MuteHandler>(this);
+// manager subscribes a method when enabled and releases the handle when disabled:
+//   _subscriptions +=
+//   AdsManager::OnAnyAdVideoStarted.Subscribe(Orrinth::Core::Bind<&AudioManager::MuteHandler>(this));
+//   _subscriptions.Release();
 // A listener whose component is destroyed is skipped.
 #include "game/core/Listener.h"
 #include "game/core/ListenerList.h"
@@ -10,15 +11,10 @@
 class AdVideoEvent {
 public:
     using ListenerType = Orrinth::Core::Listener<>;
-    /// Subscribes `x` (again, if already present).
-    AdVideoEvent& operator+=(const ListenerType& x) {
-        _list.Add(x);
-        return *this;
-    }
-    /// Unsubscribes the last occurrence of `x`.
-    AdVideoEvent& operator-=(const ListenerType& x) {
-        _list.Remove(x);
-        return *this;
+    /// Subscribes `x` (again, if already present) until the returned handle is released or
+    /// destroyed.
+    [[nodiscard]] Orrinth::Core::Subscription Subscribe(const ListenerType& x) {
+        return _list.Add(x);
     }
     /// Calls every listener in subscription order.
     void Invoke() const { _list.Invoke(); }

@@ -95,28 +95,25 @@ void AudioManager::Awake() {
 
 void AudioManager::OnEnable() {
     if (Instance != this) return;
-    EventManager::OnLiftOff += Bind<&AudioManager::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&AudioManager::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround += Bind<&AudioManager::OnHitGroundHandler>(this);
-    EventManager::OnSettingsToggled += Bind<&AudioManager::OnSettingsToggledHandler>(this);
-    EventManager::OnBoost += Bind<&AudioManager::OnBoostHandler>(this);
-    EventManager::OnRocketLandedPlanet += Bind<&AudioManager::OnRocketLandedPlanetHandler>(this);
-    AdsManager::OnAnyAdVideoStarted += Bind<&AudioManager::OnAnyAdVideoStartedHandler>(this);
-    AdsManager::OnAnyAdVideoStopped += Bind<&AudioManager::OnAnyAdVideoStoppedHandler>(this);
-    _subscribed = true;
+    _subscriptions +=
+        EventManager::OnLiftOff.Subscribe(Bind<&AudioManager::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&AudioManager::OnFuelEmptyHandler>(this));
+    _subscriptions +=
+        EventManager::OnHitGround.Subscribe(Bind<&AudioManager::OnHitGroundHandler>(this));
+    _subscriptions += EventManager::OnSettingsToggled.Subscribe(
+        Bind<&AudioManager::OnSettingsToggledHandler>(this));
+    _subscriptions += EventManager::OnBoost.Subscribe(Bind<&AudioManager::OnBoostHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&AudioManager::OnRocketLandedPlanetHandler>(this));
+    _subscriptions += AdsManager::OnAnyAdVideoStarted.Subscribe(
+        Bind<&AudioManager::OnAnyAdVideoStartedHandler>(this));
+    _subscriptions += AdsManager::OnAnyAdVideoStopped.Subscribe(
+        Bind<&AudioManager::OnAnyAdVideoStoppedHandler>(this));
 }
 
 void AudioManager::OnDisable() {
-    if (!_subscribed) return;
-    EventManager::OnLiftOff -= Bind<&AudioManager::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&AudioManager::OnFuelEmptyHandler>(this);
-    EventManager::OnHitGround -= Bind<&AudioManager::OnHitGroundHandler>(this);
-    EventManager::OnSettingsToggled -= Bind<&AudioManager::OnSettingsToggledHandler>(this);
-    EventManager::OnBoost -= Bind<&AudioManager::OnBoostHandler>(this);
-    EventManager::OnRocketLandedPlanet -= Bind<&AudioManager::OnRocketLandedPlanetHandler>(this);
-    AdsManager::OnAnyAdVideoStarted -= Bind<&AudioManager::OnAnyAdVideoStartedHandler>(this);
-    AdsManager::OnAnyAdVideoStopped -= Bind<&AudioManager::OnAnyAdVideoStoppedHandler>(this);
-    _subscribed = false;
+    _subscriptions.Release();
 }
 
 void AudioManager::OnDestroy() {

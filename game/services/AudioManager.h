@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class AudioSource;
@@ -108,5 +109,5 @@ public:
 private:
     void ApplySoundSetting();
     void PutTrack();
-    bool _subscribed = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

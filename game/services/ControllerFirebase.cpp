@@ -49,12 +49,13 @@ void ControllerFirebase::Awake() {
 
 void ControllerFirebase::OnEnable() {
     if (!_inCharge) return;
-    EventManager::OnGameSucceeded += Bind<&ControllerFirebase::OnGameSucceededHandler>(this);
+    _subscriptions += EventManager::OnGameSucceeded.Subscribe(
+        Bind<&ControllerFirebase::OnGameSucceededHandler>(this));
 }
 
 void ControllerFirebase::OnDisable() {
     if (!_inCharge) return;
-    EventManager::OnGameSucceeded -= Bind<&ControllerFirebase::OnGameSucceededHandler>(this);
+    _subscriptions.Release();
 }
 
 void ControllerFirebase::Update() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 namespace platform {
 struct AdImpression;
@@ -39,4 +40,5 @@ private:
     bool _inCharge = false;
     int _impressionListener = 0;
     int _mediationListener = 0;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

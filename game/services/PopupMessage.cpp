@@ -27,11 +27,12 @@ void PopupMessage::Awake() {
 }
 
 void PopupMessage::OnEnable() {
-    EventManager::OnMessageSent += Bind<&PopupMessage::OnMessageSentHandler>(this);
+    _subscriptions +=
+        EventManager::OnMessageSent.Subscribe(Bind<&PopupMessage::OnMessageSentHandler>(this));
 }
 
 void PopupMessage::OnDisable() {
-    EventManager::OnMessageSent -= Bind<&PopupMessage::OnMessageSentHandler>(this);
+    _subscriptions.Release();
 }
 
 void PopupMessage::OnMessageSentHandler(std::string message, engine::Vec2 textPosition,

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Text;
@@ -33,4 +34,5 @@ public:
 
 private:
     engine::Routine ShowMessage(std::string message, float duration);
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -7,10 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "game/core/EventManager.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Manager::EventManager;
 
-const char* const RefusalMessage::kNoAd = "暂无可用广告，请稍后再试";
+const char* const RefusalMessage::kNoAd = "refusal.no_ad";
 
 engine::Vec2 RefusalMessage::PlaceNextTo(const engine::Component* control) {
     if (!control) return engine::Vec2(0, 0);
@@ -40,9 +41,9 @@ void RefusalMessage::Send(const std::string& text, const engine::Component* cont
 }
 
 void RefusalMessage::NoAdReady(const engine::Component* control) {
-    Send(kNoAd, control);
+    Send(Strings::Get(kNoAd), control);
 }
 
 std::string RefusalMessage::ShortBy(const std::string& what, const std::string& amount) {
-    return what + "不足，还差 " + amount;
+    return Strings::Format("refusal.short_by", {what, amount});
 }

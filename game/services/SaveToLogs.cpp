@@ -12,15 +12,14 @@ void SaveToLogs::Awake() {
 }
 
 void SaveToLogs::OnEnable() {
-    EventManager::OnLiftOff += Bind<&SaveToLogs::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty += Bind<&SaveToLogs::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax += Bind<&SaveToLogs::OnHeatMaxHandler>(this);
+    _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&SaveToLogs::OnLiftOffHandler>(this));
+    _subscriptions +=
+        EventManager::OnFuelEmpty.Subscribe(Bind<&SaveToLogs::OnFuelEmptyHandler>(this));
+    _subscriptions += EventManager::OnHeatMax.Subscribe(Bind<&SaveToLogs::OnHeatMaxHandler>(this));
 }
 
 void SaveToLogs::OnDisable() {
-    EventManager::OnLiftOff -= Bind<&SaveToLogs::OnLiftOffHandler>(this);
-    EventManager::OnFuelEmpty -= Bind<&SaveToLogs::OnFuelEmptyHandler>(this);
-    EventManager::OnHeatMax -= Bind<&SaveToLogs::OnHeatMaxHandler>(this);
+    _subscriptions.Release();
 }
 
 void SaveToLogs::OnDestroy() {

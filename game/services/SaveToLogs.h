@@ -2,6 +2,7 @@
 // Fills the play log while the game runs: the moment of each lift-off, flight and play times at
 // the end of a flight, and the numbers other components hand it (score, best score, money).
 #include "engine/Component.h"
+#include "game/core/Subscriptions.h"
 
 class LogList;
 
@@ -40,4 +41,5 @@ public:
 
 private:
     void FlightEnded();
+    Orrinth::Core::Subscriptions _subscriptions;
 };

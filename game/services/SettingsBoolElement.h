@@ -4,7 +4,7 @@
 // setting's own name; a setting never stored reads as on.
 #include <string>
 
-#include "game/services/SettingsElementType.h"
+#include "game/core/SettingsElementType.h"
 
 class SettingsBoolElement {
 public:

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/SettingsBoolElement.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -20,15 +21,14 @@ void SettingsToggleController::Start() {
     ShowState();
     element->SendCurrentEvent();
     // Kept for the toggle's whole life: the popup closes while the toggle is hidden.
-    EventManager::OnSettingsPopupClosed +=
-        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscriptions += EventManager::OnSettingsPopupClosed.Subscribe(
+        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this));
     _subscribed = true;
 }
 
 void SettingsToggleController::OnDestroy() {
     if (!_subscribed) return;
-    EventManager::OnSettingsPopupClosed -=
-        Bind<&SettingsToggleController::OnSettingsPopupClosedHandler>(this);
+    _subscriptions.Release();
     _subscribed = false;
 }
 
@@ -48,7 +48,7 @@ void SettingsToggleController::ShowState() {
     if (activeImage) activeImage->sprite = element->GetSprite();
     if (!stateText) return;
     const bool on = element->currentValue;
-    stateText->text = on ? onText : offText;
+    stateText->text = Strings::Get(on ? onText : offText);
     stateText->color = on ? onTextColor : offTextColor;
     if (engine::RectTransform* rt = stateText->rectTransform())
         rt->SetAnchoredPosition(

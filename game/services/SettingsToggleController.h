@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class Image;
@@ -20,8 +21,8 @@ public:
     engine::Image* activeImage = nullptr;
     /// The label naming the state (may be absent).
     engine::Text* stateText = nullptr;
-    std::string onText = "开";
-    std::string offText = "关";
+    std::string onText = "settings.on";  // string ids
+    std::string offText = "settings.off";
     engine::Color onTextColor = engine::Color::White();
     engine::Color offTextColor = engine::Color::White();
     /// Distance of the state label from the switch's middle (left when on, right when off).
@@ -38,4 +39,5 @@ public:
 private:
     void ShowState();
     bool _subscribed = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 };

@@ -1,5 +1,6 @@
 #include "render/text/FontFace.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/Log.h"
+#include "render/text/DistanceField.h"
 
 namespace render {
 
@@ -87,7 +89,7 @@ void FontFace::Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
     stbtt_MakeGlyphBitmap(&_impl->info, out.data(), w, h, w, scale, scale, glyph);
 }
 
-bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float perPixel,
+bool FontFace::RasterizeSdfFromOutline(int glyph, float pixelHeight, int padding, float perPixel,
                             std::vector<uint8_t>& out, GlyphMetrics& box) const {
     out.clear();
     if (!_loaded || glyph == 0) return false;
@@ -108,6 +110,42 @@ bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float per
     box.x1 = xoff + w;
     box.y1 = -yoff;
     box.y0 = -(yoff + h);
+    return true;
+}
+
+bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float perPixel,
+                            std::vector<uint8_t>& out, GlyphMetrics& box) const {
+    out.clear();
+    if (!_loaded || glyph == 0) return false;
+    const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
+    if (scale == 0) return false;
+    // The same box as the outline's field: the ink box grown by the margin.
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&_impl->info, glyph, scale, scale, 0.f, 0.f, &ix0, &iy0, &ix1, &iy1);
+    if (ix0 == ix1 || iy0 == iy1) return false;
+    ix0 -= padding, iy0 -= padding, ix1 += padding, iy1 += padding;
+    const int w = ix1 - ix0, h = iy1 - iy0;
+    constexpr int f = kSdfOversample;
+    // Fine pixel (u, v) covers [ix0 * f + u, +1) x [iy0 * f + v, +1) of the glyph drawn f times
+    // larger, so texel (i, j)'s centre is fine pixel (i * f + f / 2, j * f + f / 2)'s centre.
+    std::vector<uint8_t> coverage(static_cast<size_t>(w * f) * static_cast<size_t>(h * f), 0);
+    stbtt_vertex* verts = nullptr;
+    const int count = stbtt_GetGlyphShape(&_impl->info, glyph, &verts);
+    if (count > 0) {
+        stbtt__bitmap bitmap{w * f, h * f, w * f, coverage.data()};
+        stbtt_Rasterize(&bitmap, 0.35f, verts, count, scale * f, scale * f, 0.f, 0.f, ix0 * f, iy0 * f, 1,
+                        _impl->info.userdata);
+    }
+    stbtt_FreeShape(&_impl->info, verts);
+    DistanceField::FromCoverage(coverage.data(), f, w, h, 128, perPixel, out);
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
+    box.glyph = glyph;
+    box.advance = adv * scale;
+    box.x0 = ix0;
+    box.x1 = ix1;
+    box.y1 = -iy0;
+    box.y0 = -iy1;
     return true;
 }
 

@@ -43,9 +43,17 @@ public:
     /// A glyph's signed distance field at a pixel height: `padding` pixels of margin around
     /// its box, 128 on the outline, `perPixel` steps per pixel of distance (more inside).
     /// `box` is the box with the margin, relative to the pen (pixels, y up); rows top to
-    /// bottom. False (and nothing written) for an empty glyph.
+    /// bottom. False (and nothing written) for an empty glyph. Taken from the glyph's coverage
+    /// drawn kSdfOversample times finer (a few hundredths of a millisecond a glyph).
     bool RasterizeSdf(int glyph, float pixelHeight, int padding, float perPixel,
                       std::vector<uint8_t>& out, GlyphMetrics& box) const;
+    /// The same field measured exactly from the outline, texel by texel (about ten times slower;
+    /// the reference the fast field is held to).
+    bool RasterizeSdfFromOutline(int glyph, float pixelHeight, int padding, float perPixel,
+                                 std::vector<uint8_t>& out, GlyphMetrics& box) const;
+    /// How many times finer than the field RasterizeSdf draws the coverage (odd, so texel
+    /// centres fall on pixel centres).
+    static constexpr int kSdfOversample = 3;
 
 private:
     struct Impl;

@@ -25,6 +25,7 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Subscriptions.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
@@ -94,6 +95,7 @@ struct Monkey {
     uint64_t seed;
     std::mt19937_64 rng;
     std::unique_ptr<GameApp> app;
+    Orrinth::Core::Subscriptions _subscriptions;
     std::vector<std::string> faults;
 
     // What the hub reported since the last check.
@@ -135,16 +137,24 @@ struct Monkey {
         o.seed = s;
         o.prefs = std::move(prefs);
         app = std::make_unique<GameApp>(o);
-        EventManager::OnGameStateChanged += Bind<&Monkey::OnGameStateChangedHandler>(this);
-        EventManager::OnAddPart += Bind<&Monkey::OnAddPartHandler>(this);
-        EventManager::OnAddPartRewarded += Bind<&Monkey::OnAddPartRewardedHandler>(this);
-        EventManager::OnAddPartVipLootBox += Bind<&Monkey::OnAddPartVipLootBoxHandler>(this);
-        EventManager::OnMessageSent += Bind<&Monkey::OnMessageSentHandler>(this);
-        EventManager::OnRocketEquipped += Bind<&Monkey::OnRocketEquippedHandler>(this);
-        EventManager::OnLiftOff += Bind<&Monkey::OnLiftOffHandler>(this);
-        EventManager::OnGameSucceeded += Bind<&Monkey::OnGameSucceededHandler>(this);
-        EventManager::OnGameFailed += Bind<&Monkey::OnGameFailedHandler>(this);
-        EventManager::OnRocketLandedPlanet += Bind<&Monkey::OnRocketLandedPlanetHandler>(this);
+        _subscriptions += EventManager::OnGameStateChanged.Subscribe(
+            Bind<&Monkey::OnGameStateChangedHandler>(this));
+        _subscriptions += EventManager::OnAddPart.Subscribe(Bind<&Monkey::OnAddPartHandler>(this));
+        _subscriptions += EventManager::OnAddPartRewarded.Subscribe(
+            Bind<&Monkey::OnAddPartRewardedHandler>(this));
+        _subscriptions += EventManager::OnAddPartVipLootBox.Subscribe(
+            Bind<&Monkey::OnAddPartVipLootBoxHandler>(this));
+        _subscriptions +=
+            EventManager::OnMessageSent.Subscribe(Bind<&Monkey::OnMessageSentHandler>(this));
+        _subscriptions +=
+            EventManager::OnRocketEquipped.Subscribe(Bind<&Monkey::OnRocketEquippedHandler>(this));
+        _subscriptions += EventManager::OnLiftOff.Subscribe(Bind<&Monkey::OnLiftOffHandler>(this));
+        _subscriptions +=
+            EventManager::OnGameSucceeded.Subscribe(Bind<&Monkey::OnGameSucceededHandler>(this));
+        _subscriptions +=
+            EventManager::OnGameFailed.Subscribe(Bind<&Monkey::OnGameFailedHandler>(this));
+        _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+            Bind<&Monkey::OnRocketLandedPlanetHandler>(this));
     }
     ~Monkey() {
         app.reset();  // the hub is emptied with it

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,12 +38,13 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
+#include "game/core/TutorialStates.h"
 #include "game/economy/OfflineEarningManager.h"
 #include "game/economy/QuitTime.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/flow/TutorialStates.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
@@ -154,10 +156,64 @@ Rect TextInk(engine::Text& text, const Rect& box, float scale) {
     return Rect{x, y, w, h};
 }
 
+// Whether a label's text fits its box once wrapped as the renderer wraps it (at spaces, between
+// CJK characters): "" when it does, else what sticks out. Labels that size their runs with tags
+// are left to the picture check.
+std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
+    if (text.text.find("<size") != std::string::npos) return "";
+    const std::string plain = text.PlainText();
+    const float em = text.fontSize * scale;
+    if (!(em > 0)) return "";
+    const float width = box.width / em, height = box.height / em;
+    int lines = 0;
+    float widestWord = 0;
+    size_t start = 0;
+    while (start <= plain.size()) {
+        size_t end = plain.find('\n', start);
+        if (end == std::string::npos) end = plain.size();
+        ++lines;
+        float line = 0, word = 0;
+        for (size_t i = start; i < end;) {
+            const unsigned char c = static_cast<unsigned char>(plain[i]);
+            const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            const float w = len == 1 ? (c >= 'A' && c <= 'Z' ? 0.66f : 0.54f) : 1.f;
+            i += static_cast<size_t>(len);
+            if (len == 1 && c == ' ') {
+                word = 0;
+                line += w;
+                continue;
+            }
+            word = len == 1 ? word + w : w;  // a CJK character may break from its neighbours
+            widestWord = std::max(widestWord, word);
+            line += w;
+            if (line > width && line > word) {  // the word moves to a new line
+                ++lines;
+                line = word;
+            }
+        }
+        start = end + 1;
+    }
+    std::ostringstream out;
+    if (widestWord > width * 1.04f)
+        out << "a word " << widestWord << " em wide in a box " << width << " em wide";
+    else if (lines * 1.2f > height * 1.1f + 0.25f)
+        out << lines << " lines in a box " << height << " em high";
+    return out.str();
+}
+
+// Whether a label shows a string id ("planet.moon") instead of its text.
+bool ShowsAnId(const std::string& plain) {
+    static const std::regex id(R"([a-z]+\.[a-z][a-z0-9_]*)");
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it)
+        if (Strings::Knows(it->str())) return true;
+    return false;
+}
+
 struct Layout : ::testing::Test {
     platform::MemoryPrefsStore store;
     std::unique_ptr<engine::Engine> eng;
     Size size{540, 960};
+    std::vector<std::string> overflows;  // labels whose text does not fit, found by Collect()
 
     void SetUp() override {
         GameData::Scripts::Managers::SaveManager::Bind(&store);
@@ -175,6 +231,7 @@ struct Layout : ::testing::Test {
     void TearDown() override {
         eng.reset();
         engine::Text::sizeScale = 1;
+        Strings::SetLanguage(Strings::kDefaultLanguage);
         EventManager::Destroy();
         GameData::Scripts::Managers::SaveManager::Bind(nullptr);
         platform::Clock::SetNow({});
@@ -272,6 +329,7 @@ struct Layout : ::testing::Test {
 
     // Everything the overlay draws this frame, in drawing order, grouped.
     std::vector<Item> Collect() {
+        overflows.clear();
         std::vector<engine::Canvas*> canvases;
         for (engine::Canvas* c : eng->FindObjectsOfType<engine::Canvas>())
             if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay &&
@@ -320,6 +378,10 @@ struct Layout : ::testing::Test {
                 const float s = r.width / std::max(1e-3f, rt->rect().width);
                 out.push_back(
                     {go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f), nullptr, text, s});
+                if (ShowsAnId(text->PlainText()))
+                    overflows.push_back(go->Path() + " shows the string id \"" + text->PlainText() + "\"");
+                if (std::string o = Overflow(*text, r, s); !o.empty())
+                    overflows.push_back(go->Path() + " \"" + text->PlainText() + "\": " + o);
                 (void)scale;
             }
         }
@@ -523,6 +585,7 @@ struct Case {
     size_t row;
     Size size;
     bool largestText = false;  // at the text size setting's largest step
+    const char* language = "zh";  // the longer English texts must fit as well as the Chinese
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -530,7 +593,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name + "_" + std::to_string(info.param.size.w) + "x" +
-           std::to_string(info.param.size.h) + (info.param.largestText ? "_largest_text" : "");
+           std::to_string(info.param.size.h) + (info.param.largestText ? "_largest_text" : "") +
+           (std::string(info.param.language) == Strings::kDefaultLanguage ? "" : "_" + std::string(info.param.language));
 }
 
 struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
@@ -538,6 +602,7 @@ struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
 TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     const Row& row = Rows()[GetParam().row];
     size = GetParam().size;
+    Strings::SetLanguage(GetParam().language);
     if (GetParam().largestText) {
         // The setting is chosen before the game starts, as a player who set it before would.
         const std::vector<TextSizeStep> steps = LoadTextSizeSteps({});
@@ -552,9 +617,11 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     }
     const std::string where = std::string(row.screen) + " at " + std::to_string(size.w) + "x" +
                               std::to_string(size.h) +
-                              (GetParam().largestText ? " with the largest text" : "") + ": ";
+                              (GetParam().largestText ? " with the largest text" : "") + " in " +
+                              GetParam().language + ": ";
 
     std::vector<Item> items = Collect();
+    for (const std::string& o : overflows) Report(row.screen, where + o + " does not fit");
     if (std::getenv("ORBIT_LAYOUT_DUMP"))
         for (const Item& i : items) std::printf("%s  %s  {%s}\n", Describe(i.box).c_str(), i.path.c_str(), i.group.c_str());
     for (const std::string& path : row.checks.mustShow) {
@@ -657,7 +724,8 @@ std::vector<Case> AllCases() {
     std::vector<Case> out;
     for (size_t r = 0; r < Rows().size(); ++r)
         for (Size s : {Size{540, 960}, Size{390, 844}, Size{1080, 2400}})
-            for (bool largest : {false, true}) out.push_back({r, s, largest});
+            for (bool largest : {false, true})
+                for (const char* language : {"zh", "en"}) out.push_back({r, s, largest, language});
     return out;
 }
 

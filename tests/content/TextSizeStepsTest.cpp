@@ -13,8 +13,8 @@ TEST(TextSizeSteps, ShippedStepsGrowFromTheBuiltSize) {
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_FLOAT_EQ(steps[0].scale, 1.f);
     for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i].scale, steps[i - 1].scale);
-    EXPECT_EQ(steps[0].name, "标准");
-    EXPECT_EQ(steps[2].name, "特大");
+    EXPECT_EQ(steps[0].name, "text_size.normal");
+    EXPECT_EQ(steps[2].name, "text_size.larger");
 }
 
 TEST(TextSizeSteps, UnusableStepsAreRefusedWithTheirPlace) {

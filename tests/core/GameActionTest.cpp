@@ -1,5 +1,6 @@
-// Game events: listener order and equality, immutable lists during a raise, the destroy
-// callback, the second family's before/after callbacks, and the hub.
+// Game events: listener order, subscription handles (their own entry, moves, changes during a
+// raise, outliving the event or its clearing), the destroy callback, the second family's
+// before/after callbacks, and the hub.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventNames.h"
+#include "game/core/Subscriptions.h"
 #include "game/core/TestGameAction.h"
 
 using namespace Orrinth::Core;
@@ -20,14 +22,7 @@ std::vector<std::string> g_calls;
 
 struct Recorder {
     std::string tag;
-    Orrinth::Core::GameAction<int>* event = nullptr;
     void OnValue(int v) { g_calls.push_back(tag + ":" + std::to_string(v)); }
-    void Other(int v) { g_calls.push_back(tag + "-other:" + std::to_string(v)); }
-    void Unsubscribe(int v) {
-        g_calls.push_back(tag + ":" + std::to_string(v));
-        *event -= Bind<&Recorder::Unsubscribe>(this);
-        *event += Bind<&Recorder::Other>(this);
-    }
 };
 
 struct Events : ::testing::Test {
@@ -38,47 +33,130 @@ struct Events : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Events, ListenersRunInOrderOncePerEntryAndUnsubscribeRemovesTheLast) {
+TEST_F(Events, ListenersRunInOrderOncePerSubscriptionAndEachHandleEndsItsOwn) {
     Recorder a{"a"}, b{"b"};
-    ev += Bind<&Recorder::OnValue>(&a);
-    ev += Bind<&Recorder::OnValue>(&b);
-    ev = ev + Bind<&Recorder::OnValue>(&a);
+    Subscription first = ev.Subscribe(Bind<&Recorder::OnValue>(&a));
+    Subscription second = ev.Subscribe(Bind<&Recorder::OnValue>(&b));
+    Subscription again = ev.Subscribe(Bind<&Recorder::OnValue>(&a));
     ev.Raise(1);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
     g_calls.clear();
-    ev -= Bind<&Recorder::OnValue>(&a);  // rebuilt, equal by object and method
+    first.Release();  // the first of the two equal listeners goes, the later one stays
+    EXPECT_FALSE(first.active());
+    EXPECT_TRUE(again.active());
     ev.Raise(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2", "b:2"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:2", "a:2"}));
     g_calls.clear();
-    ev -= Bind<&Recorder::Other>(&a);  // never subscribed: unchanged
-    ev -= Bind<&Recorder::OnValue>(&b);
-    ev -= Bind<&Recorder::OnValue>(&a);
+    first.Release();  // twice: nothing more
+    Subscription moved = std::move(second);
+    EXPECT_FALSE(second.active());
+    second.Release();  // a moved-from handle holds nothing
+    EXPECT_EQ(ev.ListenerCount(), 2u);
+    { Subscription scoped = std::move(again); }  // a handle that dies unsubscribes
+    moved = Subscription();                      // assigning over a handle releases what it held
     EXPECT_EQ(ev.ListenerCount(), 0u);
     ev.Raise(3);
     EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(Events, ChangesDuringARaiseApplyToLaterRaises) {
-    Recorder a{"a", &ev}, b{"b"};
-    ev += Bind<&Recorder::Unsubscribe>(&a);
-    ev += Bind<&Recorder::OnValue>(&b);
-    ev.Raise(1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1"}));
-    g_calls.clear();
-    ev.Raise(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:2", "a-other:2"}));
+// What a listener does to the subscriptions while the event is being raised.
+TEST_F(Events, ChangesDuringARaise) {
+    enum class Act { Nothing, ReleaseSelf, ReleaseLater, ReleaseEarlier, SubscribeNew, ReleaseAll };
+    struct Case {
+        const char* name;
+        Act act;
+        std::vector<std::string> firstRaise, secondRaise;
+    } cases[] = {
+        {"nothing", Act::Nothing, {"a:1", "b:1", "c:1"}, {"a:2", "b:2", "c:2"}},
+        {"releases itself", Act::ReleaseSelf, {"a:1", "b:1", "c:1"}, {"a:2", "c:2"}},
+        {"releases a later listener", Act::ReleaseLater, {"a:1", "b:1"}, {"a:2", "b:2"}},
+        {"releases an earlier listener",
+         Act::ReleaseEarlier,
+         {"a:1", "b:1", "c:1"},
+         {"b:2", "c:2"}},
+        {"subscribes a new listener",
+         Act::SubscribeNew,
+         {"a:1", "b:1", "c:1"},
+         {"a:2", "b:2", "c:2", "n:2"}},
+        {"releases every listener", Act::ReleaseAll, {"a:1", "b:1"}, {}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        struct Actor {
+            Act act;
+            GameAction<int>* ev;
+            Subscription *self, *earlier, *later;
+            Subscriptions* added;
+            Recorder* fresh;
+            bool done = false;
+            void OnValue(int v) {
+                g_calls.push_back("b:" + std::to_string(v));
+                if (done) return;
+                done = true;
+                switch (act) {
+                    case Act::Nothing:
+                        break;
+                    case Act::ReleaseSelf:
+                        self->Release();
+                        break;
+                    case Act::ReleaseLater:
+                        later->Release();
+                        break;
+                    case Act::ReleaseEarlier:
+                        earlier->Release();
+                        break;
+                    case Act::SubscribeNew:
+                        *added += ev->Subscribe(Bind<&Recorder::OnValue>(fresh));
+                        break;
+                    case Act::ReleaseAll:
+                        earlier->Release();
+                        self->Release();
+                        later->Release();
+                        break;
+                }
+            }
+        };
+        Recorder a{"a"}, cRec{"c"}, fresh{"n"};
+        Subscription sa, sb, sc;
+        Subscriptions added;
+        Actor actor{c.act, &ev, &sb, &sa, &sc, &added, &fresh};
+        sa = ev.Subscribe(Bind<&Recorder::OnValue>(&a));
+        sb = ev.Subscribe(Bind<&Actor::OnValue>(&actor));
+        sc = ev.Subscribe(Bind<&Recorder::OnValue>(&cRec));
+        ev.Raise(1);
+        EXPECT_EQ(g_calls, c.firstRaise) << c.name;
+        g_calls.clear();
+        ev.Raise(2);
+        // the acting listener records itself only while still subscribed
+        EXPECT_EQ(g_calls, c.secondRaise) << c.name;
+    }
 }
 
 TEST_F(Events, DestroyCallbackClearsAndEventStaysUsable) {
     Recorder a{"a"};
     GameAction<> second{"Second", destroyed};
-    ev += Bind<&Recorder::OnValue>(&a);
+    Subscription before = ev.Subscribe(Bind<&Recorder::OnValue>(&a));
     destroyed();
+    EXPECT_FALSE(before.active());
     ev.Raise(1);
     EXPECT_TRUE(g_calls.empty());
-    ev += Bind<&Recorder::OnValue>(&a);
+    Subscription after = ev.Subscribe(Bind<&Recorder::OnValue>(&a));
+    before.Release();  // the old handle must not end the equal listener subscribed since
     ev.Raise(2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:2"}));
+}
+
+TEST_F(Events, HandleOutlivingItsEventReleasesNothing) {
+    Recorder a{"a"};
+    Subscription held;
+    {
+        GameAction<int> shortLived{"ShortLived"};
+        held = shortLived.Subscribe(Bind<&Recorder::OnValue>(&a));
+        shortLived.Raise(1);
+    }
+    EXPECT_FALSE(held.active());
+    held.Release();  // would write into the freed event without the weak link
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1"}));
 }
 
 TEST_F(Events, ListenerOfDestroyedComponentIsSkipped) {
@@ -89,7 +167,7 @@ TEST_F(Events, ListenerOfDestroyedComponentIsSkipped) {
     engine::Engine engine;
     auto* go = engine::NewObject("H");
     auto* h = go->AddComponent<Handler>();
-    ev += Bind<&Handler::OnValue>(h);
+    Subscription sub = ev.Subscribe(Bind<&Handler::OnValue>(h));
     ev.Raise(1);
     EXPECT_EQ(h->calls, 1);
     engine::Destroy(go);
@@ -105,8 +183,9 @@ TEST_F(Events, ThrowingListenerEndsTheRaise) {
     Recorder after{"after"};
     bool post = false;
     ev.postRaiseAction = [&] { post = true; };
-    ev += Bind<&decltype(t)::OnValue>(&t);
-    ev += Bind<&Recorder::OnValue>(&after);
+    Subscriptions subs;
+    subs += ev.Subscribe(Bind<&decltype(t)::OnValue>(&t));
+    subs += ev.Subscribe(Bind<&Recorder::OnValue>(&after));
     EXPECT_THROW(ev.Raise(1), std::runtime_error);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(post);
@@ -131,7 +210,7 @@ TEST(TestFamily, RaiseTypesInstallBeforeAndAfterCallbacks) {
         } l{&seq};
         Orrinth::Test::GameAction<int, bool, float, int, int, int, int> ev(
             "Seven", [&] { seq.push_back("cb"); }, static_cast<Base::RaiseType>(c.raiseType));
-        ev += Bind<&L::On>(&l);
+        Subscription sub = ev.Subscribe(Bind<&L::On>(&l));
         ev.Raise(1, true, 2.f, 3, 4, 5, 6);
         EXPECT_EQ(seq, c.expected) << "raise type " << c.raiseType;
     }
@@ -145,8 +224,8 @@ TEST(TestFamily, OnlyEventsBuiltWithTheCallbackAreCleared) {
     } l;
     Orrinth::Test::GameAction<> registered("A", destroyed);
     Orrinth::Test::GameAction<> loose("B");
-    registered += Bind<&L::On>(&l);
-    loose += Bind<&L::On>(&l);
+    Subscription r = registered.Subscribe(Bind<&L::On>(&l));
+    Subscription o = loose.Subscribe(Bind<&L::On>(&l));
     destroyed();
     registered.Raise();
     loose.Raise();
@@ -164,14 +243,16 @@ TEST(Hub, AllEventsInCatalogueOrderAndDestroyClearsThem) {
         void On() { ++n; }
     } l;
     EventManager::OnIncomeUpgraded.Raise();  // nobody listens: no effect
-    EventManager::OnLiftOff += Bind<&L::On>(&l);
+    Subscription before = EventManager::OnLiftOff.Subscribe(Bind<&L::On>(&l));
     EventManager::Destroy();
     EventManager::OnLiftOff.Raise();
     EXPECT_EQ(l.n, 0);
-    EventManager::OnLiftOff += Bind<&L::On>(&l);
+    Subscription after = EventManager::OnLiftOff.Subscribe(Bind<&L::On>(&l));
+    before.Release();  // a handle kept past Destroy() releases nothing
     EventManager::OnLiftOff.Raise();
     EXPECT_EQ(l.n, 1);
     EventManager::Destroy();
+    EXPECT_FALSE(after.active());
 }
 
 TEST(Hub, RaiseByNameParsesArgumentsOrNamesTheProblem) {
@@ -182,8 +263,9 @@ TEST(Hub, RaiseByNameParsesArgumentsOrNamesTheProblem) {
         }
         void State(GameState s) { got = ToString(s); }
     } l;
-    EventManager::OnMessageSent += Bind<&L::On>(&l);
-    EventManager::OnGameStateChanged += Bind<&L::State>(&l);
+    Subscriptions subs;
+    subs += EventManager::OnMessageSent.Subscribe(Bind<&L::On>(&l));
+    subs += EventManager::OnGameStateChanged.Subscribe(Bind<&L::State>(&l));
     std::string error;
     const auto* msg = Orrinth::Manager::FindEvent("OnMessageSent");
     ASSERT_NE(msg, nullptr);

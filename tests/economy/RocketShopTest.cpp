@@ -34,6 +34,7 @@
 #include "game/rocket/RocketsData.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
+#include "game/core/Strings.h"
 #include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -376,7 +377,7 @@ TEST_F(RocketShop, StatsShowValuesForUnlockedRocketsAndQuestionMarksOtherwise) {
     for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
         EventManager::OnRocketItemClicked.Raise(c.index);
         const RocketData& r = d.data[static_cast<size_t>(c.index)];
-        EXPECT_EQ(TextOf(kShop + "Popup/Stats/Name"), r.RocketName());
+        EXPECT_EQ(TextOf(kShop + "Popup/Stats/Name"), Strings::Get(r.RocketName()));
         EXPECT_EQ(TextOf(kShop + "Popup/Stats/UnlockArea/LevelText"),
                   "等级 " + std::to_string(r.UnlockLevel()));
         auto* fill = Get<engine::Image>(kShop + "Popup/Stats/Speed/Bar/Fill");
@@ -485,7 +486,7 @@ TEST_F(RocketShop, CockpitForcedOpeningShowsTheUnlockedRocket) {
     StepSeconds(0.5f);
     EXPECT_TRUE(RocketUnlockController::isShopOpen);
     EXPECT_EQ(Shop()->galleryLevelSelectionManager->CurrentIndex(), 1);
-    EXPECT_EQ(TextOf(kShop + "Popup/Stats/Name"), Data().data[0].RocketName());
+    EXPECT_EQ(TextOf(kShop + "Popup/Stats/Name"), Strings::Get(Data().data[0].RocketName()));
 }
 
 TEST_F(RocketShop, ShopCameraRisesOverTheGarageShotOnlyWhileOpen) {

@@ -114,6 +114,22 @@ TEST_F(Lifecycle, DestroyIsDeferredToFrameEndAndRefsGoNull) {
     EXPECT_EQ(engine.Find("Root"), nullptr);
 }
 
+TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObjectAndTheOthers) {
+    auto* go = NewObject("A");
+    auto* gone = go->AddComponent<Probe>("gone");
+    go->AddComponent<Probe>("kept");
+    Ref<Probe> ref(gone);
+    Step();
+    g_log.clear();
+    Destroy(gone);
+    Step();  // the runtime frees the component and then updates its object's records
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
+    ASSERT_EQ(engine.Find("A"), go);
+    ASSERT_NE(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Probe>()->tag, "kept");
+}
+
 TEST_F(Lifecycle, DestroyTwiceAndDestroyFromOnDestroyAreSafe) {
     struct Chain : Component {
         GameObject* other = nullptr;

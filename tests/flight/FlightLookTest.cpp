@@ -13,6 +13,7 @@
 #include "game/flight/Planet.h"
 #include "game/planets/SkyPlanet.h"
 #include "tests/flight/FlightSceneFixture.h"
+#include "game/core/Strings.h"
 
 using engine::Vec3;
 using Orrinth::Manager::EventManager;
@@ -122,7 +123,7 @@ TEST_F(FlightLook, OverheatRaisesTheToastOnceUntilTheEngineIsRepaired) {
     LoadLevel();
     EventManager::OnLiftOff.Raise();
     Step(60);
-    const std::string toast = EngineLook::kOverheatText;
+    const std::string toast = Strings::Get(EngineLook::kOverheatText);
     auto toasts = [&] {
         int n = 0;
         for (const auto& r : raised) n += r.name == "OnMessageSent" && r.args.find(toast) != std::string::npos;

@@ -287,12 +287,12 @@ TEST_F(Audio, VibrationFollowsItsToggleAcrossARestart) {
 
 TEST_F(Audio, ALevelReloadKeepsOneLiveManagerBehindTheCues) {
     Boot();
-    const engine::Ref<AudioManager> first(Manager());
+    engine::LifeToken first = Manager()->Life();  // the new manager may reuse the old one's memory
     eng->LoadScene(eng->activeScene());
     Step(5);
     ASSERT_NE(Manager(), nullptr);
-    // The new manager may sit where the old one was: the old one being gone is what tells.
-    EXPECT_FALSE(first) << "the reloaded scene's manager took over";
+    EXPECT_FALSE(first->alive);
+    EXPECT_TRUE(Manager()->IsAlive()) << "the reloaded scene's manager took over";
     EXPECT_EQ(eng->FindObjectsOfType<AudioManager>().size(), 1u);
     const long long before = Manager()->effectSource->oneShotCount();
     GarageLinks::PlaySound("sell");

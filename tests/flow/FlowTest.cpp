@@ -9,11 +9,13 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/AnalyticsSink.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
+using Orrinth::Scripts::Managers::GameManager;
 using Orrinth::Scripts::Managers::GameState;
 using Orrinth::Scripts::Managers::LevelManager;
 
@@ -110,6 +112,42 @@ TEST_F(Flow, ProceedAndCurrencyIncreaseReachTheCurrencyManager) {
     const int64_t balance = CurrencyManager::Instance->Money();
     EventManager::OnCurrencyIncreased.Raise(50, true);
     EXPECT_EQ(CurrencyManager::Instance->Money(), balance + 50);
+}
+
+TEST_F(Flow, DestroyedManagersLeaveEveryEventTheyListenedTo) {
+    Boot();
+    engine::Engine& eng = app->engine();
+    auto* game = eng.FindObjectOfType<GameManager>();
+    auto* level = eng.FindObjectOfType<LevelManager>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(level, nullptr);
+    struct Count {
+        const char* event;
+        size_t (*count)();
+        size_t held;  // entries the two managers hold
+    } counts[] = {
+        {"OnGameLoaded", [] { return EventManager::OnGameLoaded.ListenerCount(); }, 2},
+        {"OnGameStarted", [] { return EventManager::OnGameStarted.ListenerCount(); }, 1},
+        {"OnGameSucceeded", [] { return EventManager::OnGameSucceeded.ListenerCount(); }, 2},
+        {"OnGameFailed", [] { return EventManager::OnGameFailed.ListenerCount(); }, 2},
+        {"OnLevelProceeded", [] { return EventManager::OnLevelProceeded.ListenerCount(); }, 1},
+        {"OnLevelRetried", [] { return EventManager::OnLevelRetried.ListenerCount(); }, 2},
+        {"OnCurrencyIncreased", [] { return EventManager::OnCurrencyIncreased.ListenerCount(); },
+         1},
+        {"OnRocketLandedPlanet", [] { return EventManager::OnRocketLandedPlanet.ListenerCount(); },
+         1},
+    };
+    std::vector<size_t> before;
+    for (const Count& c : counts) before.push_back(c.count());
+    engine::Destroy(game);
+    engine::Destroy(level);
+    Step(1);
+    for (size_t i = 0; i < std::size(counts); ++i)
+        EXPECT_EQ(counts[i].count(), before[i] - counts[i].held) << counts[i].event;
+    const int succeeded = SaveManager::GetInt(SaveManager::lift_off_success, 1);
+    EventManager::OnGameSucceeded.Raise();  // neither manager moves the state or counts the level
+    EXPECT_EQ(state(), GameState::Ingame);
+    EXPECT_EQ(SaveManager::GetInt(SaveManager::lift_off_success, 1), succeeded);
 }
 
 TEST(LevelArithmetic, SceneIndexCyclesThroughTheLevelScenes) {

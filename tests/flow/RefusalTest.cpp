@@ -30,6 +30,7 @@
 #include "game/rocket/RocketsData.h"
 #include "game/services/RefusalMessage.h"
 #include "platform/PrefsStore.h"
+#include "game/core/Strings.h"
 
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
@@ -113,7 +114,7 @@ struct Case {
 };
 
 std::string NoAd(Refusal&) {
-    return RefusalMessage::kNoAd;
+    return Strings::Get(RefusalMessage::kNoAd);
 }
 
 void OpenUpgrades(Refusal& t) {

@@ -21,6 +21,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Subscriptions.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
@@ -77,19 +78,19 @@ struct LevelScene : ::testing::Test {
     platform::MemoryPrefsStore store;
     std::unique_ptr<engine::Engine> eng;
     Messages messages;
+    Orrinth::Core::Subscriptions subscriptions;
 
     void SetUp() override {
         SaveManager::Bind(&store);
         GarageLinks::Reset();
         engine::Random::InitState(7);
-        EventManager::OnMessageSent += Bind<&Messages::OnMessageSentHandler>(&messages);
-        EventManager::OnRocketModuleChanged +=
-            Bind<&Messages::OnRocketModuleChangedHandler>(&messages);
+        subscriptions +=
+            EventManager::OnMessageSent.Subscribe(Bind<&Messages::OnMessageSentHandler>(&messages));
+        subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+            Bind<&Messages::OnRocketModuleChangedHandler>(&messages));
     }
     void TearDown() override {
-        EventManager::OnMessageSent -= Bind<&Messages::OnMessageSentHandler>(&messages);
-        EventManager::OnRocketModuleChanged -=
-            Bind<&Messages::OnRocketModuleChangedHandler>(&messages);
+        subscriptions.Release();
         eng.reset();
         SaveManager::Bind(nullptr);
     }
@@ -474,7 +475,8 @@ TEST_F(LevelScene, FlightDragSteersFromTheLastPosition) {
         std::vector<bool> seen;
         void OnPressedHandler(bool p) { seen.push_back(p); }
     } presses;
-    EventManager::OnPressed += Bind<&Presses::OnPressedHandler>(&presses);
+    Orrinth::Core::Subscription pressed =
+        EventManager::OnPressed.Subscribe(Bind<&Presses::OnPressedHandler>(&presses));
     Drag(Vec2(0, 400), {Vec2(135, 400), Vec2(270, 400)});
     EXPECT_FLOAT_EQ(input()->swerveAngle, 45.f);
     // Lifting the finger does not re-centre: a drag back by half a screen turns to 0.
@@ -484,7 +486,7 @@ TEST_F(LevelScene, FlightDragSteersFromTheLastPosition) {
     EXPECT_FLOAT_EQ(input()->swerveAngle, -45.f);
     Drag(Vec2(100, 400), {Vec2(100 + 54, 400)});
     EXPECT_NEAR(input()->swerveAngle, -45.f + 9.f, 1e-3);
-    EventManager::OnPressed -= Bind<&Presses::OnPressedHandler>(&presses);
+    pressed.Release();
     EXPECT_EQ(presses.seen, (std::vector<bool>{true, false, true, false, true, false}));
     EXPECT_EQ(input()->Grab(), nullptr) << "no garage input in flight";
 }

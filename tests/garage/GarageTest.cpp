@@ -181,8 +181,8 @@ TEST_F(Garage, FreshSaveMountsLevelOneShieldAndTankAndReportsLoaded) {
         int* n;
         void OnRocketPartLoadHandler() { ++*n; }
     } counter{&loads};
-    EventManager::OnRocketPartLoad +=
-        Orrinth::Core::Bind<&Counter::OnRocketPartLoadHandler>(&counter);
+    Orrinth::Core::Subscription loaded = EventManager::OnRocketPartLoad.Subscribe(
+        Orrinth::Core::Bind<&Counter::OnRocketPartLoadHandler>(&counter));
     FuelTankController* tank = nullptr;
     HeatShieldController* shield = nullptr;
     BoosterController* booster = nullptr;
@@ -191,8 +191,7 @@ TEST_F(Garage, FreshSaveMountsLevelOneShieldAndTankAndReportsLoaded) {
     auto* b = Mount(Pos::Center, RocketPartType::Booster, &booster);
     booster->level = 4;  // what the scene holds
     Step();
-    EventManager::OnRocketPartLoad -=
-        Orrinth::Core::Bind<&Counter::OnRocketPartLoadHandler>(&counter);
+    loaded.Release();
     EXPECT_EQ(loads, 3);
     EXPECT_TRUE(t->isSlotLoadedFromPrefs && h->isSlotLoadedFromPrefs && b->isSlotLoadedFromPrefs);
     EXPECT_EQ(tank->Level(), 1);

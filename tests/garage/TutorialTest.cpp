@@ -21,6 +21,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Subscriptions.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
@@ -53,21 +54,21 @@ struct Tutorial : ::testing::Test {
     platform::MemoryPrefsStore store;
     std::unique_ptr<engine::Engine> eng;
     Raised raised;
+    Orrinth::Core::Subscriptions subscriptions;
 
     void SetUp() override {
         SaveManager::Bind(&store);
         GarageLinks::Reset();
         engine::Random::InitState(11);
-        EventManager::OnUpgradePopupForceOpened +=
-            Bind<&Raised::OnUpgradePopupForceOpenedHandler>(&raised);
-        EventManager::OnTutorialFinished += Bind<&Raised::OnTutorialFinishedHandler>(&raised);
-        EventManager::OnLiftOff += Bind<&Raised::OnLiftOffHandler>(&raised);
+        subscriptions += EventManager::OnUpgradePopupForceOpened.Subscribe(
+            Bind<&Raised::OnUpgradePopupForceOpenedHandler>(&raised));
+        subscriptions += EventManager::OnTutorialFinished.Subscribe(
+            Bind<&Raised::OnTutorialFinishedHandler>(&raised));
+        subscriptions +=
+            EventManager::OnLiftOff.Subscribe(Bind<&Raised::OnLiftOffHandler>(&raised));
     }
     void TearDown() override {
-        EventManager::OnUpgradePopupForceOpened -=
-            Bind<&Raised::OnUpgradePopupForceOpenedHandler>(&raised);
-        EventManager::OnTutorialFinished -= Bind<&Raised::OnTutorialFinishedHandler>(&raised);
-        EventManager::OnLiftOff -= Bind<&Raised::OnLiftOffHandler>(&raised);
+        subscriptions.Release();
         eng.reset();
         SaveManager::Bind(nullptr);
     }

@@ -40,6 +40,7 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
+#include "game/core/Strings.h"
 #include "tests/support/LevelHarness.h"
 
 using engine::Vec3;
@@ -161,7 +162,7 @@ TEST_F(Pointers, NextPlanetBannerShowsOncePerPlanetFromOneToFour) {
         EXPECT_EQ(TextAt(banner), "") << "not before 2 s";
         StepSeconds(0.5f);
         const std::string want =
-            c.shown ? "下个星球 \n" + Planets()->Data(c.current + 1).name : std::string();
+            c.shown ? "下个星球 \n" + Strings::Get(Planets()->Data(c.current + 1).name) : std::string();
         EXPECT_EQ(TextAt(banner), want);
         auto* animator =
             Find("UI/Screens/Ingame/Indicators/PlanetArrow")->GetComponent<engine::Animator>();
@@ -374,7 +375,7 @@ TEST_F(Discovery, PopupShowsThePlanetItsPartLevelsAndTheScore) {
     EXPECT_EQ(popup->planetIndex(), 1);
     EXPECT_EQ(popup->popup->localScale().x, 1);
     const PlanetData& planet = Planets()->Data(1);
-    EXPECT_EQ(TextAt(kPopup + "Card/Name"), planet.name + "发现新星球");
+    EXPECT_EQ(TextAt(kPopup + "Card/Name"), Strings::Get(planet.name) + "发现新星球");
     EXPECT_EQ(popup->planetIcon->sprite, planet.iconSprite);
     for (const char* kind : {"Booster", "FuelTank", "HeatShield"})
         EXPECT_EQ(TextAt(kPopup + "Card/Levels/" + kind + "/Level"), "等级 3") << kind;

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "game/content/GameAssets.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Subscriptions.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "platform/AdMediation.h"
@@ -42,6 +43,7 @@ struct Ads : ::testing::Test {
     std::unique_ptr<engine::Engine> eng;
     AdsManager* ads = nullptr;
     std::vector<std::string> errors;
+    Orrinth::Core::Subscriptions subscriptions;
     std::vector<platform::AdImpression> impressions;
 
     void SetUp() override {
@@ -64,16 +66,15 @@ struct Ads : ::testing::Test {
             if (level == engine::LogLevel::Error) errors.emplace_back(text);
         });
         g_started = g_stopped = 0;
-        AdsManager::OnAnyAdVideoStarted += kStarted;
-        AdsManager::OnAnyAdVideoStopped += kStopped;
+        subscriptions += AdsManager::OnAnyAdVideoStarted.Subscribe(kStarted);
+        subscriptions += AdsManager::OnAnyAdVideoStopped.Subscribe(kStopped);
         AdMediation::Instance().AddImpressionListener(
             [this](const platform::AdImpression& i) { impressions.push_back(i); });
         eng = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
         eng.reset();
-        AdsManager::OnAnyAdVideoStarted -= kStarted;
-        AdsManager::OnAnyAdVideoStopped -= kStopped;
+        subscriptions.Release();
         AdMediation::Instance().Reset();
         engine::Log::SetSink({});
         platform::AnalyticsSink::Instance().SetCapture(false);

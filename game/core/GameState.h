@@ -16,16 +16,22 @@ enum class GameState : int32_t {
 /// The enumerator's name ("Pregame"), or the number for a value outside the enumeration.
 inline std::string ToString(GameState v) {
     switch (v) {
-        case GameState::Pregame: return "Pregame";
-        case GameState::Ingame: return "Ingame";
-        case GameState::Success: return "Success";
-        case GameState::Fail: return "Fail";
+        case GameState::Pregame:
+            return "Pregame";
+        case GameState::Ingame:
+            return "Ingame";
+        case GameState::Success:
+            return "Success";
+        case GameState::Fail:
+            return "Fail";
     }
     return std::to_string(static_cast<int32_t>(v));
 }
 
 /// The enumeration's own name.
-inline const char* EnumName(GameState) { return "GameState"; }
+inline const char* EnumName(GameState) {
+    return "GameState";
+}
 
 /// Reads an enumerator's name or its number; false when the text names none.
 inline bool TryParse(std::string_view text, GameState& out) {

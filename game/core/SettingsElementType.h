@@ -12,14 +12,18 @@ enum class SettingsElementType : int32_t {
 /// The enumerator's name ("Sound"), or the number for a value outside the enumeration.
 inline std::string ToString(SettingsElementType v) {
     switch (v) {
-        case SettingsElementType::Sound: return "Sound";
-        case SettingsElementType::Vibration: return "Vibration";
+        case SettingsElementType::Sound:
+            return "Sound";
+        case SettingsElementType::Vibration:
+            return "Vibration";
     }
     return std::to_string(static_cast<int32_t>(v));
 }
 
 /// The enumeration's own name.
-inline const char* EnumName(SettingsElementType) { return "SettingsElementType"; }
+inline const char* EnumName(SettingsElementType) {
+    return "SettingsElementType";
+}
 
 /// Reads an enumerator's name or its number; false when the text names none.
 inline bool TryParse(std::string_view text, SettingsElementType& out) {
