@@ -70,13 +70,12 @@ void RewardBurst::OnAnyAdVideoStoppedHandler() {
 }
 
 void RewardBurst::OnEnable() {
-    AdsManager::OnAnyAdVideoStopped +=
-        Orrinth::Core::Bind<&RewardBurst::OnAnyAdVideoStoppedHandler>(this);
+    _subscriptions += AdsManager::OnAnyAdVideoStopped.Subscribe(
+        Orrinth::Core::Bind<&RewardBurst::OnAnyAdVideoStoppedHandler>(this));
 }
 
 void RewardBurst::OnDisable() {
-    AdsManager::OnAnyAdVideoStopped -=
-        Orrinth::Core::Bind<&RewardBurst::OnAnyAdVideoStoppedHandler>(this);
+    _subscriptions.Release();
 }
 
 RewardBurst* RewardBurst::Create() {

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/core/Subscriptions.h"
 
 namespace engine {
 class AudioSource;
@@ -81,6 +82,7 @@ private:
     static inline int64_t s_chimes = 0;
     void Chime();
     bool _chimeWaits = false;
+    Orrinth::Core::Subscriptions _subscriptions;
 
     std::array<engine::Image*, kFlakes> _flakes{};
     std::array<Flake, kFlakes> _motion{};
