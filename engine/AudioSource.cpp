@@ -37,6 +37,7 @@ const std::map<std::string, float>& DefaultLengths() {
         {"rockets_and_upgrade_buttons", 0.3f},
         {"settings_button", 0.18f},
         {"win", 1.8f},
+        {"claim", 0.55f},
         {"lose", 1.6f},
         {"music/0", 24.0f},
         {"music/1", 24.0f},

@@ -1,3 +1,4 @@
+#include "game/economy/LetteredValueText.h"
 #include "game/content/ScreensScene.h"
 
 #include <cmath>
@@ -125,10 +126,11 @@ void BuildSuccess(Transform* screen) {
     amount->color = Palette::kGold;
     amount->raycastTarget = false;
     balance->gameObject()->AddComponent<SubUIText>()->component = amount;
-    auto* setter = balance->gameObject()->AddComponent<LongValueTextSetter>();
-    setter->variable = &GameAssets::Instance().Long("totalCurrency");
+    // A claim's gain counts up here while its coins fly in, and on in the garage after.
+    auto* setter = balance->gameObject()->AddComponent<LetteredValueText>();
+    setter->text = amount;
     setter->prefix = "   ";
-    setter->isLetteredCurrency = true;
+    setter->value = &GameAssets::Instance().Long("totalCurrency");
 
     BuildCompletePanel(ui, screen);
     ClaimArcController* arc = ScreensBuildArc(screen);

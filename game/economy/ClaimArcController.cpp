@@ -4,12 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/RewardBurst.h"
 #include "game/rules/SuccessRules.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AudioManager.h"
@@ -228,6 +231,11 @@ void ClaimArcController::PressedNoThanks() {
 }
 
 void ClaimArcController::Claim(int m) {
+    // The result bursts out of the zone that paid, with the claim chime.
+    engine::Vec2 at(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f);
+    if (engine::Image* zone = multipliers[static_cast<size_t>(_lastIndex)])
+        if (auto* rt = zone->GetComponent<engine::RectTransform>()) at = rt->screenPosition();
+    RewardBurst::Play(at);
     if (_onClaim)
         _onClaim(m);
     else

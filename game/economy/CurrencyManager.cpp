@@ -287,12 +287,14 @@ engine::Routine CurrencyManager::GetMoneyAnim(
         co_await engine::EndOfFrame{};
     }
     alpha = 0;
+    engine::Vec3 lastTarget = targetRef ? targetRef->transform()->position() : origin;
     while (alpha < 1) {
         const float dt = engine::Time::deltaTime();
         alpha = std::min(1.f, alpha + dt / d2);
         const float k = engine::Clamp01(move.Evaluate(alpha));
         const float c = xMove.Evaluate(alpha);
-        const engine::Vec3 target = targetRef ? targetRef->transform()->position() : origin;
+        if (targetRef) lastTarget = targetRef->transform()->position();
+        const engine::Vec3 target = lastTarget;
         for (auto& [go, g] : icons)
             if (go)
                 go->transform()->SetPosition(

@@ -73,8 +73,10 @@ public:
     static std::string GetLetteredCurrency(int64_t longValue);
     /// How many coin icons fly for `amount`.
     static int CoinIconCount(int64_t amount);
-    /// The coin flight: icons burst out of `insPos`, then fly into `targetTransform`.
-    engine::Routine GetMoneyAnim(int64_t money, engine::Vec2 insPos, engine::Prefab image,
+    /// The coin flight: icons burst out of `insPos`, then fly into `targetTransform` (where the
+    /// target was last seen, should it go away mid-flight). Touches no manager, so any
+    /// component that outlives the scene may run it.
+    static engine::Routine GetMoneyAnim(int64_t money, engine::Vec2 insPos, engine::Prefab image,
                                  engine::RectTransform* targetTransform,
                                  engine::AnimationCurve firstMove, engine::AnimationCurve move,
                                  engine::AnimationCurve xMove, engine::Canvas* parentCanvas,

@@ -1,3 +1,4 @@
+#include "game/economy/RewardBurst.h"
 #include "game/economy/OfflineEarningManager.h"
 
 #include <algorithm>
@@ -245,7 +246,9 @@ void OfflineEarningManager::OnRewardedFinished() {
 
 void OfflineEarningManager::Pay(int amount) {
     EventManager::OnCurrencyIncreased.Raise(amount, false);
-    EventManager::OnCurrencyIncreasedAnimation.Raise(amount, ClaimPosition(), true);
+    const engine::Vec3 at = ClaimPosition();
+    EventManager::OnCurrencyIncreasedAnimation.Raise(amount, at, true);
+    RewardBurst::Play(engine::Vec2(at.x, at.y));
 }
 
 engine::Vec3 OfflineEarningManager::ClaimPosition() {

@@ -1,5 +1,7 @@
+#include "game/economy/RewardBurst.h"
 #include "game/economy/VipPopupController.h"
 
+#include "engine/Input.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -89,6 +91,7 @@ void VipPopupController::ClickClaim() {
     SlotVipLootBox* box = _currentVipLootBox;
     ConsumeBox();
     selected->ClaimItem(false);
+    BurstAtBox(selected);
     EventManager::OnVipPopupClaimed.Raise(box);
     _selectedVipItemBase = nullptr;
 }
@@ -115,8 +118,17 @@ void VipPopupController::OnRewardedFinished() {
     // All three prizes were paid for by the video: each card reports a rewarded claim.
     for (VipItemBase* item : vipItems)
         if (item) item->ClaimItem(true);
+    BurstAtBox(vipItems.empty() ? nullptr : vipItems.front());
     EventManager::OnVipPopupClaimed.Raise(box);
     _selectedVipItemBase = nullptr;
+}
+
+void VipPopupController::BurstAtBox(const VipItemBase* item) {
+    // One burst and one chime per claim, out of the box that paid (all cards share it).
+    engine::Vec3 at = item ? item->GetVipLootBoxPosition() : engine::Vec3(0, 0, 0);
+    if (at.x == 0 && at.y == 0)
+        at = engine::Vec3(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f, 0);
+    RewardBurst::Play(engine::Vec2(at.x, at.y));
 }
 
 void VipPopupController::ConsumeBox() {

@@ -51,6 +51,7 @@ public:
 private:
     void HideButtons();
     void ConsumeBox();
+    void BurstAtBox(const VipItemBase* item);
     void KillButtonTweens();
     void OpenPopup(engine::GameObject* popup, bool isSound);
     void ClosePopup(engine::GameObject* popup, bool isSound);

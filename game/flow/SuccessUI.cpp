@@ -1,6 +1,8 @@
 #include "game/flow/SuccessUI.h"
 
 #include "engine/Ease.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
@@ -9,6 +11,7 @@
 #include "game/core/SaveManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
+#include "game/economy/RewardBurst.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/SceneLookup.h"
 #include "game/flight/SceneLookup.h"
@@ -115,6 +118,15 @@ engine::Routine SuccessUI::ShowScore() {
         ->SetLink(this);
     co_await engine::WaitForSeconds{1.f};
 
+    // A new best bursts in gold out of the distance once it has counted up.
+    if (highScoreBeat && scoreTxt) {
+        auto* rt = scoreTxt->GetComponent<engine::RectTransform>();
+        RewardBurst::Play(rt ? rt->screenPosition()
+                             : engine::Vec2(static_cast<float>(engine::Screen::width()) * 0.5f,
+                                            static_cast<float>(engine::Screen::height()) * 0.7f),
+                          RewardBurst::Kind::NewBest);
+    }
+
     if (cm) {
         engine::Text* diamondLabel = diamondText;
         _diamondTween = engine::Tweens::ToValue<long long>(
@@ -129,10 +141,34 @@ engine::Routine SuccessUI::ShowScore() {
     highScoreBeat = false;
 }
 
+void SuccessUI::FlyClaimedCoins(CurrencyManager& cm, int multiplier) {
+    // The burst's canvas outlives the scene and draws above this screen: the coins cross the
+    // result panel to the balance at the top and nothing is left behind by the reload.
+    RewardBurst* burst = RewardBurst::Ensure();
+    // The balance across the top of this screen, else the garage's.
+    engine::Transform* top = transform()->Find("Balance");
+    engine::RectTransform* to =
+        top ? top->gameObject()->GetComponent<engine::RectTransform>() : cm.totalMoneyRectTransform;
+    if (!burst || !earnTxt || !to) return;
+    auto* from = earnTxt->GetComponent<engine::RectTransform>();
+    if (!from) return;
+    const int64_t money = cm.currencyForLevel ? cm.currencyForLevel->Value() : 0;
+    const int64_t shown = rules::ClaimAmount(money, multiplier < 1 ? 1 : multiplier);
+    burst->StartCoroutine(CurrencyManager::GetMoneyAnim(
+        shown, from->screenPosition(), cm.moneyImage, to,
+        cm.firstMoveCurve, cm.lastMoveCurve, cm.xMoveCurve, burst->canvas(), kCoinBurstSeconds,
+        kCoinFlySeconds));
+}
+
 void SuccessUI::ClaimButton(int multiplier) {
-    // A claim pays the flight's whole amounts, wherever the count-up has got to.
+    // A claim pays the flight's whole amounts, wherever the count-up has got to. The payment
+    // is saved first; the coins then fly from the earnings into the balance within the
+    // screen's close, and the balance's count-up carries on into the garage.
     if (_diamondTween) _diamondTween->Kill();
-    if (auto* cm = CurrencyManager::Instance) cm->MultiplyLastEarnings(multiplier);
+    if (auto* cm = CurrencyManager::Instance) {
+        cm->MultiplyLastEarnings(multiplier);
+        FlyClaimedCoins(*cm, multiplier);
+    }
     engine::Transform* panel = completePanel ? completePanel->transform() : nullptr;
     auto close = [panel] {
         if (!panel) {

@@ -10,6 +10,7 @@
 #include "game/core/RootUIBase.h"
 #include "game/core/Subscriptions.h"
 #include "game/economy/ClaimArcController.h"
+#include "game/economy/CurrencyManager.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -39,11 +40,17 @@ public:
     /// A new flight starts: the headline is the screen's own again.
     void OnLiftOffHandler();
 
+    /// Seconds the claimed coins burst out, then fly into the balance: together within the
+    /// screen's close (0.1 s + 0.2 s) before the garage loads again.
+    static constexpr float kCoinBurstSeconds = 0.08f;
+    static constexpr float kCoinFlySeconds = 0.19f;
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     engine::Routine ShowScore();
+    void FlyClaimedCoins(CurrencyManager& cm, int multiplier);
     engine::TweenHandle _diamondTween;
     /// The headline the screen was built with, kept when fuel first runs out.
     std::string _defaultHeadline;

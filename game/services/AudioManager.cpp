@@ -39,7 +39,8 @@ const std::vector<std::string>& AudioManager::CueFields() {
                                                    "choice_buttons",
                                                    "close_buttons_2",
                                                    "rockets_and_upgrade_buttons",
-                                                   "settings_button"};
+                                                   "settings_button",
+                                                   "claim"};
     return names;
 }
 
@@ -63,7 +64,8 @@ const std::string* AudioManager::CueClip(const std::string& cue) const {
                                    &choice_buttons,
                                    &close_buttons_2,
                                    &rockets_and_upgrade_buttons,
-                                   &settings_button};
+                                   &settings_button,
+                                   &claim};
     const auto& names = CueFields();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == cue) return fields[i];

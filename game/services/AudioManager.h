@@ -54,6 +54,8 @@ public:
     std::string close_buttons_2 = "close_buttons_2";
     std::string rockets_and_upgrade_buttons = "rockets_and_upgrade_buttons";
     std::string settings_button = "settings_button";
+    /// The chime of a claimed reward and of a new best.
+    std::string claim = "claim";
 
     SettingsBoolElement* sound = nullptr;
     bool _isBoost = false;
@@ -101,8 +103,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+    /// Whether the sound setting is on.
     bool SoundOn() const;
+
+private:
     void ApplySoundSetting();
     void PutTrack();
     Orrinth::Core::Subscriptions _subscriptions;

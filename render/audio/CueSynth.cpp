@@ -622,6 +622,26 @@ void Music1(Buffer& b) {
                  200});
 }
 
+// A claim: a quick rising bell arpeggio over a sparkle of coins, gone within half a second.
+void Claim(Buffer& b) {
+    const float notes[] = {79, 83, 86, 91};
+    for (int i = 0; i < 4; ++i)
+        Play(b, {.start = 0.05f * static_cast<float>(i),
+                 .duration = 0.18f,
+                 .freq = Midi(notes[i]),
+                 .amp = 0.3f,
+                 .wave = Wave::Bell,
+                 .decay = 0.12f});
+    Play(b, {.start = 0.2f,
+             .duration = 0.24f,
+             .freq = Midi(95),
+             .amp = 0.22f,
+             .wave = Wave::Bell,
+             .decay = 0.14f,
+             .release = 0.08f});
+    NoiseBurst(b, 0.f, 0.12f, 0.12f, 7000, 91, [](float u) { return 1.f - u; });
+}
+
 // ---- [table] ----------------------------------------------------------------------------
 
 struct Entry {
@@ -652,6 +672,7 @@ const std::map<std::string, Entry>& Table() {
         {"rockets_and_upgrade_buttons", {RocketsAndUpgradeButton, false, 0.75f}},
         {"settings_button", {SettingsButton, false, 0.7f}},
         {"win", {Win, false, 0.85f}},
+        {"claim", {Claim, false, 0.8f}},
         {"lose", {Lose, false, 0.85f}},
         {"music/0", {Music0, true, 0.8f, true}},
         {"music/1", {Music1, true, 0.8f, true}},

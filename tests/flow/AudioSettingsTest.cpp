@@ -140,6 +140,7 @@ const CueCase kCues[] = {
     {"settings_button", 0.7f},
     {"lose", 1},
     {"win", 1},
+    {"claim", 0.8f},
     {"heatShield", 1},
     {"choice_buttons", 1},
 };

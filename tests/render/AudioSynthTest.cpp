@@ -55,6 +55,7 @@ TEST(CueSynth, EveryCueOfTheGameIsAudibleAndWithinFullScale) {
     // The cue fields of the audio manager, the engine loop and the music tracks.
     const char* names[] = {"lose",
                            "win",
+                           "claim",
                            "merge",
                            "addpart",
                            "swap",
