@@ -6,9 +6,9 @@
 #include "app/runner/GameApp.h"
 #include "engine/Engine.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
-#include "game/core/Managers.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/HeatShieldController.h"
 

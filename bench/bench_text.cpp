@@ -139,10 +139,11 @@ void BM_GlyphField(benchmark::State& state) {
         const int g = glyphs[n++ % glyphs.size()];
         constexpr float size = render::GlyphAtlas::kRasterSize;
         if (outline)
-            face.RasterizeSdfFromOutline(g, size, render::GlyphAtlas::kSpread, render::GlyphAtlas::kStepsPerTexel,
-                                         field, box);
+            face.RasterizeSdfFromOutline(g, size, render::GlyphAtlas::kSpread,
+                                         render::GlyphAtlas::kStepsPerTexel, field, box);
         else
-            face.RasterizeSdf(g, size, render::GlyphAtlas::kSpread, render::GlyphAtlas::kStepsPerTexel, field, box);
+            face.RasterizeSdf(g, size, render::GlyphAtlas::kSpread,
+                              render::GlyphAtlas::kStepsPerTexel, field, box);
         benchmark::DoNotOptimize(field.data());
     }
 }

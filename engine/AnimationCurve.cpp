@@ -21,7 +21,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     Keyframe k = key;
     // Infinite tangents are meaningful (steps); NaN ones are not.
     if (std::isnan(k.inTangent) || std::isnan(k.outTangent)) {
-        Log::Warn(Format("curve key at time %g has a NaN tangent; tangent set to 0", static_cast<double>(k.time)));
+        Log::Warn(Format("curve key at time %g has a NaN tangent; tangent set to 0",
+                         static_cast<double>(k.time)));
         if (std::isnan(k.inTangent)) k.inTangent = 0;
         if (std::isnan(k.outTangent)) k.outTangent = 0;
     }

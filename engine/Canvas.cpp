@@ -54,7 +54,7 @@ void Canvas::Place() {
     Transform* t = transform();
     float s = scaleFactor();
     t->SetPosition(Vec3(static_cast<float>(Screen::width()) * 0.5f,
-                            static_cast<float>(Screen::height()) * 0.5f, 0));
+                        static_cast<float>(Screen::height()) * 0.5f, 0));
     t->SetRotation(Quat(1, 0, 0, 0));
     Vec3 ps = t->parent() ? t->parent()->lossyScale() : Vec3(1);
     t->SetLocalScale(

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Component::~Component() { MarkDestroyed(); }
+Component::~Component() {
+    MarkDestroyed();
+}
 
 int Component::TypeIndexOf(const std::type_info& type) {
     static std::unordered_map<std::type_index, int> indices;
@@ -55,9 +57,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
-    if (auto s = handle.state().lock(); s && s->owner == this) Engine::Current().StopRoutine(handle);
+    if (auto s = handle.state().lock(); s && s->owner == this)
+        Engine::Current().StopRoutine(handle);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().StopRoutinesOf(this);
+}
 
 }  // namespace engine

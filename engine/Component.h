@@ -86,9 +86,9 @@ private:
     bool _startQueued = false;
     bool _pendingAwake = false;  // built inside a template, waiting for the build to end
     bool _destroyQueued = false;
-    int _activeIndex = -1;       // slot in the runtime's list of enabled components
+    int _activeIndex = -1;                      // slot in the runtime's list of enabled components
     int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in the runtime's list of each hook
-    unsigned _missingHooks = 0;  // bit per Hook: the base hook ran
+    unsigned _missingHooks = 0;                 // bit per Hook: the base hook ran
     int _routineCount = 0;
     mutable int _typeIndex = -1;
 };

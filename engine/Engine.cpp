@@ -21,7 +21,8 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : _tweens(std::make_unique<TweenManager>()), _physics(std::make_unique<Physics>()) {
+Engine::Engine()
+    : _tweens(std::make_unique<TweenManager>()), _physics(std::make_unique<Physics>()) {
     _previous = g_current;
     g_current = this;
 }
@@ -46,7 +47,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---- [SECTION] frame ---------------------------------------------------------------------
 
@@ -180,7 +183,9 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
-void Engine::BeginBuild() { ++_buildDepth; }
+void Engine::BeginBuild() {
+    ++_buildDepth;
+}
 
 void Engine::EndBuild() {
     if (_buildDepth == 0) {
@@ -256,8 +261,10 @@ void Engine::DisableComponent(Component* c) {
 void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
     bool now = go->activeInHierarchy();
     if (now == wasActive) return;
-    if (now) ActivateTree(go);
-    else DeactivateTree(go);
+    if (now)
+        ActivateTree(go);
+    else
+        DeactivateTree(go);
 }
 
 void Engine::OnEnabledChanged(Component* c) {
@@ -405,7 +412,8 @@ void Engine::ForgetQueued() {
 
 void Engine::RegisterScene(int buildIndex, std::string name, std::function<void()> build) {
     if (buildIndex < 0) {
-        Log::Error(Format("scene \"%s\" has build index %d; indices start at 0", name.c_str(), buildIndex));
+        Log::Error(Format("scene \"%s\" has build index %d; indices start at 0", name.c_str(),
+                          buildIndex));
         return;
     }
     if (static_cast<size_t>(buildIndex) >= _scenes.size()) _scenes.resize(buildIndex + 1);
@@ -423,7 +431,9 @@ void Engine::LoadScene(int buildIndex) {
 
 const std::string& Engine::activeSceneName() const {
     static const std::string none;
-    return _activeScene >= 0 && _activeScene < sceneCountInBuildSettings() ? _scenes[_activeScene].name : none;
+    return _activeScene >= 0 && _activeScene < sceneCountInBuildSettings()
+               ? _scenes[_activeScene].name
+               : none;
 }
 
 void Engine::CompleteSceneLoad() {
@@ -527,8 +537,12 @@ void Engine::ResumeRoutines(bool endOfFrame) {
         if (s->done || s->stopped || s->running) continue;
         bool ready = false;
         switch (s->wait) {
-            case RoutineWait::EndOfFrame: ready = endOfFrame; break;
-            case RoutineWait::NextFrame: ready = !endOfFrame && s->frame < frame; break;
+            case RoutineWait::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case RoutineWait::NextFrame:
+                ready = !endOfFrame && s->frame < frame;
+                break;
             case RoutineWait::ScaledSeconds:
                 ready = !endOfFrame && s->frame < frame && time.time + 1e-6 >= s->until;
                 break;
@@ -538,7 +552,9 @@ void Engine::ResumeRoutines(bool endOfFrame) {
             case RoutineWait::Until:
                 ready = !endOfFrame && s->frame < frame && s->predicate && s->predicate();
                 break;
-            case RoutineWait::None: ready = !endOfFrame && s->frame < frame; break;
+            case RoutineWait::None:
+                ready = !endOfFrame && s->frame < frame;
+                break;
         }
         if (ready) Resume(s);
     }

@@ -35,10 +35,10 @@ class Physics;
 using Prefab = std::function<GameObject*(Transform* parent)>;
 
 struct TimeState {
-    double time = 0;            // scaled seconds since start
-    double unscaledTime = 0;    // real seconds since start
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start
     double fixedTime = 0;
-    float deltaTime = 0;        // scaled, clamped to maximumDeltaTime
+    float deltaTime = 0;  // scaled, clamped to maximumDeltaTime
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
@@ -203,9 +203,15 @@ inline GameObject* NewObject(std::string name, Transform* parent = nullptr) {
 inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(prefab, parent);
 }
-inline void Destroy(GameObject* o) { Engine::Current().Destroy(o); }
-inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
-inline void DontDestroyOnLoad(GameObject* o) { Engine::Current().DontDestroyOnLoad(o); }
+inline void Destroy(GameObject* o) {
+    Engine::Current().Destroy(o);
+}
+inline void Destroy(Component* c) {
+    Engine::Current().Destroy(c);
+}
+inline void DontDestroyOnLoad(GameObject* o) {
+    Engine::Current().DontDestroyOnLoad(o);
+}
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {

@@ -83,7 +83,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 void EventSystem::OnEnable() {
-    if (EventSystem* other = g_currentEventSystem.get(); other && other != this && other->isActiveAndEnabled())
+    if (EventSystem* other = g_currentEventSystem.get();
+        other && other != this && other->isActiveAndEnabled())
         Log::Warn(Format("more than one event system (\"%s\" and \"%s\"); \"%s\" takes the touches",
                          other->name().c_str(), name().c_str(), name().c_str()));
     g_currentEventSystem = this;

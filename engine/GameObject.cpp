@@ -8,7 +8,9 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : _name(std::move(name)) {}
 
-GameObject::~GameObject() { MarkDestroyed(); }
+GameObject::~GameObject() {
+    MarkDestroyed();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->parent())
@@ -24,7 +26,9 @@ void GameObject::SetActive(bool value) {
     Engine::Current().OnActiveChanged(this, was);
 }
 
-void GameObject::OnReparented(bool wasActive) { Engine::Current().OnActiveChanged(this, wasActive); }
+void GameObject::OnReparented(bool wasActive) {
+    Engine::Current().OnActiveChanged(this, wasActive);
+}
 
 void GameObject::Attach(Component* c) {
     _ui.known = false;

@@ -13,9 +13,12 @@ Log::Sink& CurrentSink() {
 LogLevel g_minLevel = LogLevel::Info;
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -37,7 +40,9 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-void Log::SetMinLevel(LogLevel level) { g_minLevel = level; }
+void Log::SetMinLevel(LogLevel level) {
+    g_minLevel = level;
+}
 
 std::string Format(const char* fmt, ...) {
     va_list args;

@@ -102,7 +102,9 @@ void ParticleSystem::Simulate(float dt) {
     if (_state != State::Playing) return;
     if (_emitting && emission.enabled && emission.rateOverTime > 0) {
         double span = static_cast<double>(dt);
-        if (!main.loop) span = std::min(static_cast<double>(dt), std::max(0.0, static_cast<double>(main.duration) - _time));
+        if (!main.loop)
+            span = std::min(static_cast<double>(dt),
+                            std::max(0.0, static_cast<double>(main.duration) - _time));
         _accumulator += static_cast<double>(emission.rateOverTime) * span;
         // A little slack so a rate that divides the frame rate evenly does not lose a particle
         // to rounding.

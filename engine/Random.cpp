@@ -6,7 +6,9 @@ namespace {
 uint64_t g_state = 0x9E3779B97F4A7C15ull;
 }
 
-void Random::InitState(uint64_t seed) { g_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+void Random::InitState(uint64_t seed) {
+    g_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
 uint64_t Random::Next() {
     // splitmix64: small, fast and good enough for gameplay randomness.
@@ -22,7 +24,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(Next() % span));
 }
 
-float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1ull << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(Next() >> 40) / static_cast<float>((1ull << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

@@ -176,8 +176,7 @@ void RectTransform::LayoutTree(Transform* root) {
     if (!root) return;
     Rect parent{};
     if (root->parent())
-        if (auto* prt = root->parent()->gameObject()->uiParts().rect)
-            parent = prt->rect();
+        if (auto* prt = root->parent()->gameObject()->uiParts().rect) parent = prt->rect();
     s_visited.clear();
     LayoutNode(root, parent);
     // Stamped once the whole tree is done: the pass's own writes count as changes, and each

@@ -38,7 +38,9 @@ bool RoutineHandle::IsRunning() const {
 
 namespace detail {
 
-RoutineState* StateOf(coro::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
+RoutineState* StateOf(coro::coroutine_handle<Routine::promise_type> h) {
+    return h.promise().state;
+}
 
 void BeginWait(RoutineState* s, RoutineWait w, double until) {
     if (!s) return;
@@ -48,8 +50,12 @@ void BeginWait(RoutineState* s, RoutineWait w, double until) {
     s->predicate = nullptr;
 }
 
-double ScaledNow() { return Engine::Current().time.time; }
-double RealNow() { return Engine::Current().time.unscaledTime; }
+double ScaledNow() {
+    return Engine::Current().time.time;
+}
+double RealNow() {
+    return Engine::Current().time.unscaledTime;
+}
 
 }  // namespace detail
 }  // namespace engine

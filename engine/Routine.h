@@ -11,10 +11,11 @@
 // the same frame.
 // Routines waiting on a frame or on seconds resume after Update; EndOfFrame resumes after
 // drawing. Deactivating the owner's object stops its routines; disabling the component does not.
-#include "engine/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -28,8 +29,8 @@ struct RoutineState {
     coro::coroutine_handle<> root;
     coro::coroutine_handle<> leaf;  // the innermost frame, the one to resume
     RoutineWait wait = RoutineWait::None;
-    double until = 0;        // time to resume at, for the seconds waits
-    long long frame = 0;     // frame in which the wait began
+    double until = 0;     // time to resume at, for the seconds waits
+    long long frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
     bool done = false;
     bool stopped = false;

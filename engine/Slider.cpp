@@ -44,9 +44,8 @@ void Slider::SetValueWithoutNotify(float v) {
 
 void Slider::Set(float v, bool notify) {
     if (!std::isfinite(v)) {
-        Log::Warn(
-            Format("slider \"%s\": value is not a finite number; kept %g", name().c_str(),
-               static_cast<double>(_value)));
+        Log::Warn(Format("slider \"%s\": value is not a finite number; kept %g", name().c_str(),
+                         static_cast<double>(_value)));
         return;
     }
     float next = Clamped(v);

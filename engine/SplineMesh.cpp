@@ -133,7 +133,8 @@ void SplineMesh::BuildChannel(const Channel& c, Mesh& m, std::vector<std::vector
         return c.head > 0 && u >= 1 - c.head ? (1 - u) / c.head : 1.f;
     };
     std::vector<float> cuts;
-    for (int i = 0; i <= steps; ++i) cuts.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        cuts.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(steps));
     // The head's base gets a section of its own so the shoulders are sharp.
     if (c.head > 0) {
         const float base = 1 - c.head;

@@ -80,8 +80,8 @@ size_t TagLength(std::string_view s, size_t i) {
     size_t j = i + 1;
     if (j < s.size() && s[j] == '/') ++j;
     if (j >= s.size() || !IsAsciiLetter(s[j])) return 0;
-    while (j < s.size() && (IsAsciiLetter(s[j]) || (s[j] >= '0' && s[j] <= '9') || s[j] == '-' ||
-                            s[j] == '_'))
+    while (j < s.size() &&
+           (IsAsciiLetter(s[j]) || (s[j] >= '0' && s[j] <= '9') || s[j] == '-' || s[j] == '_'))
         ++j;
     if (j >= s.size()) return 0;
     if (s[j] == '>') return j - i + 1;

@@ -43,7 +43,9 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
 }
 
-Vec3 Transform::lossyScale() const { return World().scale; }
+Vec3 Transform::lossyScale() const {
+    return World().scale;
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     const WorldCache& w = World();

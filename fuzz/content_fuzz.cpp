@@ -3,10 +3,9 @@
 // loaders either the text itself (when sound) or the shipped copy; every loader must take both
 // the checked and the raw text without throwing, and the desk the game builds keeps 12 slots.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzSupport.h"
 #include "game/content/AnalyticsContent.h"
@@ -33,9 +32,11 @@ void Feed(const std::string& name, const std::string& text) {
     } else if (name == "flight.json") {
         const FlightData d = FlightContent::ParseFlight(text, "fuzz");
         fuzz::Check(d.maxHeatTime >= 0, "flight: negative heat time");
-        fuzz::Check(d.boostFactor > 0 && d.topSpeedFactor > 0, "flight: a speed factor not above 0");
+        fuzz::Check(d.boostFactor > 0 && d.topSpeedFactor > 0,
+                    "flight: a speed factor not above 0");
         const RigData r = FlightContent::ParseRig(text, "fuzz");
-        fuzz::Check(r.debrisPieces >= 0 && r.debrisPieces <= 64, "flight: debris pieces out of 0..64");
+        fuzz::Check(r.debrisPieces >= 0 && r.debrisPieces <= 64,
+                    "flight: debris pieces out of 0..64");
     } else if (name == "planets.json") {
         const PlanetsData d = FlightContent::ParsePlanets(text, "fuzz");
         fuzz::Check(d.Count() >= 1, "planets: no planet");
@@ -45,7 +46,8 @@ void Feed(const std::string& name, const std::string& text) {
         fuzz::Check(layouts.size() == d.data.size(), "rockets: a rocket without a layout");
     } else if (name == "modules.json") {
         const ModuleDataSO d = ModuleDataLoader::LoadText(text, "fuzz");
-        fuzz::Check(d.fuelTankData.size() == static_cast<size_t>(ModuleDataLoader::kLevels), "modules: levels");
+        fuzz::Check(d.fuelTankData.size() == static_cast<size_t>(ModuleDataLoader::kLevels),
+                    "modules: levels");
     } else if (name == "desk.json") {
         const DeskLayout d = DeskLayout::LoadText(text, "fuzz");
         fuzz::Check(d.columns * d.rows >= 12, "desk: fewer than 12 slots");
@@ -96,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string checked = ContentFile::Checked(name, text, "fuzz");
     std::string error;
-    fuzz::Check(checked == text || checked == ContentFile::BuiltIn(name), "checked text is neither input nor shipped");
+    fuzz::Check(checked == text || checked == ContentFile::BuiltIn(name),
+                "checked text is neither input nor shipped");
     fuzz::Check(ContentFile::Validate(name, nlohmann::json::parse(checked, nullptr, false), error),
                 "the text handed to the loaders is not sound");
     Feed(name, checked);

@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The persisted live values (money, diamonds, …), then the desk and every mount.
         SaveManager::Bind(&store);
         GameAssets::Instance().EnableAll();
-        if (auto* m = InstanceManager::Managers::instance; m && m->deskController) m->deskController->LoadFromPrefs();
+        if (auto* m = InstanceManager::Managers::instance; m && m->deskController)
+            m->deskController->LoadFromPrefs();
         for (RocketSlot* r : eng->FindObjectsOfType<RocketSlot>()) r->LoadFromPrefs();
         eng->Frame(1.f / 60);
     }

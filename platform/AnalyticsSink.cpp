@@ -44,8 +44,9 @@ void AnalyticsSink::Rotate() {
     const char* mode = "a";
     if (ec) {
         // The old lines cannot be kept aside: start again rather than grow without end.
-        engine::Log::Warn(engine::Format("analytics: cannot move %s to %s (%s); it starts again empty",
-                                         _path.c_str(), rotated.c_str(), ec.message().c_str()));
+        engine::Log::Warn(
+            engine::Format("analytics: cannot move %s to %s (%s); it starts again empty",
+                           _path.c_str(), rotated.c_str(), ec.message().c_str()));
         mode = "w";
     }
     _file = std::fopen(_path.c_str(), mode);

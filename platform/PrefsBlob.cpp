@@ -21,9 +21,15 @@ std::string PrefsBlob::Encode(const std::vector<PrefEntry>& entries) {
     nlohmann::json body = nlohmann::json::array();
     for (const auto& e : entries) {
         switch (e.type) {
-            case PrefType::Int: body.push_back({e.key, "i", e.i}); break;
-            case PrefType::Float: body.push_back({e.key, "f", e.f}); break;
-            case PrefType::String: body.push_back({e.key, "s", e.s}); break;
+            case PrefType::Int:
+                body.push_back({e.key, "i", e.i});
+                break;
+            case PrefType::Float:
+                body.push_back({e.key, "f", e.f});
+                break;
+            case PrefType::String:
+                body.push_back({e.key, "s", e.s});
+                break;
         }
     }
     std::string json = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -32,13 +38,15 @@ std::string PrefsBlob::Encode(const std::vector<PrefEntry>& entries) {
     return head + json;
 }
 
-bool PrefsBlob::Decode(const std::string& blob, std::vector<PrefEntry>& entries, std::string& error) {
+bool PrefsBlob::Decode(const std::string& blob, std::vector<PrefEntry>& entries,
+                       std::string& error) {
     int version = 0;
     unsigned crc = 0;
     int used = 0;
     if (std::sscanf(blob.c_str(), "OGSAVE %d %8x %n", &version, &crc, &used) != 2 || used <= 0)
         return error = "not a save blob", false;
-    if (version != kVersion) return error = "save blob version " + std::to_string(version) + " is unknown", false;
+    if (version != kVersion)
+        return error = "save blob version " + std::to_string(version) + " is unknown", false;
     std::string json = blob.substr(static_cast<size_t>(used));
     if (Crc32(json) != crc) return error = "save blob checksum does not match", false;
     auto body = nlohmann::json::parse(json, nullptr, false);

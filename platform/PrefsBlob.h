@@ -16,7 +16,8 @@ public:
     /// The entries as one blob.
     static std::string Encode(const std::vector<PrefEntry>& entries);
     /// Reads a blob; false with `error` (and `entries` untouched) when it is damaged.
-    static bool Decode(const std::string& blob, std::vector<PrefEntry>& entries, std::string& error);
+    static bool Decode(const std::string& blob, std::vector<PrefEntry>& entries,
+                       std::string& error);
     /// CRC-32 (IEEE) of the text.
     static uint32_t Crc32(const std::string& text);
 };

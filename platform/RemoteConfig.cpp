@@ -130,7 +130,8 @@ int RemoteConfig::GetInt(const std::string& key, int def) const {
     return def;
 }
 
-void RemoteConfig::WarnClamped(const std::string& key, const std::string& value, const std::string& range) const {
+void RemoteConfig::WarnClamped(const std::string& key, const std::string& value,
+                               const std::string& range) const {
     if (!_clampWarned.insert(key).second) return;
     engine::Log::Warn("remote config: \"" + key + "\" = " + value + " is outside " + range +
                       "; the nearest end is used (fix the value in the remote configuration)");

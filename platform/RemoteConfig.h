@@ -41,7 +41,8 @@ private:
     bool Apply(const std::string& text, const std::string& source);
     const nlohmann::json* Find(const std::string& key) const;
 
-    void WarnClamped(const std::string& key, const std::string& value, const std::string& range) const;
+    void WarnClamped(const std::string& key, const std::string& value,
+                     const std::string& range) const;
 
     nlohmann::json _values = nlohmann::json::object();
     mutable std::set<std::string> _clampWarned;

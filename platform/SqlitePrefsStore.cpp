@@ -51,7 +51,8 @@ const char* const kCreateSums =
 
 // Keeps the WAL small: merged into the file every 128 pages (half a megabyte) and cut back
 // after each merge.
-const char* const kWalLimits = "PRAGMA wal_autocheckpoint = 128; PRAGMA journal_size_limit = 131072";
+const char* const kWalLimits =
+    "PRAGMA wal_autocheckpoint = 128; PRAGMA journal_size_limit = 131072";
 
 // Texts the game shows while saves are not kept.
 // String ids of the game's tables; the front-end shows them in the player's language.
@@ -157,19 +158,18 @@ long long SqlitePrefsStore::Checksum(const PrefEntry& e) {
     switch (e.type) {
         case PrefType::Int: {
             const uint32_t v = static_cast<uint32_t>(e.i);
-            const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                        static_cast<unsigned char>(v >> 16),
-                                        static_cast<unsigned char>(v >> 24)};
+            const unsigned char b[4] = {
+                static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
             mix(b, 4);
             break;
         }
         case PrefType::Float: {
             uint32_t bits = 0;
             std::memcpy(&bits, &e.f, sizeof bits);
-            const unsigned char b[4] = {static_cast<unsigned char>(bits),
-                                        static_cast<unsigned char>(bits >> 8),
-                                        static_cast<unsigned char>(bits >> 16),
-                                        static_cast<unsigned char>(bits >> 24)};
+            const unsigned char b[4] = {
+                static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
             mix(b, 4);
             break;
         }
@@ -231,10 +231,10 @@ bool SqlitePrefsStore::Connect() {
             _readWithoutWriting = !Exists(_file) || ReadFrom(FileUri(_file) + "?mode=ro", _file);
             _unread = !_readWithoutWriting;
         }
-        ReportFailure(_otherInstance
-                          ? engine::Format("another running game holds %s", _dataDir.c_str())
-                          : engine::Format("the saved game in %s could not be read at start",
-                                           _file.c_str()));
+        ReportFailure(
+            _otherInstance
+                ? engine::Format("another running game holds %s", _dataDir.c_str())
+                : engine::Format("the saved game in %s could not be read at start", _file.c_str()));
         return false;
     }
     std::string reason;
@@ -418,8 +418,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Validate(std::string& reason, boo
         return OpenResult::Damaged;
     }
     if (version != kSchemaVersion) {
-        reason = engine::Format("schema version %lld, expected %d", version,
-                                kSchemaVersion);
+        reason = engine::Format("schema version %lld, expected %d", version, kSchemaVersion);
         return OpenResult::Damaged;
     }
     std::string columns;
@@ -600,7 +599,8 @@ void SqlitePrefsStore::LoadRows() {
                     entry.key.c_str(), _file.c_str(), what));
                 _dirty.insert(entry.key);
             } else {
-                if (hasRow) skip(entry.key, (why + ", and no whole previous value").c_str());
+                if (hasRow)
+                    skip(entry.key, (why + ", and no whole previous value").c_str());
                 else
                     engine::Log::Error(engine::Format(
                         "save store: entry \"%s\" in %s is missing (damaged on disk) and has no "
@@ -667,7 +667,8 @@ bool SqlitePrefsStore::Commit(std::string& reason) {
     if (_dirty.empty() && !_clearAll && _unsummed.empty()) return true;
     int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && _clearAll) {
-        rc = sqlite3_exec(_db, _hasSums ? "DELETE FROM prefs; DELETE FROM sums" : "DELETE FROM prefs",
+        rc = sqlite3_exec(_db,
+                          _hasSums ? "DELETE FROM prefs; DELETE FROM sums" : "DELETE FROM prefs",
                           nullptr, nullptr, nullptr);
     }
     auto step = [&rc](sqlite3_stmt* stmt) {

@@ -105,12 +105,12 @@ private:
     sqlite3_stmt* _sum = nullptr;      // writes a row's checksum, keeping the previous one
     sqlite3_stmt* _sumOnly = nullptr;  // adds a checksum to a row saved without one
     sqlite3_stmt* _unsum = nullptr;
-    bool _hasSums = false;             // the open file has the checksum table
-    std::set<std::string> _unsummed;   // loaded rows that have no checksum yet
+    bool _hasSums = false;            // the open file has the checksum table
+    std::set<std::string> _unsummed;  // loaded rows that have no checksum yet
     int _lockFd = -1;
     bool _lockTried = false;
-    bool _otherInstance = false;       // another running game holds the data directory
-    bool _unread = false;              // the saved game exists but could not be read
+    bool _otherInstance = false;  // another running game holds the data directory
+    bool _unread = false;         // the saved game exists but could not be read
     std::map<std::string, PrefEntry> _entries;
     std::set<std::string> _dirty;      // keys written or deleted since the last commit
     bool _clearAll = false;            // DeleteAll() since the last commit

@@ -101,8 +101,9 @@ bool WebPrefsStore::Load() {
         // Not "no save": the save may be there and merely unreadable now. Nothing is written
         // until a read succeeds, so a fresh game never replaces it.
         _unreadable = true;
-        engine::Log::Error("save store: the browser's storage cannot be read now; playing in memory, nothing "
-                           "is written until it can be read (reload the page to retry at once)");
+        engine::Log::Error(
+            "save store: the browser's storage cannot be read now; playing in memory, nothing "
+            "is written until it can be read (reload the page to retry at once)");
         Notify("save.web_unread");
         _noticeMs = emscripten_get_now();
         return false;
@@ -112,13 +113,15 @@ bool WebPrefsStore::Load() {
     if (!newestGood) {
         if (newestThere) {
             engine::Log::Warn("save store: the newest save in the browser is damaged (" + error +
-                              "); it is kept as " + _name + ".damaged and the previous copy is used");
+                              "); it is kept as " + _name +
+                              ".damaged and the previous copy is used");
             KeepAside(_name, _name + ".damaged");
         }
         entries.clear();
         if (previousThere && !PrefsBlob::Decode(previous, entries, error)) {
-            engine::Log::Warn("save store: the previous save copy is damaged too (" + error + "); it is kept as " +
-                              _name + ".prev.damaged and a fresh game starts");
+            engine::Log::Warn("save store: the previous save copy is damaged too (" + error +
+                              "); it is kept as " + _name +
+                              ".prev.damaged and a fresh game starts");
             KeepAside(_name + ".prev", _name + ".prev.damaged");
             entries.clear();
         }
@@ -130,8 +133,9 @@ bool WebPrefsStore::Load() {
 void WebPrefsStore::KeepAside(const std::string& from, const std::string& to) {
     // Copied inside the browser, byte for byte (a damaged blob may hold anything).
     if (og_storage_copy(from.c_str(), to.c_str()) != 0) {
-        engine::Log::Error("save store: the damaged save cannot be kept as " + to +
-                           " (storage full); it is left where it is and nothing replaces it this session");
+        engine::Log::Error(
+            "save store: the damaged save cannot be kept as " + to +
+            " (storage full); it is left where it is and nothing replaces it this session");
         _keepDamaged = true;
     }
 }
@@ -143,9 +147,12 @@ bool WebPrefsStore::Save() {
         // memory started fresh, so it must not replace that save; reloading the page opens it.
         std::string probe, previous;
         bool probeThere = false, previousThere = false;
-        const bool readable = Read(_name, probe, &probeThere) && Read(_name + ".prev", previous, &previousThere);
+        const bool readable =
+            Read(_name, probe, &probeThere) && Read(_name + ".prev", previous, &previousThere);
         if (readable && !probeThere && !previousThere) {
-            engine::Log::Info("save store: the browser's storage answers again and holds no save; saving resumes");
+            engine::Log::Info(
+                "save store: the browser's storage answers again and holds no save; saving "
+                "resumes");
             _unreadable = false;
             return Save();
         }
@@ -156,8 +163,9 @@ bool WebPrefsStore::Save() {
         }
         if (readable && !_warnedReadable) {
             _warnedReadable = true;
-            engine::Log::Warn("save store: the browser's storage can be read again; reload the page to continue "
-                              "the saved game (this session's progress is not written over it)");
+            engine::Log::Warn(
+                "save store: the browser's storage can be read again; reload the page to continue "
+                "the saved game (this session's progress is not written over it)");
             Notify("save.web_readable");
         }
         return false;
@@ -167,7 +175,8 @@ bool WebPrefsStore::Save() {
     std::string current;
     bool currentThere = false;
     if (!Read(_name, current, &currentThere)) {
-        engine::Log::Error("save store: the browser's storage cannot be read before writing; the save waits");
+        engine::Log::Error(
+            "save store: the browser's storage cannot be read before writing; the save waits");
         return false;
     }
     std::vector<PrefEntry> probe;
@@ -178,9 +187,10 @@ bool WebPrefsStore::Save() {
         if (PrefsBlob::Decode(current, probe, error)) {
             if (og_storage_set((_name + ".prev").c_str(), current.c_str()) != 0 && !_warnedBackup) {
                 _warnedBackup = true;
-                engine::Log::Error("save store: the browser refused the backup copy " + _name +
-                                   ".prev (storage nearly full); only the newest save is kept, free some "
-                                   "space for this site");
+                engine::Log::Error(
+                    "save store: the browser refused the backup copy " + _name +
+                    ".prev (storage nearly full); only the newest save is kept, free some "
+                    "space for this site");
                 Notify("save.web_backup_refused");
             }
         } else {

@@ -45,7 +45,7 @@ private:
     bool _warned = false;
     bool _warnedBackup = false;
     bool _warnedReadable = false;
-    double _noticeMs = 0;  // when the player was last told the save cannot be read
+    double _noticeMs = 0;       // when the player was last told the save cannot be read
     bool _unreadable = false;   // the storage threw at the start: never write this session
     bool _keepDamaged = false;  // a damaged blob could not be kept aside: never write over it
 };

@@ -148,7 +148,8 @@ void Build() {
     tr->time = 2;
     tr->color = {1, 1, 1, 0.8f};
     for (int i = 0; i <= 20; ++i) {
-        trail->transform()->SetPosition({-3 + static_cast<float>(i) * 0.3f, 3.2f + std::sin(static_cast<float>(i) * 0.5f) * 0.4f, 1});
+        trail->transform()->SetPosition({-3 + static_cast<float>(i) * 0.3f,
+                                         3.2f + std::sin(static_cast<float>(i) * 0.5f) * 0.4f, 1});
         tr->LateUpdate();
     }
 

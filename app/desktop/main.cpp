@@ -35,8 +35,6 @@
 #include "app/runner/GameApp.h"
 #include "app/runner/GameOptions.h"
 #include "app/runner/ProgramVersion.h"
-#include "platform/AdMediation.h"
-#include "platform/MemoryPrefsStore.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/Button.h"
@@ -45,6 +43,8 @@
 #include "engine/Haptics.h"
 #include "engine/InstallPaths.h"
 #include "engine/Log.h"
+#include "platform/AdMediation.h"
+#include "platform/MemoryPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
 #include "render/text/GlyphAtlas.h"
@@ -66,7 +66,8 @@ struct Options {
 
 // -1 parsed, 0 help or version shown, 2 bad options (message printed).
 int ParseOptions(int argc, char** argv, Options& o) {
-    CLI::App cli("Orbit Garage in a portrait window; the mouse is the player's finger.", "orbit-garage");
+    CLI::App cli("Orbit Garage in a portrait window; the mouse is the player's finger.",
+                 "orbit-garage");
     o.shared.AddTo(cli, ProgramVersion::Line("orbit-garage"));
     cli.footer("keys: F11 full screen on or off, Esc opens or closes the settings");
     cli.add_option_function<std::string>(
@@ -74,9 +75,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
            [&o](const std::string& v) {
                int w = 0, h = 0;
                char x = 0, extra = 0;
-               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 ||
-                   w > 8192 || h > 8192)
-                   throw CLI::ValidationError("--size", "wants WxH between 16 and 8192, got '" + v + "'");
+               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
+                   w < 16 || h < 16 || w > 8192 || h > 8192)
+                   throw CLI::ValidationError("--size",
+                                              "wants WxH between 16 and 8192, got '" + v + "'");
                o.width = w, o.height = h;
            },
            "window size (default 540x960)")
@@ -85,14 +87,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
         ->type_name("FILE")
         ->check(GameOptions::Path());
     cli.add_flag("--demo", o.demo, "show the renderer's demo scene instead of the game");
-    cli.add_flag_callback("--no-vsync", [&o] { o.vsync = false; },
-                          "present frames as soon as they are drawn (measurements)");
+    cli.add_flag_callback(
+        "--no-vsync", [&o] { o.vsync = false; },
+        "present frames as soon as they are drawn (measurements)");
     cli.add_option("--measure-from", o.measureFrom,
                    "count frame times only from S seconds of play on (a screen's animation)")
         ->type_name("S")
         ->check(CLI::Range(0.0, 3600.0));
-    cli.add_option("--fixed-dt", o.fixedDt,
-                   "advance every frame by S seconds instead of the clock (pictures that repeat exactly)")
+    cli.add_option(
+           "--fixed-dt", o.fixedDt,
+           "advance every frame by S seconds instead of the clock (pictures that repeat exactly)")
         ->type_name("S")
         ->check(CLI::Range(0.0, 1.0));
     return GameOptions::Parse(cli, argc, argv, std::cout, std::cerr);
@@ -106,7 +110,7 @@ struct Window {
     GLFWwindow* handle = nullptr;
     engine::Engine* engine = nullptr;
     GameApp* app = nullptr;
-    bool paused = false;  // the window lost focus: no frames run until it is back
+    bool paused = false;       // the window lost focus: no frames run until it is back
     bool settingsKey = false;  // Esc was pressed: taps the settings button before the next frame
     int windowed[4] = {0, 0, 0, 0};  // position and size to return to from full screen
 };
@@ -114,7 +118,8 @@ struct Window {
 std::string IconPath(std::string* tried = nullptr) {
     std::vector<std::filesystem::path> paths;
 #ifdef ORBIT_ICON_PNG
-    const std::filesystem::path found = engine::InstallPaths::Find("orbit-garage.png", ORBIT_ICON_PNG, paths);
+    const std::filesystem::path found =
+        engine::InstallPaths::Find("orbit-garage.png", ORBIT_ICON_PNG, paths);
 #else
     const std::filesystem::path found = engine::InstallPaths::Find("orbit-garage.png", {}, paths);
 #endif
@@ -136,7 +141,8 @@ void SetWindowIcon(GLFWwindow* w) {
     std::string tried;
     const std::string path = IconPath(&tried);
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = path.empty() ? nullptr : stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels =
+        path.empty() ? nullptr : stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!pixels) {
         engine::Log::Info("window icon not found (tried " + tried + "); the window has none");
         return;
@@ -173,7 +179,8 @@ void OnKey(GLFWwindow* w, int key, int, int action, int) {
 bool Shown(engine::GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (const engine::Transform* t = go->transform(); t; t = t->parent())
-        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>(); canvas && !canvas->enabled())
+        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>();
+            canvas && !canvas->enabled())
             return false;
     return true;
 }
@@ -181,8 +188,8 @@ bool Shown(engine::GameObject* go) {
 // Esc taps the settings popup's close button when it is open, else the cog when it is shown
 // (a cog the game holds back says why, as a tap would); elsewhere it does nothing.
 void TapSettings(engine::Engine& eng) {
-    for (const char* path :
-         {"UI/Screens/Ingame/Settings/Popup/Panel/CloseButton", "UI/Screens/Ingame/Settings/OpenButton"}) {
+    for (const char* path : {"UI/Screens/Ingame/Settings/Popup/Panel/CloseButton",
+                             "UI/Screens/Ingame/Settings/OpenButton"}) {
         engine::GameObject* go = eng.Find(path);
         if (!Shown(go)) continue;
         if (auto* button = go->GetComponent<engine::Button>()) {
@@ -328,8 +335,8 @@ int main(int argc, char** argv) {
             const float sy = static_cast<float>(fbh) / static_cast<float>(std::max(wh, 1));
             const bool pressed =
                 glfwGetMouseButton(win.handle, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-            eng.input.Feed(pressed,
-                           {static_cast<float>(cx) * sx, static_cast<float>(fbh) - static_cast<float>(cy) * sy});
+            eng.input.Feed(pressed, {static_cast<float>(cx) * sx,
+                                     static_cast<float>(fbh) - static_cast<float>(cy) * sy});
         }
         const Clock::time_point now = Clock::now();
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
@@ -380,7 +387,8 @@ int main(int argc, char** argv) {
         eng.Quit();
     if (player && player->remaining() > 0)
         std::cerr << "orbit-garage: the run ended before " << player->remaining()
-                  << " script line(s) (first at " << o.shared.script << ":" << player->nextLine() << ")\n";
+                  << " script line(s) (first at " << o.shared.script << ":" << player->nextLine()
+                  << ")\n";
 
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
@@ -388,9 +396,11 @@ int main(int argc, char** argv) {
     for (double v : sorted) mean += v;
     mean = sorted.empty() ? 0 : mean / static_cast<double>(sorted.size());
     const double p99 =
-        sorted.empty() ? 0
-                       : sorted[std::min(sorted.size() - 1,
-                                         static_cast<size_t>(std::ceil(static_cast<double>(sorted.size()) * 0.99)) - 1)];
+        sorted.empty()
+            ? 0
+            : sorted[std::min(
+                  sorted.size() - 1,
+                  static_cast<size_t>(std::ceil(static_cast<double>(sorted.size()) * 0.99)) - 1)];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "orbit-garage: first frame presented %.1f ms after start\n", firstFrameMs);
@@ -402,7 +412,8 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr, "orbit-garage: last frame drew %zu glyphs (%zu missing from the font), %d meshes\n",
         renderer->lastGlyphCount(), renderer->lastFallbackGlyphs(), renderer->lastMeshDraws());
-    std::fprintf(stderr, "orbit-garage: peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::fprintf(stderr, "orbit-garage: peak memory %.1f MB\n",
+                 static_cast<double>(usage.ru_maxrss) / 1024.0);
 
     renderer.reset();
     app.reset();

@@ -294,7 +294,10 @@ void Autoplay::Think(double now, double dt) {
             _resultSince = now;
             _claimTries = 0;
             if (_holding) {
-                _touches.push_back({now, false, {_pointerX, static_cast<float>(_engine.input.screenHeight) * 0.4f}});
+                _touches.push_back(
+                    {now,
+                     false,
+                     {_pointerX, static_cast<float>(_engine.input.screenHeight) * 0.4f}});
                 _holding = false;
             }
         }
@@ -333,7 +336,8 @@ void Autoplay::EndFlight(double now) {
     r.seconds = _liftOffAt >= 0 ? now - _liftOffAt : 0;
     r.gameTime = now;
     r.earnings = _flightEarnings;
-    r.partPrice = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    r.partPrice = SaveManager::GetInt(SaveManager::add_part_cost,
+                                      EconomyData::Shared().PartPrice().firstCost);
     r.vipMoney = r.partPrice;  // a VIP box's money prize is the price of the next part
     for (OfflineEarningManager* o : _engine.FindObjectsOfType<OfflineEarningManager>())
         r.offline4h = o->AmountFor(o->maxEarningMinutes);
@@ -613,7 +617,8 @@ void Autoplay::FlightStep(double now, double dt) {
     float bestDy = 1e9f;
     if (_collectablesAt < 0 || now < _collectablesAt || now - _collectablesAt > 0.5) {
         _collectables.clear();
-        for (Collectable* c : _engine.FindObjectsOfType<Collectable>()) _collectables.emplace_back(c);
+        for (Collectable* c : _engine.FindObjectsOfType<Collectable>())
+            _collectables.emplace_back(c);
         _collectablesAt = now;
     }
     for (const engine::Ref<Collectable>& ref : _collectables) {

@@ -18,8 +18,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/WebPrefsStore.h"
 #else
-#include "platform/SqlitePrefsStore.h"
 #include "game/core/Strings.h"
+#include "platform/SqlitePrefsStore.h"
 #endif
 
 #ifndef ORBIT_CONTENT_DIR
@@ -29,7 +29,8 @@
 using GameData::Scripts::Managers::SaveManager;
 
 GameApp::GameApp(GameAppOptions options) {
-    const std::filesystem::path contentDir = options.contentDir.empty() ? ShippedContentDir() : options.contentDir;
+    const std::filesystem::path contentDir =
+        options.contentDir.empty() ? ShippedContentDir() : options.contentDir;
     // The texts first, in the system's language, so that a save store that cannot be read can
     // already say so in words the player reads.
     LoadStringTables(contentDir);
@@ -40,7 +41,8 @@ GameApp::GameApp(GameAppOptions options) {
         _store = options.store;
         options.memoryStore = true;
     } else {
-        if (options.memoryStore) _ownStore = std::make_unique<platform::MemoryPrefsStore>();
+        if (options.memoryStore)
+            _ownStore = std::make_unique<platform::MemoryPrefsStore>();
         else
 #ifdef __EMSCRIPTEN__
             _ownStore = platform::WebPrefsStore::Open("orbit-garage.save");
@@ -95,8 +97,9 @@ std::filesystem::path GameApp::ShippedContentDir() {
     std::vector<std::filesystem::path> tried;
     std::filesystem::path dir = engine::InstallPaths::Find("content", ORBIT_CONTENT_DIR, tried);
     if (!dir.empty()) return dir;
-    engine::Log::Error("content: no content folder found (tried " + engine::InstallPaths::Join(tried) +
-                       "); the copy built into the game is used; reinstall the game to restore the files");
+    engine::Log::Error(
+        "content: no content folder found (tried " + engine::InstallPaths::Join(tried) +
+        "); the copy built into the game is used; reinstall the game to restore the files");
     return tried.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : tried.front();
 }
 
@@ -133,19 +136,22 @@ void GameApp::Quit() {
     SaveManager::Save();
 }
 
-bool GameApp::WritePref(platform::PrefsStore& store, const std::string& key, const std::string& typed,
-                        std::string& error) {
+bool GameApp::WritePref(platform::PrefsStore& store, const std::string& key,
+                        const std::string& typed, std::string& error) {
     auto colon = typed.find(':');
-    std::string type = typed.substr(0, colon), value = colon == std::string::npos ? "" : typed.substr(colon + 1);
+    std::string type = typed.substr(0, colon),
+                value = colon == std::string::npos ? "" : typed.substr(colon + 1);
     if (key.empty() || colon == std::string::npos) {
-        error = "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + key + "=" + typed + "'";
+        error =
+            "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + key + "=" + typed + "'";
         return false;
     }
     try {
         size_t used = 0;
         if (type == "int") {
             long long v = std::stoll(value, &used);
-            if (used != value.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int");
+            if (used != value.size() || v < INT32_MIN || v > INT32_MAX)
+                throw std::invalid_argument("int");
             store.SetInt(key, static_cast<int>(v));
         } else if (type == "float") {
             float v = std::stof(value, &used);
@@ -168,9 +174,15 @@ std::string GameApp::DumpPrefs() const {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& e : _store->Entries()) {
         switch (e.type) {
-            case platform::PrefType::Int: out[e.key] = e.i; break;
-            case platform::PrefType::Float: out[e.key] = e.f; break;
-            case platform::PrefType::String: out[e.key] = e.s; break;
+            case platform::PrefType::Int:
+                out[e.key] = e.i;
+                break;
+            case platform::PrefType::Float:
+                out[e.key] = e.f;
+                break;
+            case platform::PrefType::String:
+                out[e.key] = e.s;
+                break;
         }
     }
     // Keys and texts that are not valid UTF-8 (a damaged save) print with U+FFFD in their place.

@@ -48,9 +48,10 @@ public:
     platform::PrefsStore& store() { return *_store; }
     const std::filesystem::path& dataDir() const { return _dataDir; }
 
-    /// Parses "int:5", "float:1.5" or "string:text" and writes it; false with `error` when malformed.
-    static bool WritePref(platform::PrefsStore& store, const std::string& key, const std::string& typed,
-                          std::string& error);
+    /// Parses "int:5", "float:1.5" or "string:text" and writes it; false with `error` when
+    /// malformed.
+    static bool WritePref(platform::PrefsStore& store, const std::string& key,
+                          const std::string& typed, std::string& error);
     /// The shipped content folder: the installed copy beside the program, else the build tree's;
     /// when neither is there, an error line names the paths tried and the game plays the copy
     /// built into it.

@@ -6,7 +6,6 @@
 // a --pref entry must be one the save store would take. A repeated option keeps its last value
 // (--pref keeps every one). Nothing is written before the whole command line is accepted.
 #include <CLI/CLI.hpp>
-
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -25,7 +24,8 @@ public:
     bool printPaths = false;
     bool dataDirGiven = false;
     bool adsGiven = false;
-    std::vector<std::pair<std::string, std::string>> adsOptions;  // the --ads-* options given, as applied
+    std::vector<std::pair<std::string, std::string>>
+        adsOptions;  // the --ads-* options given, as applied
 
     explicit GameOptions(long long defaultFrames) : frames(defaultFrames) {}
 

@@ -33,7 +33,8 @@ engine::GameObject* FindWithWildcard(engine::Engine& engine, const std::string& 
     int seen = 0;
     engine::GameObject* last = nullptr;
     for (engine::Transform* child : parent->transform()->children()) {
-        engine::GameObject* go = FindWithWildcard(engine, child->gameObject()->Path() + path.substr(rest));
+        engine::GameObject* go =
+            FindWithWildcard(engine, child->gameObject()->Path() + path.substr(rest));
         if (!go) continue;
         last = go;
         if (go->activeInHierarchy() && ++seen == wanted) return go;
@@ -43,7 +44,8 @@ engine::GameObject* FindWithWildcard(engine::Engine& engine, const std::string& 
 
 }  // namespace
 
-bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels, std::string& error) {
+bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels,
+                       std::string& error) {
     engine::GameObject* go = FindWithWildcard(engine, path);
     if (!go) return error = "no scene object at '" + path + "'", false;
     if (!go->activeInHierarchy()) return error = "'" + path + "' is not active", false;
@@ -82,4 +84,6 @@ void* ResolveObject(engine::Engine& engine, std::string_view type, std::string_v
     return nullptr;
 }
 
-std::filesystem::path DefaultSimDataDir() { return platform::DefaultDataDir().parent_path() / "orbit-garage-sim"; }
+std::filesystem::path DefaultSimDataDir() {
+    return platform::DefaultDataDir().parent_path() / "orbit-garage-sim";
+}

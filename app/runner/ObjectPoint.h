@@ -9,7 +9,8 @@
 
 /// The screen pixel of the object at `path`: the centre of a UI rectangle, or a 3D object's
 /// position seen through the main camera. False with `error` when it cannot be touched.
-bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels, std::string& error);
+bool ObjectScreenPoint(engine::Engine& engine, const std::string& path, engine::Vec2& pixels,
+                       std::string& error);
 /// "Path/Of/Object" of the component at `p` (trace lines), or its address.
 std::string DescribeObject(engine::Engine& engine, const void* p);
 /// The component of class `type` on the object at `path`, or null.

@@ -47,8 +47,8 @@ bool ReadFloat(const std::string& s, double& out) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& out,
-                 std::string& error) {
+bool ParseScript(const std::string& text, const std::string& fileName,
+                 std::vector<ScriptCommand>& out, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -97,7 +97,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
             // such as 1e9 would queue billions of touches.
             if (w.size() < 4 || w.size() > 5 ||
                 (w.size() == 5 && (!ReadFloat(w[4], d) || d < 0 || d > kMaxDragSeconds)))
-                return error = where() + "drag-object needs <from-path> <to-path> [seconds, 0..3600]",
+                return error =
+                           where() + "drag-object needs <from-path> <to-path> [seconds, 0..3600]",
                        false;
             c.kind = ScriptCommand::Kind::DragObject;
             c.path = w[2];
@@ -122,7 +123,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
         }
         cmds.push_back(std::move(c));
     }
-    std::stable_sort(cmds.begin(), cmds.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(cmds.begin(), cmds.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     out = std::move(cmds);
     return true;
 }

@@ -1,9 +1,5 @@
 #include "app/runner/ScriptPlayer.h"
 
-#include "game/core/Managers.h"
-#include "game/garage/InputManager.h"
-#include "game/garage/RocketPartDetector.h"
-
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -11,7 +7,10 @@
 #include "app/runner/GameApp.h"
 #include "app/runner/ObjectPoint.h"
 #include "game/core/EventNames.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/garage/InputManager.h"
+#include "game/garage/RocketPartDetector.h"
 
 namespace {
 // How far above the finger the garage shows a held part (screen pixels).
@@ -81,7 +80,8 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
                 }
                 // The held part shows a little above the finger: aim the part, not the finger.
                 q -= HeldPartOffset();
-                const int steps = std::max(1, static_cast<int>(std::lround(static_cast<double>(c.duration) / dt)));
+                const int steps = std::max(
+                    1, static_cast<int>(std::lround(static_cast<double>(c.duration) / dt)));
                 _touches.push_back({now, true, p});
                 for (int k = 1; k <= steps; ++k)
                     _touches.push_back(
@@ -90,7 +90,8 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
                 break;
             }
             case ScriptCommand::Kind::Pref:
-                if (!GameApp::WritePref(GameData::Scripts::Managers::SaveManager::Store(), c.path, c.path2, error))
+                if (!GameApp::WritePref(GameData::Scripts::Managers::SaveManager::Store(), c.path,
+                                        c.path2, error))
                     fail(error);
                 break;
         }

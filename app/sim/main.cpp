@@ -3,4 +3,6 @@
 
 #include "app/runner/SimRunner.h"
 
-int main(int argc, char** argv) { return RunSim(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return RunSim(argc, argv, std::cout, std::cerr);
+}

@@ -22,6 +22,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/garage/InputManager.h"
 #include "game/garage/RocketPartDetector.h"
 #include "platform/AdMediation.h"
@@ -30,7 +31,6 @@
 #include "platform/WebPrefsStore.h"
 #include "render/audio/AudioBackend.h"
 #include "render/gl/Renderer.h"
-#include "game/core/Strings.h"
 
 // A vibration: through the page's hook when it has one, else straight through the browser.
 EM_JS(void, og_vibrate, (int ms), {
@@ -63,10 +63,12 @@ namespace {
 void ApplyAdsQuery() {
     auto& ads = platform::AdMediation::Instance();
     for (const char* name : {"ads-key", "ads-fill", "ads-load-delay", "ads-duration", "ads-auto"}) {
-        const std::string script = std::string("(new URLSearchParams(location.search)).get('") + name + "') || ''";
+        const std::string script =
+            std::string("(new URLSearchParams(location.search)).get('") + name + "') || ''";
         const std::string value = emscripten_run_script_string(script.c_str());
         std::string error;
-        if (!value.empty() && !ads.ApplyOption(std::string("--") + name, value, error)) engine::Log::Warn(error);
+        if (!value.empty() && !ads.ApplyOption(std::string("--") + name, value, error))
+            engine::Log::Warn(error);
     }
     ads.LoadSettings("/orbit-garage");
 }
@@ -82,9 +84,11 @@ bool ServedLocally() {
 }
 
 std::vector<std::string> QueryAll(const char* name) {
-    const std::string script = std::string("JSON.stringify((new URLSearchParams(location.search)).getAll('") + name +
-                               "'))";
-    const nlohmann::json list = nlohmann::json::parse(emscripten_run_script_string(script.c_str()), nullptr, false);
+    const std::string script =
+        std::string("JSON.stringify((new URLSearchParams(location.search)).getAll('") + name +
+        "'))";
+    const nlohmann::json list =
+        nlohmann::json::parse(emscripten_run_script_string(script.c_str()), nullptr, false);
     std::vector<std::string> out;
     if (list.is_array())
         for (const auto& v : list)
@@ -92,26 +96,31 @@ std::vector<std::string> QueryAll(const char* name) {
     return out;
 }
 
-void ApplyPresetQuery(GameAppOptions& options, std::vector<ScriptCommand>& script, bool& hasScript) {
+void ApplyPresetQuery(GameAppOptions& options, std::vector<ScriptCommand>& script,
+                      bool& hasScript) {
     const std::vector<std::string> prefs = QueryAll("pref");
     const std::vector<std::string> scripts = QueryAll("script");
     if (prefs.empty() && scripts.empty()) return;
     if (!ServedLocally()) {
-        engine::Log::Warn("the page's pref and script options work only when it is served from 127.0.0.1 or "
-                          "localhost; they are ignored");
+        engine::Log::Warn(
+            "the page's pref and script options work only when it is served from 127.0.0.1 or "
+            "localhost; they are ignored");
         return;
     }
     for (const std::string& p : prefs) {
         const auto eq = p.find('=');
-        std::string error = "pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + p + "'; it is ignored";
+        std::string error =
+            "pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + p + "'; it is ignored";
         platform::MemoryPrefsStore probe;
-        if (eq == std::string::npos || eq == 0 || !GameApp::WritePref(probe, p.substr(0, eq), p.substr(eq + 1), error)) {
+        if (eq == std::string::npos || eq == 0 ||
+            !GameApp::WritePref(probe, p.substr(0, eq), p.substr(eq + 1), error)) {
             engine::Log::Warn(error);
             continue;
         }
         options.prefs.emplace_back(p.substr(0, eq), p.substr(eq + 1));
     }
-    if (scripts.size() > 1) engine::Log::Warn("the page takes one script; only the first is played");
+    if (scripts.size() > 1)
+        engine::Log::Warn("the page takes one script; only the first is played");
     if (!scripts.empty()) {
         std::string error;
         if (ParseScript(scripts.front(), "?script", script, error))
@@ -133,7 +142,6 @@ struct WebGame {
 };
 
 WebGame* g_game = nullptr;
-
 
 // Notices of the save store (storage unreadable, backup refused) wait here until the garage is
 // on screen, then show through the game's own message label (the page's toast shows them at once).
@@ -168,11 +176,16 @@ void Frame() {
 
 int HapticMs(engine::HapticKind kind) {
     switch (kind) {
-        case engine::HapticKind::Light: return 10;
-        case engine::HapticKind::ButtonClick: return 15;
-        case engine::HapticKind::Warning: return 40;
-        case engine::HapticKind::Heavy: return 60;
-        default: return 25;
+        case engine::HapticKind::Light:
+            return 10;
+        case engine::HapticKind::ButtonClick:
+            return 15;
+        case engine::HapticKind::Warning:
+            return 40;
+        case engine::HapticKind::Heavy:
+            return 60;
+        default:
+            return 25;
     }
 }
 
@@ -212,9 +225,11 @@ EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
             var ctx = AL.currentCtx.audioCtx;
             if (!ctx.ogWatched) {
                 ctx.ogWatched = true;
-                ctx.addEventListener('statechange', function() {
-                    if (ctx.state != 'running' && window.ogAudioInterrupted) window.ogAudioInterrupted();
-                });
+                ctx.addEventListener(
+                    'statechange', function() {
+                        if (ctx.state != 'running' && window.ogAudioInterrupted)
+                            window.ogAudioInterrupted();
+                    });
             }
             if (ctx.state != 'running') ctx.resume();
             return ctx.state == 'running' ? 1 : 0;
@@ -249,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE const char* og_save_import(const char* blob) {
     } else if (code.empty()) {
         out = {{"ok", false}, {"message", Strings::Get("save.import_empty")}};
     } else if (!platform::PrefsBlob::Decode(code, entries, error)) {
-        engine::Log::Warn("save import: refused a damaged save (" + error + "); nothing was changed");
+        engine::Log::Warn("save import: refused a damaged save (" + error +
+                          "); nothing was changed");
         out = {{"ok", false}, {"message", Strings::Get("save.import_damaged")}};
     } else {
         using GameData::Scripts::Managers::SaveManager;
@@ -276,15 +292,17 @@ EMSCRIPTEN_KEEPALIVE const char* og_state_json() {
     s["frame"] = g_game ? g_game->app->engine().time.frameCount : 0;
     s["scene"] = g_game ? g_game->app->engine().activeScene() : -1;
     s["language"] = Strings::Language();  // the page's own texts follow it
-    for (const char* key : {"LevelIndex", "lift_off_success", "LiftOff", "currentPlanet", "targetPlanet",
-                            "MergeLevel", "TutorialState", "add_part_index", "Center", "BottomLeft", "BottomRight",
-                            "SlotType0", "SlotLevel0"})
-        s["prefs"][key] = SaveManager::Store().HasKey(key) ? SaveManager::Store().GetInt(key, 0) : -1;
+    for (const char* key : {"LevelIndex", "lift_off_success", "LiftOff", "currentPlanet",
+                            "targetPlanet", "MergeLevel", "TutorialState", "add_part_index",
+                            "Center", "BottomLeft", "BottomRight", "SlotType0", "SlotLevel0"})
+        s["prefs"][key] =
+            SaveManager::Store().HasKey(key) ? SaveManager::Store().GetInt(key, 0) : -1;
     for (int i = 0; i < 12; ++i) {
         const std::string key = "SlotType" + std::to_string(i);
         s["desk"].push_back(SaveManager::Store().GetInt(key, 0));
     }
-    if (auto* m = InstanceManager::Managers::instance; m && m->inputManager && m->inputManager->rocketPartDetector) {
+    if (auto* m = InstanceManager::Managers::instance;
+        m && m->inputManager && m->inputManager->rocketPartDetector) {
         const engine::Vec3 o = m->inputManager->rocketPartDetector->rayDetectOffset;
         s["heldOffset"] = {o.x, o.y};
     }
@@ -306,8 +324,10 @@ EMSCRIPTEN_KEEPALIVE const char* og_settings_json() {
     static std::string text;
     nlohmann::json out;
     out["open"] = false;
-    engine::GameObject* popup = g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup") : nullptr;
-    engine::GameObject* panel = g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup/Panel") : nullptr;
+    engine::GameObject* popup =
+        g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup") : nullptr;
+    engine::GameObject* panel =
+        g_game ? g_game->app->engine().Find("UI/Screens/Ingame/Settings/Popup/Panel") : nullptr;
     auto* canvas = popup ? popup->GetComponent<engine::Canvas>() : nullptr;
     auto* rect = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
     if (canvas && rect && popup->activeInHierarchy() && canvas->enabled() &&
@@ -354,19 +374,23 @@ int main() {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
-        EM_ASM({ if (Module.onAbort) Module.onAbort('webgl2'); });
+        EM_ASM({
+            if (Module.onAbort) Module.onAbort('webgl2');
+        });
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);
 
     platform::WebPrefsStore::SetWarningCallback([](const std::string& id) {
         const std::string& text = Strings::Get(id);
-        EM_ASM({ if (window.ogToast) window.ogToast(UTF8ToString($0)); }, text.c_str());
+        EM_ASM(
+            {
+                if (window.ogToast) window.ogToast(UTF8ToString($0));
+            },
+            text.c_str());
         g_storageNotices.push_back(text);
     });
-    engine::Haptics::SetHandler([](engine::HapticKind kind) {
-        og_vibrate(HapticMs(kind));
-    });
+    engine::Haptics::SetHandler([](engine::HapticKind kind) { og_vibrate(HapticMs(kind)); });
 
     static WebGame game;
     g_game = &game;
@@ -384,12 +408,16 @@ int main() {
     ApplyPresetQuery(options, script, hasScript);
     game.app = std::make_unique<GameApp>(options);
     ApplyAdsQuery();
-    if (hasScript) game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage", std::cerr);
+    if (hasScript)
+        game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
+                            std::cerr);
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
         window.ogGame = {};
-        window.ogGame.state = function() { return JSON.parse(UTF8ToString(Module._og_state_json())); };
+        window.ogGame.state = function() {
+            return JSON.parse(UTF8ToString(Module._og_state_json()));
+        };
         window.ogGame.point = function(path) {
             var n = lengthBytesUTF8(path) + 1;
             var p = _malloc(n);
@@ -398,8 +426,12 @@ int main() {
             _free(p);
             return r;
         };
-        window.ogGame.settings = function() { return JSON.parse(UTF8ToString(Module._og_settings_json())); };
-        window.ogGame.exportSave = function() { return UTF8ToString(Module._og_save_export()); };
+        window.ogGame.settings = function() {
+            return JSON.parse(UTF8ToString(Module._og_settings_json()));
+        };
+        window.ogGame.exportSave = function() {
+            return UTF8ToString(Module._og_save_export());
+        };
         window.ogGame.importSave = function(code) {
             var n = lengthBytesUTF8(code) + 1;
             var p = _malloc(n);
@@ -409,7 +441,9 @@ int main() {
             return r;
         };
         window.ogGame.audio = function() {
-            return (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none';
+            return (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx)
+                       ? AL.currentCtx.audioCtx.state
+                       : 'none';
         };
         if (Module.onGameReady) Module.onGameReady();
     });

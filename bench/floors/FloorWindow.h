@@ -24,7 +24,9 @@ namespace floors {
 using Clock = std::chrono::steady_clock;
 inline const Clock::time_point kProcessStart = Clock::now();
 
-inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+inline double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Options {
     int width = 540, height = 960;
@@ -36,12 +38,14 @@ inline bool Parse(int argc, char** argv, Options& o, const char* name) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-vsync") continue;  // always off: the floors measure drawing, not the display
-        if (i + 1 < argc && a == "--size" && std::sscanf(argv[i + 1], "%dx%d", &o.width, &o.height) == 2) {
+        if (i + 1 < argc && a == "--size" &&
+            std::sscanf(argv[i + 1], "%dx%d", &o.width, &o.height) == 2) {
             ++i;
         } else if (i + 1 < argc && a == "--frames" && (o.frames = std::atoi(argv[i + 1])) > 1) {
             ++i;
         } else {
-            std::fprintf(stderr, "%s: unknown option '%s' (--size WxH, --frames N, --no-vsync)\n", name, a.c_str());
+            std::fprintf(stderr, "%s: unknown option '%s' (--size WxH, --frames N, --no-vsync)\n",
+                         name, a.c_str());
             return false;
         }
     }
@@ -98,15 +102,19 @@ inline int Run(int argc, char** argv, const char* name, const std::function<bool
     double mean = 0;
     for (double v : frameMs) mean += v;
     mean = frameMs.empty() ? 0 : mean / static_cast<double>(frameMs.size());
-    const double p99 = frameMs.empty() ? 0
-                                       : frameMs[std::min(frameMs.size() - 1,
-                                                          static_cast<size_t>(std::ceil(static_cast<double>(frameMs.size()) * 0.99)) - 1)];
+    const double p99 =
+        frameMs.empty()
+            ? 0
+            : frameMs[std::min(
+                  frameMs.size() - 1,
+                  static_cast<size_t>(std::ceil(static_cast<double>(frameMs.size()) * 0.99)) - 1)];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "%s: first frame presented %.1f ms after start\n", name, firstFrameMs);
-    std::fprintf(stderr, "%s: frame time mean %.2f ms, p99 %.2f ms over %zu frames at %dx%d\n", name, mean, p99,
-                 frameMs.size(), fbw, fbh);
-    std::fprintf(stderr, "%s: peak memory %.1f MB\n", name, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::fprintf(stderr, "%s: frame time mean %.2f ms, p99 %.2f ms over %zu frames at %dx%d\n",
+                 name, mean, p99, frameMs.size(), fbw, fbh);
+    std::fprintf(stderr, "%s: peak memory %.1f MB\n", name,
+                 static_cast<double>(usage.ru_maxrss) / 1024.0);
     glfwDestroyWindow(win);
     glfwTerminate();
     return 0;

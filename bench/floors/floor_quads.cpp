@@ -92,12 +92,15 @@ void Frame(int w, int h, long long f) {
     const float cw = static_cast<float>(w) / 30, ch = static_cast<float>(h) / 30;
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 30; ++i) {
-            const float wiggle = 2.f * std::sin(0.05f * static_cast<float>(f) + static_cast<float>(i + j));
+            const float wiggle =
+                2.f * std::sin(0.05f * static_cast<float>(f) + static_cast<float>(i + j));
             const float x0 = static_cast<float>(i) * cw + wiggle, y0 = static_cast<float>(j) * ch;
             const float x1 = x0 + cw, y1 = y0 + ch;
             const float r = 0.6f + 0.4f * static_cast<float>(i) / 30, a = 0.85f;
-            const Vertex q[4] = {{x0, y0, 0, 1, r, 1, 1, a}, {x1, y0, 1, 1, r, 1, 1, a},
-                                 {x1, y1, 1, 0, r, 1, 1, a}, {x0, y1, 0, 0, r, 1, 1, a}};
+            const Vertex q[4] = {{x0, y0, 0, 1, r, 1, 1, a},
+                                 {x1, y0, 1, 1, r, 1, 1, a},
+                                 {x1, y1, 1, 0, r, 1, 1, a},
+                                 {x0, y1, 0, 0, r, 1, 1, a}};
             for (int k : {0, 1, 2, 0, 2, 3}) g_verts.push_back(q[k]);
         }
     glEnable(GL_BLEND);
@@ -107,11 +110,13 @@ void Frame(int w, int h, long long f) {
     glBindTexture(GL_TEXTURE_2D, g_tex);
     glBindVertexArray(g_vao);
     glBindBuffer(GL_ARRAY_BUFFER, g_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g_verts.size() * sizeof(Vertex)), g_verts.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g_verts.size() * sizeof(Vertex)),
+                 g_verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g_verts.size()));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return floors::Run(argc, argv, "floor-quads", Setup, Frame); }
+int main(int argc, char** argv) {
+    return floors::Run(argc, argv, "floor-quads", Setup, Frame);
+}

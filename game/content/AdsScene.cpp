@@ -12,12 +12,12 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/services/AdPlaceholder.h"
 #include "game/services/AdsManager.h"
 #include "game/services/BannerCanvas.h"
 #include "game/ui/Palette.h"
 #include "platform/AdMediation.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -62,7 +62,8 @@ BannerCanvas* BuildBanner(GameObject*& strip) {
     AddImage(area, "", kStrip, false);
     RectTransform* banner = Stretch("Banner", area->transform());
     AddImage(banner, "", Palette::kGrey, false);
-    Caption("Caption", banner->transform(), Vec2(0, 0), Vec2(1080, 54), 30, Strings::Get("ad.banner"));
+    Caption("Caption", banner->transform(), Vec2(0, 0), Vec2(1080, 54), 30,
+            Strings::Get("ad.banner"));
     banner->gameObject()->SetActive(false);
     strip = banner->gameObject();
     auto* bc = root->AddComponent<BannerCanvas>();
@@ -94,13 +95,14 @@ void BuildAds(InstanceManager::Managers& managers, Transform* uiRoot) {
     RectTransform* card =
         Widget("Card", panel->transform(), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(900, 900));
     AddImage(card, "rounded", kAdsCard, false);
-    Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120, Strings::Get("ad.title"));
+    Caption("Title", card->transform(), Vec2(0, 300), Vec2(860, 160), 120,
+            Strings::Get("ad.title"));
     Text* kind =
         Caption("Kind", card->transform(), Vec2(0, 140), Vec2(860, 100), 48, "", Palette::kSoft);
     Text* countdown =
         Caption("Countdown", card->transform(), Vec2(0, -60), Vec2(860, 200), 110, "");
-    Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36, Strings::Get("ad.demo_note"),
-            Palette::kSoft);
+    Caption("Note", card->transform(), Vec2(0, -300), Vec2(860, 100), 36,
+            Strings::Get("ad.demo_note"), Palette::kSoft);
     Button* skip = AdButton("Skip", panel->transform(), Vec2(1, 1), Vec2(-170, -140),
                             Vec2(260, 120), Palette::kGrey, Strings::Get("ad.skip"));
     Button* close = AdButton("Close", panel->transform(), Vec2(0.5f, 0), Vec2(0, 360),

@@ -12,6 +12,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/TextSizeSteps.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Strings.h"
 #include "game/flow/GarageOnlyWidget.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageSettingController.h"
@@ -21,7 +22,6 @@
 #include "game/services/SoundAndHapticManager.h"
 #include "game/services/TextSizeSetting.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using engine::Button;
 using engine::Color;
@@ -113,9 +113,9 @@ void TextSizeRow(Transform* panel, float y) {
         RectTransform* stepRt = Widget("Step" + std::to_string(i), row->transform(),
                                        Vec2(0.5f, 0.5f), Vec2(x, 0), Vec2(width, 110));
         setting->stepImages.push_back(AddImage(stepRt, "rounded", Palette::kCard, true));
-        setting->stepLabels.push_back(AudioLabel("Caption", stepRt->transform(), Vec2(0, 0),
-                                                 Vec2(width - 10, 100), 52, Palette::kInk,
-                                                 Strings::Get(setting->steps[static_cast<size_t>(i)].name)));
+        setting->stepLabels.push_back(
+            AudioLabel("Caption", stepRt->transform(), Vec2(0, 0), Vec2(width - 10, 100), 52,
+                       Palette::kInk, Strings::Get(setting->steps[static_cast<size_t>(i)].name)));
         auto* button = stepRt->gameObject()->AddComponent<Button>();
         button->onClick.AddListener([setting, i] { setting->Choose(i); }, setting);
     }
@@ -127,13 +127,13 @@ void LanguageRow(Transform* panel, float y, PopupController* popup) {
     AddImage(row, "rounded", Palette::kCardRow);
     AudioLabel("Caption", row->transform(), Vec2(-100, 0), Vec2(360, 120), 64, Palette::kInk,
                Strings::Get("settings.language"), TextAlignment::MiddleLeft);
-    RectTransform* buttonRt = Widget("Button", row->transform(), Vec2(0.5f, 0.5f), Vec2(200, 0),
-                                     Vec2(260, 120));
+    RectTransform* buttonRt =
+        Widget("Button", row->transform(), Vec2(0.5f, 0.5f), Vec2(200, 0), Vec2(260, 120));
     AddImage(buttonRt, "rounded", kAudioButton, true);
     auto* language = buttonRt->gameObject()->AddComponent<LanguageSettingController>();
     language->popup = popup;
-    language->valueText = AudioLabel("Value", buttonRt->transform(), Vec2(0, 0), Vec2(240, 110),
-                                     52, Color::White(), Strings::Get("language.name"));
+    language->valueText = AudioLabel("Value", buttonRt->transform(), Vec2(0, 0), Vec2(240, 110), 52,
+                                     Color::White(), Strings::Get("language.name"));
     auto* button = buttonRt->gameObject()->AddComponent<Button>();
     button->onClick.AddListener([language] { language->OnTouchOccured(); }, language);
 }
@@ -162,7 +162,8 @@ void BuildSettings(Transform* ingameScreen) {
     popup->type = PopupType::Settings;
     popup->enclosingCanvas = canvas;
     Transform* panelT = panelRt->transform();
-    AudioLabel("Title", panelT, Vec2(0, 430), Vec2(600, 110), 76, Palette::kInk, Strings::Get("settings.title"));
+    AudioLabel("Title", panelT, Vec2(0, 430), Vec2(600, 110), 76, Palette::kInk,
+               Strings::Get("settings.title"));
     ToggleRow("Sound", panelT, 255, Strings::Get("settings.sound"), &soundSetting);
     ToggleRow("Vibration", panelT, 45, Strings::Get("settings.vibration"), &vibrationSetting);
     TextSizeRow(panelT, -165);

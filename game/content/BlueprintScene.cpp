@@ -22,6 +22,7 @@
 #include "game/content/Layers.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/garage/BlueprintController.h"
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/garage/BlueprintManager.h"
@@ -29,7 +30,6 @@
 #include "game/garage/BlueprintStarGrab.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -126,7 +126,8 @@ void GarageButton(Transform* uiRoot) {
         Widget("PlaceholderStar2", rt->transform(), Vec2(0, 1), Vec2(6, -6), Vec2(80, 80));
     AddImage(badge, "star", Palette::kGold);
     Label("Count", badge->transform(), Vec2(0, -4), Vec2(110, 50), 30, Color{0.3f, 0.2f, 0.05f, 1});
-    Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text = Strings::Get("blueprint.title");
+    Label("Title", rt->transform(), Vec2(0, -52), Vec2(160, 50), 38)->text =
+        Strings::Get("blueprint.title");
     BlueprintManager::blueprintButton = rt->gameObject();
     rt->gameObject()->SetActive(false);  // shown by the manager once a star is owned
 }
@@ -247,7 +248,8 @@ void BuildBlueprints(InstanceManager::Managers& managers, Transform* uiRoot,
         Widget("AdBadge", claim->transform(), Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(90, 90));
     AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(90, 90), 44)->text = "▶";
-    Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text = Strings::Get("common.free");
+    Label("Caption", claim->transform(), Vec2(20, 0), Vec2(260, 90), 52)->text =
+        Strings::Get("common.free");
     AddImage(Widget("Star", claim->transform(), Vec2(0.5f, 0.5f), Vec2(190, 0), Vec2(100, 100)),
              "star", Palette::kGold);
     manager->claimExtraStarButton = claim->gameObject();

@@ -9,9 +9,9 @@
 #include "engine/Transform.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Strings.h"
 #include "game/economy/ClaimArcController.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 using ui::Palette;

@@ -14,6 +14,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/LetteredValueText.h"
@@ -25,7 +26,6 @@
 #include "game/rocket/ModuleDataSO.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -173,7 +173,8 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
     // Buy: "buy part" and the price with a coin.
     Button* buy = BigButton("BuyButton", panel->transform(), 0, Palette::kGreen);
     Transform* buyT = buy->transform();
-    CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text = Strings::Get("cockpit.buy_part");
+    CockpitLabel("Title", buyT, Vec2(0, 48), Vec2(290, 70), 50)->text =
+        Strings::Get("cockpit.buy_part");
     RectTransform* coin = Widget("Coin", buyT, Vec2(0.5f, 0.5f), Vec2(-95, -40), Vec2(60, 60));
     CockpitAddImage(coin, "coin", Color::White())->raycastTarget = false;
     cockpit->addPartCostText =
@@ -184,7 +185,8 @@ void BuildCockpit(InstanceManager::Managers&, Transform* ingameScreen) {
 
     // Lift-off.
     Button* launch = BigButton("LiftOffButton", panel->transform(), 350, Palette::kOrange);
-    CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text = Strings::Get("cockpit.launch");
+    CockpitLabel("Title", launch->transform(), Vec2(0, 0), Vec2(290, 120), 62)->text =
+        Strings::Get("cockpit.launch");
     launch->onClick.AddListener([cockpit] { cockpit->LiftOff(); }, cockpit);
 
     // The coin flight starts on this canvas and ends on the money balance.

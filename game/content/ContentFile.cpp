@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -84,7 +84,9 @@ Node Merge(const Node& a, const Node& b) {
             n.least = std::min(a.least, b.least);
             n.widest = std::max(a.widest, b.widest);
             break;
-        case Node::Text: n.nonEmpty = a.nonEmpty && b.nonEmpty; break;
+        case Node::Text:
+            n.nonEmpty = a.nonEmpty && b.nonEmpty;
+            break;
         case Node::Object:
             n.required.clear();
             n.optional = a.optional;
@@ -97,7 +99,8 @@ Node Merge(const Node& a, const Node& b) {
                     n.optional[k] = n.optional.count(k) ? Merge(n.optional[k], v) : v;
             }
             for (const auto& [k, v] : b.required)
-                if (!a.required.count(k)) n.optional[k] = n.optional.count(k) ? Merge(n.optional[k], v) : v;
+                if (!a.required.count(k))
+                    n.optional[k] = n.optional.count(k) ? Merge(n.optional[k], v) : v;
             break;
         case Node::Array:
             n.fixedLength = a.fixedLength == b.fixedLength ? a.fixedLength : 0;
@@ -107,7 +110,8 @@ Node Merge(const Node& a, const Node& b) {
             else
                 n.element = {Merge(a.element[0], b.element[0])};
             break;
-        default: break;
+        default:
+            break;
     }
     return n;
 }
@@ -130,11 +134,14 @@ bool Check(const Node& n, const json& doc, const std::string& path, std::string&
         return false;
     };
     switch (n.kind) {
-        case Node::Any: return true;
-        case Node::Bool: return doc.is_boolean() ? true : fail("true or false");
+        case Node::Any:
+            return true;
+        case Node::Bool:
+            return doc.is_boolean() ? true : fail("true or false");
         case Node::Text:
             if (!doc.is_string()) return fail("a text");
-            if (n.nonEmpty && doc.get_ref<const std::string&>().empty()) return fail("a text that is not empty");
+            if (n.nonEmpty && doc.get_ref<const std::string&>().empty())
+                return fail("a text that is not empty");
             return true;
         case Node::Number: {
             // A shipped 6 may be tuned to 6.5 (many shipped numbers only happen to be whole); a
@@ -145,8 +152,11 @@ bool Check(const Node& n, const json& doc, const std::string& path, std::string&
             if (!n.vector && n.least > 0 && !(v > 0)) return fail("a number above 0");
             if (!n.vector && n.least >= 0 && v < 0) return fail("a number of 0 or more");
             const double limit = std::max(n.widest * 1000.0, 1000.0);
-            if (std::fabs(v) > limit) return fail("a number within " + Limit(limit) + " (a thousand times the shipped size)");
-            if (n.whole && n.widest <= INT_MAX && (v > INT_MAX || v < INT_MIN)) return fail("a whole number within 32 bits");
+            if (std::fabs(v) > limit)
+                return fail("a number within " + Limit(limit) +
+                            " (a thousand times the shipped size)");
+            if (n.whole && n.widest <= INT_MAX && (v > INT_MAX || v < INT_MIN))
+                return fail("a whole number within 32 bits");
             return true;
         }
         case Node::Object:
@@ -160,7 +170,8 @@ bool Check(const Node& n, const json& doc, const std::string& path, std::string&
                 if (!Check(v, *it, path + "/" + k, error)) return false;
             }
             for (const auto& [k, v] : n.optional)
-                if (auto it = doc.find(k); it != doc.end() && !Check(v, *it, path + "/" + k, error)) return false;
+                if (auto it = doc.find(k); it != doc.end() && !Check(v, *it, path + "/" + k, error))
+                    return false;
             return true;
         case Node::Array:
             if (!doc.is_array()) return fail("an array");
@@ -169,7 +180,8 @@ bool Check(const Node& n, const json& doc, const std::string& path, std::string&
             if (n.nonEmpty && doc.empty()) return fail("an array with at least one entry");
             if (!n.element.empty())
                 for (size_t i = 0; i < doc.size(); ++i)
-                    if (!Check(n.element[0], doc[i], path + "/" + std::to_string(i), error)) return false;
+                    if (!Check(n.element[0], doc[i], path + "/" + std::to_string(i), error))
+                        return false;
             return true;
     }
     return true;
@@ -197,7 +209,8 @@ std::string ContentFile::BuiltIn(const std::string& name) {
 
 std::vector<std::string> ContentFile::Names() {
     std::vector<std::string> out;
-    for (const builtin_content::Entry* e = builtin_content::kEntries; e->name; ++e) out.push_back(e->name);
+    for (const builtin_content::Entry* e = builtin_content::kEntries; e->name; ++e)
+        out.push_back(e->name);
     return out;
 }
 
@@ -215,21 +228,25 @@ bool ContentFile::Validate(const std::string& name, const json& doc, std::string
     return Check(it->second, doc, "", error);
 }
 
-std::string ContentFile::Checked(const std::string& name, const std::string& text, const std::string& source) {
+std::string ContentFile::Checked(const std::string& name, const std::string& text,
+                                 const std::string& source) {
     const json doc = json::parse(text, nullptr, false);
     std::string error;
     if (Validate(name, doc, error)) return text;
-    engine::Log::Error(engine::Format("content: %s: %s; the built-in %s is used instead (fix the file or remove it)",
-                                      source.c_str(), error.c_str(), name.c_str()));
+    engine::Log::Error(engine::Format(
+        "content: %s: %s; the built-in %s is used instead (fix the file or remove it)",
+        source.c_str(), error.c_str(), name.c_str()));
     return BuiltIn(name);
 }
 
 std::string ContentFile::Text(const std::filesystem::path& dir, const std::string& name) {
-    const std::filesystem::path file = (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / name;
+    const std::filesystem::path file =
+        (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / name;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        engine::Log::Error(engine::Format("content: %s cannot be read; the built-in %s is used instead",
-                                          file.string().c_str(), name.c_str()));
+        engine::Log::Error(
+            engine::Format("content: %s cannot be read; the built-in %s is used instead",
+                           file.string().c_str(), name.c_str()));
         return BuiltIn(name);
     }
     std::stringstream ss;

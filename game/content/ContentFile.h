@@ -9,9 +9,8 @@
 // within 32 bits where the shipped number is whole. A file that breaks any of that is logged
 // (file, key, what was expected) and replaced by its shipped copy, so the game always plays.
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 class ContentFile {
 public:
@@ -19,7 +18,8 @@ public:
     /// file's text when it is sound, else the shipped copy (logged). Never throws.
     static std::string Text(const std::filesystem::path& dir, const std::string& name);
     /// `text` when it is a sound `name`, else the shipped copy of `name` (logged with `source`).
-    static std::string Checked(const std::string& name, const std::string& text, const std::string& source);
+    static std::string Checked(const std::string& name, const std::string& text,
+                               const std::string& source);
     /// The shipped copy of `name`; empty when the game ships no such file.
     static std::string BuiltIn(const std::string& name);
     /// Whether `doc` has the shape of the shipped `name`; false with `error` naming the key

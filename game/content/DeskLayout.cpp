@@ -55,8 +55,9 @@ std::vector<Vec3> DeskLayout::SlotPositions() const {
 
 DeskLayout DeskLayout::LoadDefault() {
     const auto& dir = GameAssets::Instance().contentDir;
-    return LoadText(ContentFile::Text(dir, "desk.json"),
-                    ((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json").string());
+    return LoadText(
+        ContentFile::Text(dir, "desk.json"),
+        ((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "desk.json").string());
 }
 
 DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
@@ -104,9 +105,10 @@ DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& sour
             ReadNumber(*h, "partGlow", d.partGlow, 0.f, 1.f, source);
             ReadNumber(*h, "markAlpha", d.markAlpha, 0.f, 1.f, source);
         } else {
-            Log::Warn(Format("%s: \"highlight\" should be an object of colours; the built-in "
-                             "colours are used",
-                             source.c_str()));
+            Log::Warn(
+                Format("%s: \"highlight\" should be an object of colours; the built-in "
+                       "colours are used",
+                       source.c_str()));
         }
     }
     return d;

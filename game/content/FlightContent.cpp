@@ -87,16 +87,17 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         if (r.is_number() && r.get<double>() >= 0 && r.get<double>() <= 10)
             d.overheatRepairSeconds = r.get<float>();
         else
-            engine::Log::Warn(engine::Format(
-                "%s: /overheatRepairSeconds: expected seconds from 0 to 10; %g used",
-                source.c_str(), static_cast<double>(d.overheatRepairSeconds)));
+            engine::Log::Warn(
+                engine::Format("%s: /overheatRepairSeconds: expected seconds from 0 to 10; %g used",
+                               source.c_str(), static_cast<double>(d.overheatRepairSeconds)));
     }
     if (doc.contains("extraFuel")) {
         const json& x = doc.at("extraFuel");
         std::vector<float> refills;
         bool ok = x.is_object() && x.contains("lowFuelShare") && x.at("lowFuelShare").is_number() &&
-                  x.at("lowFuelShare").get<double>() > 0 && x.at("lowFuelShare").get<double>() < 1 &&
-                  x.contains("refills") && x.at("refills").is_array() && !x.at("refills").empty() &&
+                  x.at("lowFuelShare").get<double>() > 0 &&
+                  x.at("lowFuelShare").get<double>() < 1 && x.contains("refills") &&
+                  x.at("refills").is_array() && !x.at("refills").empty() &&
                   x.at("refills").size() <= 10;
         if (ok)
             for (const json& r : x.at("refills")) {
@@ -126,8 +127,8 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
         for (int i = 0; i < 4 && error.empty(); ++i) {
             if (!s.is_object() || !s.contains(keys[i]) || !s.at(keys[i]).is_number() ||
                 !(s.at(keys[i]).get<double>() > 0 && s.at(keys[i]).get<double>() <= 10))
-                error = engine::Format("/speed/%s: expected a number above 0 and at most 10",
-                                       keys[i]);
+                error =
+                    engine::Format("/speed/%s: expected a number above 0 and at most 10", keys[i]);
             else
                 v[i] = s.at(keys[i]).get<float>();
         }
@@ -137,8 +138,8 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
             d.overheatFactor = v[2];
             d.steerResponse = v[3];
         } else {
-            engine::Log::Warn(engine::Format("%s: %s; the built-in speeds are used",
-                                             source.c_str(), error.c_str()));
+            engine::Log::Warn(engine::Format("%s: %s; the built-in speeds are used", source.c_str(),
+                                             error.c_str()));
         }
     }
     try {
@@ -251,7 +252,8 @@ RocketLayout FlightContent::BuiltInLayout() {
 
 RocketsData FlightContent::LoadRockets(const std::filesystem::path& dir,
                                        std::vector<RocketLayout>& layouts) {
-    return ParseRockets(ContentFile::Text(dir, "rockets.json"), (dir / "rockets.json").string(), layouts);
+    return ParseRockets(ContentFile::Text(dir, "rockets.json"), (dir / "rockets.json").string(),
+                        layouts);
 }
 
 static RocketsData ParseRocketsBody(const std::string& text, const std::string& source,
@@ -339,8 +341,8 @@ auto Guarded(const char* name, const std::string& text, const std::string& sourc
     try {
         return parse(text, source);
     } catch (const std::exception& e) {
-        engine::Log::Error(engine::Format("content: %s: %s; the built-in %s is used instead", source.c_str(),
-                                          e.what(), name));
+        engine::Log::Error(engine::Format("content: %s: %s; the built-in %s is used instead",
+                                          source.c_str(), e.what(), name));
         return parse(ContentFile::BuiltIn(name), "built-in " + std::string(name));
     }
 }
@@ -356,9 +358,10 @@ PlanetsData FlightContent::ParsePlanets(const std::string& text, const std::stri
 
 RocketsData FlightContent::ParseRockets(const std::string& text, const std::string& source,
                                         std::vector<RocketLayout>& layouts) {
-    return Guarded("rockets.json", text, source, [&layouts](const std::string& t, const std::string& s) {
-        return ParseRocketsBody(t, s, layouts);
-    });
+    return Guarded("rockets.json", text, source,
+                   [&layouts](const std::string& t, const std::string& s) {
+                       return ParseRocketsBody(t, s, layouts);
+                   });
 }
 
 namespace {
@@ -394,7 +397,8 @@ void ReadLook(const json& e, const char* key, EmitterLook& out) {
         const json& c = l.at("color");
         if (!c.is_array() || c.size() != 4)
             throw std::runtime_error(std::string(key) + ".color needs 4 numbers");
-        r.color = engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+        r.color = engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                                c[3].get<float>()};
     }
     out = r;
 }

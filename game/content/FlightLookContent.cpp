@@ -29,8 +29,10 @@ float LookPositive(const json& o, const char* key, float def) {
 engine::Color LookRgba(const json& o, const char* key, engine::Color def) {
     if (!o.contains(key)) return def;
     const json& c = o.at(key);
-    if (!c.is_array() || c.size() != 4) throw std::runtime_error(std::string(key) + " needs 4 numbers");
-    return engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    if (!c.is_array() || c.size() != 4)
+        throw std::runtime_error(std::string(key) + " needs 4 numbers");
+    return engine::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                         c[3].get<float>()};
 }
 
 void ReadSkyLook(const json& o, FlightLookData::Sky& s) {
@@ -118,4 +120,3 @@ FlightLookData FlightLookContent::Load(const std::filesystem::path& dir) {
     const std::filesystem::path d = dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir;
     return Parse(ContentFile::Text(d, "flightfx.json"), (d / "flightfx.json").string());
 }
-

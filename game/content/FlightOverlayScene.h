@@ -1,5 +1,6 @@
 #pragma once
-// The flight overlay on the in-game screen: boost slider and button, extra fuel, heat and altitude gauges.
+// The flight overlay on the in-game screen: boost slider and button, extra fuel, heat and altitude
+// gauges.
 struct FlightData;
 namespace InstanceManager {
 class Managers;

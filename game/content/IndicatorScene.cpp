@@ -99,11 +99,12 @@ void BuildPlanetArrow(Transform* canvas) {
 // bends toward the side the boosters will tip the rocket to. It stands far behind the rocket, so
 // the rocket (and every part of the garage) covers it and it never hides the nose, and its whole
 // curve, from the foot to the head, fits into the strip of sky between the nose and the top edge
-// of a phone (LaunchArrowPlacer keeps it there as the nose cone grows). Its spline's first two points are the straight foot; the game bends the third
-// and moves the tip (arc points are counted from the object's position, 8.5 to 11.4 above it).
-// Drawn as a ribbon facing the camera: five body segments (the five highlight slots), warm
-// white with a dark rim and a soft edge so it reads on any sky, the fifth ending in the head,
-// then the two pulse channels over them (a wide warm glow and a thin bright core).
+// of a phone (LaunchArrowPlacer keeps it there as the nose cone grows). Its spline's first two
+// points are the straight foot; the game bends the third and moves the tip (arc points are counted
+// from the object's position, 8.5 to 11.4 above it). Drawn as a ribbon facing the camera: five body
+// segments (the five highlight slots), warm white with a dark rim and a soft edge so it reads on
+// any sky, the fifth ending in the head, then the two pulse channels over them (a wide warm glow
+// and a thin bright core).
 void BuildLaunchArrow() {
     GameObject* pad = Engine::Current().Find("LaunchPad");
     const Vec3 base =

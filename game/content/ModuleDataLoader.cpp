@@ -1,5 +1,3 @@
-#include "game/content/ContentFile.h"
-#include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/content/ContentFile.h"
+#include "game/content/GameAssets.h"
 #include "game/content/JsonVec3.h"
 #include "render/mesh/MeshLibrary.h"
 
@@ -162,7 +162,8 @@ ModuleDataSO ModuleDataLoader::BuiltIn() {
 ModuleDataSO ModuleDataLoader::LoadDefault() {
     // The content directory the game was started with (--content DIR), else the shipped one.
     const std::filesystem::path& dir = GameAssets::Instance().contentDir;
-    return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / "modules.json");
+    return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) /
+                    "modules.json");
 }
 
 ModuleDataSO ModuleDataLoader::LoadFile(const std::filesystem::path& file) {
@@ -180,7 +181,8 @@ ModuleDataSO ModuleDataLoader::LoadText(const std::string& text, const std::stri
     try {
         return LoadTextUnchecked(text, source);
     } catch (const std::exception& e) {
-        Warn(source, std::string("is damaged (") + e.what() + "); the built-in modules.json is used");
+        Warn(source,
+             std::string("is damaged (") + e.what() + "); the built-in modules.json is used");
         try {
             return LoadTextUnchecked(ContentFile::BuiltIn("modules.json"), "built-in modules.json");
         } catch (const std::exception&) {
@@ -189,7 +191,8 @@ ModuleDataSO ModuleDataLoader::LoadText(const std::string& text, const std::stri
     }
 }
 
-ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text, const std::string& source) {
+ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text,
+                                                 const std::string& source) {
     ModuleDataSO d = BuiltIn();
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -246,10 +249,10 @@ ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text, const 
         if (it->is_number() && it->get<double>() >= 1 && it->get<double>() <= 3600)
             d.freePartOfferSeconds = it->get<float>();
         else
-            Warn(source, engine::Format("freePartOfferSeconds %s: expected a number of seconds "
-                                        "from 1 to 3600; %g used",
-                                        it->dump().c_str(),
-                                        static_cast<double>(d.freePartOfferSeconds)));
+            Warn(source,
+                 engine::Format("freePartOfferSeconds %s: expected a number of seconds "
+                                "from 1 to 3600; %g used",
+                                it->dump().c_str(), static_cast<double>(d.freePartOfferSeconds)));
     }
     if (const auto it = doc.find("topLevel"); it != doc.end()) {
         if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= kLevels)

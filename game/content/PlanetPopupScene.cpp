@@ -18,12 +18,12 @@
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/Strings.h"
 #include "game/economy/ClaimArcController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/planets/PlanetPopupManager.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -50,8 +50,8 @@ void PartColumn(const std::string& name, Transform* row, float x, const std::str
     image =
         AddImage(Widget("Icon", col->transform(), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120)),
                  "", Color::White());
-    level = Caption("Level", col->transform(), Vec2(0, -82), Vec2(240, 56), 44, Strings::Format("level.n", {"1"}),
-                    Palette::kGold);
+    level = Caption("Level", col->transform(), Vec2(0, -82), Vec2(240, 56), 44,
+                    Strings::Format("level.n", {"1"}), Palette::kGold);
 }
 
 // The claim arc in the popup's lower half, a little smaller than the success screen's.
@@ -111,21 +111,23 @@ void BuildPlanetPopup(InstanceManager::Managers& managers, Transform* screensRoo
     popup->planetName->effects = Palette::kOnScene;  // it crosses the planet's glow
 
     RectTransform* levels = Widget("Levels", c, Vec2(0.5f, 0.5f), Vec2(0, -45), Vec2(900, 240));
-    PartColumn("Booster", levels->transform(), -290, Strings::Get("part.booster"), popup->boosterImage,
-               popup->boosterLevel);
-    PartColumn("FuelTank", levels->transform(), 0, Strings::Get("part.fuel_tank"), popup->fuelTankImage,
-               popup->fuelTankLevel);
-    PartColumn("HeatShield", levels->transform(), 290, Strings::Get("part.heat_shield"), popup->heatShieldImage,
-               popup->heatShieldLevel);
+    PartColumn("Booster", levels->transform(), -290, Strings::Get("part.booster"),
+               popup->boosterImage, popup->boosterLevel);
+    PartColumn("FuelTank", levels->transform(), 0, Strings::Get("part.fuel_tank"),
+               popup->fuelTankImage, popup->fuelTankLevel);
+    PartColumn("HeatShield", levels->transform(), 290, Strings::Get("part.heat_shield"),
+               popup->heatShieldImage, popup->heatShieldLevel);
 
     RectTransform* scoreRt = Widget("Score", c, Vec2(0.5f, 0.5f), Vec2(0, -250), Vec2(600, 140));
     popup->scoreText = scoreRt->gameObject()->AddComponent<Text>();
     popup->scoreText->fontSize = 76;
     popup->scoreText->raycastTarget = false;
-    popup->scoreText->text = "<size= 60%><color=green>" + Strings::Get("success.score") + "</color></size>\n0m";
+    popup->scoreText->text =
+        "<size= 60%><color=green>" + Strings::Get("success.score") + "</color></size>\n0m";
 
     RectTransform* xp = Widget("Experience", c, Vec2(0.5f, 0.5f), Vec2(0, -365), Vec2(860, 60));
-    Caption("Caption", xp->transform(), Vec2(-370, 0), Vec2(110, 60), 36, Strings::Get("popup.xp"), kXp);
+    Caption("Caption", xp->transform(), Vec2(-370, 0), Vec2(110, 60), 36, Strings::Get("popup.xp"),
+            kXp);
     RectTransform* bar =
         Widget("Slider", xp->transform(), Vec2(0.5f, 0.5f), Vec2(10, 0), Vec2(520, 36));
     AddImage(bar, "rounded", Palette::kPanelRow);

@@ -17,6 +17,7 @@
 #include "engine/Text.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/economy/DiamondVipItem.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/ExperienceSlider.h"
@@ -29,7 +30,6 @@
 #include "game/rocket/ModuleDataSO.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -99,13 +99,15 @@ void BuildOfflinePopup(Transform* ingameScreen) {
         Widget("Card", popup->transform(), Vec2(0.5f, 0.5f), Vec2(0, 60), Vec2(900, 980));
     AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
-    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, Palette::kInk)->text = Strings::Get("offline.title");
+    Label("Title", c, Vec2(0, 390), Vec2(800, 110), 76, Palette::kInk)->text =
+        Strings::Get("offline.title");
     Label("Note", c, Vec2(0, 290), Vec2(800, 70), 40, Palette::kInk)->text =
         Strings::Get("offline.note");
     manager->currentHours = Label("Hours", c, Vec2(0, 180), Vec2(700, 90), 60, Palette::kInk);
     RectTransform* barRt = Widget("HoursSlider", c, Vec2(0.5f, 0.5f), Vec2(0, 90), Vec2(700, 50));
     manager->hoursSlider = Bar(barRt, kFill);
-    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, Palette::kInk)->text = Strings::Get("offline.cap");
+    Label("Cap", c, Vec2(0, 30), Vec2(700, 50), 34, Palette::kInk)->text =
+        Strings::Get("offline.cap");
     RectTransform* coin = Widget("Coin", c, Vec2(0.5f, 0.5f), Vec2(-190, -80), Vec2(110, 110));
     AddImage(coin, "coin", Color::White());
     manager->moneyText = Label("Money", c, Vec2(60, -80), Vec2(400, 120), 84, Palette::kGoldInk);
@@ -156,7 +158,8 @@ void BuildVipPopup(Transform* ingameScreen) {
     AddImage(card, "rounded", Palette::kCard, true);
     Transform* c = card->transform();
     auto* controller = card->gameObject()->AddComponent<VipPopupController>();
-    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, Palette::kInk)->text = Strings::Get("vip.title");
+    Label("Title", c, Vec2(0, 400), Vec2(860, 110), 76, Palette::kInk)->text =
+        Strings::Get("vip.title");
     RectTransform* warningBack =
         Widget("WarningPlate", c, Vec2(0.5f, 0.5f), Vec2(0, 290), Vec2(600, 76));
     AddImage(warningBack, "rounded", Palette::kInk);

@@ -14,6 +14,7 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/economy/RocketButton.h"
 #include "game/economy/RocketGallery.h"
 #include "game/economy/RocketStatsController.h"
@@ -25,7 +26,6 @@
 #include "game/garage/CockpitManager.h"
 #include "game/rocket/RocketsData.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -82,7 +82,8 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
 
     RectTransform* badge = Widget("NewPanel", t, Vec2(1, 1), Vec2(-30, -30), Vec2(90, 90));
     AddImage(badge, "circle", Palette::kRed);
-    Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text = Strings::Get("shop.new");
+    Label("Text", badge->transform(), Vec2(0, 0), Vec2(90, 90), 44, Color::White())->text =
+        Strings::Get("shop.new");
     button->newPanel = badge->transform();
 
     RectTransform* cost = Widget("CostPanel", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(270, 90));
@@ -102,7 +103,8 @@ RocketButton* Item(Transform* content, const RocketsData& data, int index,
 
     RectTransform* buy = Widget("BuyButton", t, Vec2(0.5f, 0), Vec2(0, 60), Vec2(280, 110));
     AddImage(buy, "rounded", Palette::kGreen, true);
-    Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text = Strings::Get("shop.buy");
+    Label("Title", buy->transform(), Vec2(0, 0), Vec2(270, 100), 54, Color::White())->text =
+        Strings::Get("shop.buy");
     auto* buyButton = buy->gameObject()->AddComponent<Button>();
     buyButton->onClick.AddListener([button] { button->OnClickBuy(); }, button);
     button->buyButton = buy;
@@ -236,10 +238,14 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     statsCtl->rocketUnclokLevelText =
         Label("LevelText", unlock->transform(), Vec2(0, 0), Vec2(250, 80), 48, Color::White());
     statsCtl->unlockArea = unlock;
-    StatRow(statsT, "Slots", Strings::Get("shop.slots").c_str(), 110, statsCtl->slotsText, statsCtl->slotsSlider);
-    StatRow(statsT, "Speed", Strings::Get("shop.speed").c_str(), 0, statsCtl->speedText, statsCtl->speedSlider);
-    StatRow(statsT, "Handling", Strings::Get("shop.handling").c_str(), -110, statsCtl->handlingText, statsCtl->handlingSlider);
-    StatRow(statsT, "Shield", Strings::Get("shop.shield").c_str(), -220, statsCtl->shieldText, statsCtl->shieldSlider);
+    StatRow(statsT, "Slots", Strings::Get("shop.slots").c_str(), 110, statsCtl->slotsText,
+            statsCtl->slotsSlider);
+    StatRow(statsT, "Speed", Strings::Get("shop.speed").c_str(), 0, statsCtl->speedText,
+            statsCtl->speedSlider);
+    StatRow(statsT, "Handling", Strings::Get("shop.handling").c_str(), -110, statsCtl->handlingText,
+            statsCtl->handlingSlider);
+    StatRow(statsT, "Shield", Strings::Get("shop.shield").c_str(), -220, statsCtl->shieldText,
+            statsCtl->shieldSlider);
     shop->rocketStatsController = statsCtl;
 
     RectTransform* close =

@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
 #include "game/content/Layers.h"
+#include "game/core/Strings.h"
 #include "game/flight/BoosterRotateController.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/RocketController.h"
@@ -24,7 +25,6 @@
 #include "game/rocket/RocketSlot.h"
 #include "game/ui/Palette.h"
 #include "render/mesh/MeshLibrary.h"
-#include "game/core/Strings.h"
 
 using engine::GameObject;
 using engine::MeshRenderer;
@@ -154,8 +154,8 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
         b->currentPreFire = b->preFires[static_cast<size_t>(level - 1)];
         b->currentPostFire = b->postFires[static_cast<size_t>(level - 1)];
         b->currentPreFire->main.playOnAwake = true;
-        label->text = "<size=0.12>" + Strings::Get("part.level") + "</color></size>\n<color=white>" +
-                      RocketPart::LevelText(level) + "</color>";
+        label->text = "<size=0.12>" + Strings::Get("part.level") +
+                      "</color></size>\n<color=white>" + RocketPart::LevelText(level) + "</color>";
     }
     go->SetActive(level != 0);
     return b;

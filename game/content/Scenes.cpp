@@ -5,6 +5,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Text.h"
 #include "game/content/AdsScene.h"
 #include "game/content/AnalyticsContent.h"
 #include "game/content/AnalyticsScene.h"
@@ -32,6 +33,7 @@
 #include "game/content/WidgetPlacement.h"
 #include "game/core/Managers.h"
 #include "game/core/RootUIBase.h"
+#include "game/core/ShrinkTextToFit.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/UserLevel.h"
@@ -44,8 +46,6 @@
 #include "game/flow/SuccessUI.h"
 #include "game/flow/UIManager.h"
 #include "game/services/AdsManager.h"
-#include "game/core/ShrinkTextToFit.h"
-#include "engine/Text.h"
 
 using namespace engine;
 using Orrinth::Scripts::Managers::GameState;
@@ -56,14 +56,16 @@ void RegisterGameScenes(Engine& engine) {
     // scene; the first start (level index 0) loads scene 1 directly. Both are the level scene,
     // so either path lands in the same garage.
     engine.RegisterScene(1, "Level", BuildLevelScene);
-    if (GameAssets::Instance().isAnalyticsSDKActivated) engine.RegisterScene(2, "Level", BuildLevelScene);
+    if (GameAssets::Instance().isAnalyticsSDKActivated)
+        engine.RegisterScene(2, "Level", BuildLevelScene);
 }
 
 void BuildBootScene() {
     GameAssets& assets = GameAssets::Instance();
     GameObject* game = NewObject("Game");
     game->AddComponent<Orrinth::Scripts::DontDestroy>();
-    game->AddComponent<Orrinth::Scripts::Managers::GameManager>()->stateVariable = &assets.gameState;
+    game->AddComponent<Orrinth::Scripts::Managers::GameManager>()->stateVariable =
+        &assets.gameState;
     auto* level = game->AddComponent<Orrinth::Scripts::Managers::LevelManager>();
     level->levelIndex = &assets.Int("LevelIndex");
     level->isAnalyticsSDKActivated = assets.isAnalyticsSDKActivated;
@@ -105,9 +107,12 @@ void BuildLevelScene() {
     GameObject* ui = NewObject("UI");
     GameObject* screens = NewObject("Screens", ui->transform());
     ui->AddComponent<Orrinth::Scripts::Managers::UIManager>()->uiRoot = screens->transform();
-    AddScreen<Orrinth::Scripts::UIRoots::PregameUI>(screens->transform(), "Pregame", GameState::Pregame);
-    AddScreen<Orrinth::Scripts::UIRoots::IngameUI>(screens->transform(), "Ingame", GameState::Ingame);
-    AddScreen<Orrinth::Scripts::UIRoots::SuccessUI>(screens->transform(), "Success", GameState::Success);
+    AddScreen<Orrinth::Scripts::UIRoots::PregameUI>(screens->transform(), "Pregame",
+                                                    GameState::Pregame);
+    AddScreen<Orrinth::Scripts::UIRoots::IngameUI>(screens->transform(), "Ingame",
+                                                   GameState::Ingame);
+    AddScreen<Orrinth::Scripts::UIRoots::SuccessUI>(screens->transform(), "Success",
+                                                    GameState::Success);
     AddScreen<Orrinth::Scripts::UIRoots::FailUI>(screens->transform(), "Fail", GameState::Fail);
 
     // The garage's cockpit panel and the flight gauges live on the in-game screen.
@@ -136,7 +141,8 @@ void BuildLevelScene() {
     BuildAds(*locator, ui->transform());
     // The designers' placement of the widgets goes over the built layout.
     const auto& dir = GameAssets::Instance().contentDir;
-    ApplyWidgetPlacement(Engine::Current(), dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir);
+    ApplyWidgetPlacement(Engine::Current(),
+                         dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir);
     // Every label keeps its text inside its box, in every language.
     for (engine::Text* label : Engine::Current().FindObjectsOfType<engine::Text>(true)) {
         auto* fit = label->gameObject()->AddComponent<ShrinkTextToFit>();

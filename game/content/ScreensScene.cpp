@@ -1,4 +1,3 @@
-#include "game/economy/LetteredValueText.h"
 #include "game/content/ScreensScene.h"
 
 #include <cmath>
@@ -15,15 +14,16 @@
 #include "game/content/ClaimArcLayout.h"
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
+#include "game/core/Strings.h"
 #include "game/core/SubUIText.h"
 #include "game/economy/ClaimArcController.h"
+#include "game/economy/LetteredValueText.h"
 #include "game/economy/LongValueTextSetter.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/IngameUI.h"
 #include "game/flow/PregameUI.h"
 #include "game/flow/SuccessUI.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 using namespace Orrinth::Scripts::UIRoots;
@@ -55,7 +55,8 @@ void BuildPregame(Transform* screen) {
     auto* ui = screen->gameObject()->GetComponent<PregameUI>();
     RectTransform* area = Stretch("TapArea", screen);
     AddImage(area, "", kScreensDim, true);
-    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84, Strings::Get("pregame.tap_to_start"));
+    Caption("Caption", area->transform(), Vec2(0, -520), Vec2(900, 140), 84,
+            Strings::Get("pregame.tap_to_start"));
     auto* tap = area->gameObject()->AddComponent<Button>();
     tap->transition = ButtonTransition::None;
     if (ui) tap->onClick.AddListener([ui] { ui->TapToPlaySkip(); }, ui);
@@ -148,10 +149,13 @@ void BuildFail(Transform* screen) {
     RectTransform* header =
         Widget("Header", screen, Vec2(0.5f, 1), Vec2(-2500, -788), Vec2(900, 280));
     AddImage(header, "rounded", Palette::kOrange);
-    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110, Strings::Get("fail.title"));
-    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44, Strings::Get("fail.hint"));
-    Button* retry = ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380),
-                                       Vec2(560, 170), Palette::kGreen, Strings::Get("fail.retry"), 70);
+    Caption("Caption", header->transform(), Vec2(0, 20), Vec2(860, 150), 110,
+            Strings::Get("fail.title"));
+    Caption("Hint", header->transform(), Vec2(0, -85), Vec2(860, 60), 44,
+            Strings::Get("fail.hint"));
+    Button* retry =
+        ScreensPlainButton("RetryButton", screen, Vec2(0.5f, 0.5f), Vec2(0, -380), Vec2(560, 170),
+                           Palette::kGreen, Strings::Get("fail.retry"), 70);
     if (ui) {
         ui->header = header;
         ui->retryButton = retry->gameObject()->GetComponent<RectTransform>();

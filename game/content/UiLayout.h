@@ -36,8 +36,8 @@ inline engine::RectTransform* Stretch(const std::string& name, engine::Transform
 
 /// An image on the widget: a sprite tinted `color`; icons keep their aspect. It takes touches
 /// only when asked (`touch`), so labels and decorations never swallow a tap meant for a button.
-inline engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, engine::Color color,
-                               bool touch = false) {
+inline engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite,
+                               engine::Color color, bool touch = false) {
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->sprite = sprite;
     image->color = color;
@@ -47,8 +47,9 @@ inline engine::Image* AddImage(engine::RectTransform* rt, const std::string& spr
 }
 
 /// A centred label with its text; it never takes touches.
-inline engine::Text* Caption(const std::string& name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 size,
-                             float fontSize, const std::string& text, engine::Color color = engine::Color::White(),
+inline engine::Text* Caption(const std::string& name, engine::Transform* parent, engine::Vec2 pos,
+                             engine::Vec2 size, float fontSize, const std::string& text,
+                             engine::Color color = engine::Color::White(),
                              engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
     engine::RectTransform* rt = Widget(name, parent, engine::Vec2(0.5f, 0.5f), pos, size);
     auto* label = rt->gameObject()->AddComponent<engine::Text>();
@@ -61,16 +62,17 @@ inline engine::Text* Caption(const std::string& name, engine::Transform* parent,
 }
 
 /// A centred label whose text the caller sets later.
-inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 size,
-                           float fontSize, engine::Color color = engine::Color::White(),
+inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 pos,
+                           engine::Vec2 size, float fontSize,
+                           engine::Color color = engine::Color::White(),
                            engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
     return Caption(name, parent, pos, size, fontSize, "", color, align);
 }
 
 /// A rounded button of one colour with a centred caption (child "Caption").
-inline engine::Button* PlainButton(const std::string& name, engine::Transform* parent, engine::Vec2 pos,
-                                   engine::Vec2 size, engine::Color color, const std::string& caption,
-                                   float fontSize) {
+inline engine::Button* PlainButton(const std::string& name, engine::Transform* parent,
+                                   engine::Vec2 pos, engine::Vec2 size, engine::Color color,
+                                   const std::string& caption, float fontSize) {
     engine::RectTransform* rt = Widget(name, parent, engine::Vec2(0.5f, 0.5f), pos, size);
     AddImage(rt, "rounded", color, true);
     Caption("Caption", rt->transform(), engine::Vec2(0, 0), size, fontSize, caption)->effects =

@@ -12,12 +12,12 @@
 #include "game/content/GameAssets.h"
 #include "game/content/UiLayout.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/economy/IncomeUpgrade.h"
 #include "game/economy/ModuleBaseLevelUpgrade.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/UpgradePanelController.h"
 #include "game/ui/Palette.h"
-#include "game/core/Strings.h"
 
 using namespace engine;
 
@@ -139,7 +139,8 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     // Closed: shrunk to nothing (a rectangle of no size takes no touch).
     popup->transform()->SetLocalScale(Vec3(0, 0, 0));
     Transform* popupT = popup->transform();
-    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, Palette::kInk)->text = Strings::Get("upgrade.title");
+    Label("Title", popupT, Vec2(0, 560), Vec2(600, 100), 72, Palette::kInk)->text =
+        Strings::Get("upgrade.title");
 
     RectTransform* closeRt =
         Widget("CloseButton", popupT, Vec2(1, 1), Vec2(-80, -80), Vec2(110, 110));
@@ -150,10 +151,13 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     close->onClick.AddListener([panel] { panel->ClosePopup(); }, panel);
 
     panel->upgradeButtons = {
-        Row<IncomeUpgrade>("Income", popupT, 330, Strings::Get("upgrade.income").c_str(), "coin", assets.Float("incomeMultiplier")),
-        Row<OfflineEarningUpgrade>("OfflineEarning", popupT, 30, Strings::Get("upgrade.offline").c_str(), "icon/planet/2",
+        Row<IncomeUpgrade>("Income", popupT, 330, Strings::Get("upgrade.income").c_str(), "coin",
+                           assets.Float("incomeMultiplier")),
+        Row<OfflineEarningUpgrade>("OfflineEarning", popupT, 30,
+                                   Strings::Get("upgrade.offline").c_str(), "icon/planet/2",
                                    assets.Float("offlineEarningUpgradeMultiplier")),
-        Row<ModuleBaseLevelUpgrade>("ModuleBaseLevel", popupT, -270, Strings::Get("upgrade.part_level").c_str(), "icon/booster/5",
+        Row<ModuleBaseLevelUpgrade>("ModuleBaseLevel", popupT, -270,
+                                    Strings::Get("upgrade.part_level").c_str(), "icon/booster/5",
                                     assets.Float("moduleBaseLevelUpgradeMultiplier")),
     };
 
@@ -166,7 +170,8 @@ void BuildUpgrades(InstanceManager::Managers&, Transform* ingameScreen) {
     RectTransform* ad = Widget("AdBadge", freeT, Vec2(0.5f, 0.5f), Vec2(-200, 0), Vec2(84, 84));
     AddImage(ad, "circle", Palette::kOrange);
     Label("Play", ad->transform(), Vec2(0, 0), Vec2(84, 84), 40, Color::White())->text = "▶";
-    Label("Caption", freeT, Vec2(-60, 0), Vec2(160, 80), 50, Color::White())->text = Strings::Get("common.free");
+    Label("Caption", freeT, Vec2(-60, 0), Vec2(160, 80), 50, Color::White())->text =
+        Strings::Get("common.free");
     RectTransform* gem = Widget("Diamond", freeT, Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(70, 70));
     AddImage(gem, "diamond", Color::White());
     panel->rewardedIncomeText = Label("Amount", freeT, Vec2(180, 0), Vec2(170, 80), 52,

@@ -45,7 +45,8 @@ void ApplyWidgetPlacement(engine::Engine& engine, const std::filesystem::path& c
     }
     for (const auto& [path, entry] : doc["widgets"].items()) {
         if (!entry.is_object()) {
-            Log::Warn(engine::Format("layout.json: %s should map to an object; skipped", path.c_str()));
+            Log::Warn(
+                engine::Format("layout.json: %s should map to an object; skipped", path.c_str()));
             continue;
         }
         engine::GameObject* go = engine.Find(path);

@@ -8,20 +8,30 @@ namespace {
 PointerResolver g_resolver;
 }
 
-void SetPointerResolver(PointerResolver resolver) { g_resolver = std::move(resolver); }
+void SetPointerResolver(PointerResolver resolver) {
+    g_resolver = std::move(resolver);
+}
 
 namespace detail {
 void* ResolvePointer(std::string_view typeName, std::string_view text) {
     return g_resolver ? g_resolver(typeName, text) : nullptr;
 }
 template <>
-const char* ArgName<RocketPart*>::Get() { return "RocketPart"; }
+const char* ArgName<RocketPart*>::Get() {
+    return "RocketPart";
+}
 template <>
-const char* ArgName<RocketController*>::Get() { return "RocketController"; }
+const char* ArgName<RocketController*>::Get() {
+    return "RocketController";
+}
 template <>
-const char* ArgName<SlotVipLootBox*>::Get() { return "SlotVipLootBox"; }
+const char* ArgName<SlotVipLootBox*>::Get() {
+    return "SlotVipLootBox";
+}
 template <>
-const char* ArgName<Planet*>::Get() { return "Planet"; }
+const char* ArgName<Planet*>::Get() {
+    return "Planet";
+}
 }  // namespace detail
 
 }  // namespace Orrinth::Manager

@@ -40,9 +40,9 @@ void* ResolvePointer(std::string_view typeName, std::string_view text);
 
 template <class T>
 struct ArgName;
-#define ORRINTH_ARG_NAME(T, N) \
-    template <>                \
-    struct ArgName<T> {        \
+#define ORRINTH_ARG_NAME(T, N)                  \
+    template <>                                 \
+    struct ArgName<T> {                         \
         static constexpr const char* value = N; \
     };
 ORRINTH_ARG_NAME(bool, "bool")
@@ -60,9 +60,12 @@ struct ArgName<T*> {
 
 template <class T>
 std::string NameOf() {
-    if constexpr (std::is_pointer_v<T>) return ArgName<T>::Get();
-    else if constexpr (std::is_enum_v<T>) return EnumName(T{});
-    else return ArgName<T>::value;
+    if constexpr (std::is_pointer_v<T>)
+        return ArgName<T>::Get();
+    else if constexpr (std::is_enum_v<T>)
+        return EnumName(T{});
+    else
+        return ArgName<T>::value;
 }
 
 inline bool ParseFloat(std::string_view s, float& out) {
@@ -112,7 +115,8 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
     EventEntry e;
     e.name = ev.name;
     ((e.signature += (e.signature.empty() ? "" : ", ") + detail::NameOf<Args>()), ...);
-    auto parse = [&ev, sig = e.signature](const std::vector<std::string>& args, std::string& error, bool raise) {
+    auto parse = [&ev, sig = e.signature](const std::vector<std::string>& args, std::string& error,
+                                          bool raise) {
         if (args.size() != sizeof...(Args)) {
             error = ev.name + " takes " + std::to_string(sizeof...(Args)) + " argument(s) (" +
                     (sig.empty() ? "none" : sig) + "), got " + std::to_string(args.size());
@@ -123,11 +127,13 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
         size_t i = 0;
         std::apply(
             [&](auto&... v) {
-                ((ok = ok && (((!raise && std::is_pointer_v<std::decay_t<decltype(v)>>) ? !args[i].empty()
-                                                                                      : detail::ParseArg(args[i], v)) ||
-                              (error = ev.name + ": argument " + std::to_string(i + 1) + " '" + args[i] +
-                                       "' is not a " + detail::NameOf<std::decay_t<decltype(v)>>(),
-                               false)),
+                ((ok = ok &&
+                       (((!raise && std::is_pointer_v<std::decay_t<decltype(v)>>)
+                             ? !args[i].empty()
+                             : detail::ParseArg(args[i], v)) ||
+                        (error = ev.name + ": argument " + std::to_string(i + 1) + " '" + args[i] +
+                                 "' is not a " + detail::NameOf<std::decay_t<decltype(v)>>(),
+                         false)),
                   ++i),
                  ...);
             },
@@ -136,8 +142,12 @@ EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
         if (raise) std::apply([&](auto&... v) { ev.Raise(v...); }, values);
         return true;
     };
-    e.raise = [parse](const std::vector<std::string>& a, std::string& err) { return parse(a, err, true); };
-    e.check = [parse](const std::vector<std::string>& a, std::string& err) { return parse(a, err, false); };
+    e.raise = [parse](const std::vector<std::string>& a, std::string& err) {
+        return parse(a, err, true);
+    };
+    e.check = [parse](const std::vector<std::string>& a, std::string& err) {
+        return parse(a, err, false);
+    };
     return e;
 }
 

@@ -39,8 +39,8 @@ protected:
     /// Hook at the start of each raise with arguments; nothing is recorded.
     void RecordEvent() {}
     /// Hook on every subscription change; no naming rule is enforced.
-    static void CheckNameFormatting(std::string_view /*applicantName*/, std::string_view /*targetName*/,
-                                    bool /*isSub*/) {}
+    static void CheckNameFormatting(std::string_view /*applicantName*/,
+                                    std::string_view /*targetName*/, bool /*isSub*/) {}
 };
 
 template <class... Args>
@@ -51,7 +51,8 @@ public:
     using ListenerType = Listener<Args...>;
 
     explicit GameAction(std::string eventName) : GameActionBase(std::move(eventName)) {}
-    GameAction(std::string eventName, Action& destroyEvent) : GameActionBase(std::move(eventName), destroyEvent) {}
+    GameAction(std::string eventName, Action& destroyEvent)
+        : GameActionBase(std::move(eventName), destroyEvent) {}
 
     /// Calls the before callback, every listener in subscription order, then the after callback.
     void Raise(Args... args) {

@@ -78,8 +78,8 @@ auto Bind(typename detail::MemberTraits<decltype(M)>::Class* object) {
     using C = typename Traits::Class;
     engine::LifeToken life;
     if constexpr (std::is_base_of_v<engine::Lifetime, C>) life = object->Life();
-    return typename Traits::ListenerType(object, &Traits::template Call<M>, detail::MethodNameOf<M>(),
-                                         std::move(life));
+    return typename Traits::ListenerType(object, &Traits::template Call<M>,
+                                         detail::MethodNameOf<M>(), std::move(life));
 }
 
 }  // namespace Orrinth::Core

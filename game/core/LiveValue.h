@@ -78,7 +78,9 @@ public:
     bool ShouldPersist() const override { return type == LiveValueType::Persistable; }
     bool IsRuntime() const { return type == LiveValueType::Runtime; }
     bool ShouldDisregardPersistence() const override { return shouldDisregardPersistence; }
-    void SetDisregardPersistence(bool disregardValue) override { shouldDisregardPersistence = disregardValue; }
+    void SetDisregardPersistence(bool disregardValue) override {
+        shouldDisregardPersistence = disregardValue;
+    }
     void ReadValue() override {}
     void PersistValue() override {}
 

@@ -17,7 +17,11 @@ std::string DescribePointer(const void* p) {
 }
 }  // namespace detail
 
-void SetRaiseObserver(RaiseObserver observer) { detail::g_raiseObserver = std::move(observer); }
-void SetPointerNamer(PointerNamer namer) { detail::g_pointerNamer = std::move(namer); }
+void SetRaiseObserver(RaiseObserver observer) {
+    detail::g_raiseObserver = std::move(observer);
+}
+void SetPointerNamer(PointerNamer namer) {
+    detail::g_pointerNamer = std::move(namer);
+}
 
 }  // namespace Orrinth::Core

@@ -23,9 +23,15 @@ namespace detail {
 extern RaiseObserver g_raiseObserver;
 std::string DescribePointer(const void* p);
 
-inline void AppendArg(std::ostringstream& o, bool v) { o << (v ? "true" : "false"); }
-inline void AppendArg(std::ostringstream& o, const std::string& v) { o << '"' << v << '"'; }
-inline void AppendArg(std::ostringstream& o, const engine::Vec2& v) { o << '(' << v.x << ',' << v.y << ')'; }
+inline void AppendArg(std::ostringstream& o, bool v) {
+    o << (v ? "true" : "false");
+}
+inline void AppendArg(std::ostringstream& o, const std::string& v) {
+    o << '"' << v << '"';
+}
+inline void AppendArg(std::ostringstream& o, const engine::Vec2& v) {
+    o << '(' << v.x << ',' << v.y << ')';
+}
 inline void AppendArg(std::ostringstream& o, const engine::Vec3& v) {
     o << '(' << v.x << ',' << v.y << ',' << v.z << ')';
 }

@@ -2,7 +2,9 @@
 
 #include "platform/RemoteConfig.h"
 
-bool RemoteBoolSO::GetValue() const { return platform::RemoteConfig::Instance().GetBool(remoteKey, _defaultValue); }
+bool RemoteBoolSO::GetValue() const {
+    return platform::RemoteConfig::Instance().GetBool(remoteKey, _defaultValue);
+}
 int RemoteIntegerSO::GetValue() const {
     return platform::RemoteConfig::Instance().GetIntIn(remoteKey, _defaultValue, _min, _max);
 }

@@ -5,7 +5,9 @@
 #include "engine/Text.h"
 #include "game/core/TextFit.h"
 
-void ShrinkTextToFit::LateUpdate() { Fit(); }
+void ShrinkTextToFit::LateUpdate() {
+    Fit();
+}
 
 void ShrinkTextToFit::Fit() {
     if (!text) return;

@@ -74,7 +74,9 @@ std::vector<std::string> Strings::Languages() {
     return out;
 }
 
-bool Strings::Has(std::string_view language) { return Loaded().tables.contains(language); }
+bool Strings::Has(std::string_view language) {
+    return Loaded().tables.contains(language);
+}
 
 void Strings::SetLanguage(std::string_view language) {
     StringsState& s = State();
@@ -90,13 +92,21 @@ void Strings::SetLanguage(std::string_view language) {
     ++s.revision;
 }
 
-const std::string& Strings::Language() { return State().language; }
+const std::string& Strings::Language() {
+    return State().language;
+}
 
-uint64_t Strings::Revision() { return State().revision; }
+uint64_t Strings::Revision() {
+    return State().revision;
+}
 
-bool Strings::Knows(std::string_view id) { return Find(kDefaultLanguage, id) != nullptr; }
+bool Strings::Knows(std::string_view id) {
+    return Find(kDefaultLanguage, id) != nullptr;
+}
 
-const std::string& Strings::Get(std::string_view id) { return In(State().language, id); }
+const std::string& Strings::Get(std::string_view id) {
+    return In(State().language, id);
+}
 
 const std::string& Strings::In(std::string_view language, std::string_view id) {
     static const std::string kEmpty;
@@ -130,7 +140,8 @@ std::string Strings::Fill(std::string_view pattern, std::initializer_list<std::s
             const size_t close = pattern.find('}', i + 1);
             if (close != std::string_view::npos && close > i + 1 && close - i <= 3) {
                 const std::string_view digits = pattern.substr(i + 1, close - i - 1);
-                if (std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; })) {
+                if (std::all_of(digits.begin(), digits.end(),
+                                [](char d) { return d >= '0' && d <= '9'; })) {
                     const size_t n = static_cast<size_t>(std::stoi(std::string(digits)));
                     if (n < args.size()) {
                         out += *(args.begin() + n);

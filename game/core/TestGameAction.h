@@ -35,19 +35,27 @@ public:
         : name(std::move(eventName)) {
         SetRaiseActions(std::move(onRaise), raiseType);
     }
-    GameActionBase(std::string eventName, std::function<void()> onPreRaise, std::function<void()> onPostRaise)
-        : name(std::move(eventName)), preRaiseAction(std::move(onPreRaise)), postRaiseAction(std::move(onPostRaise)) {}
+    GameActionBase(std::string eventName, std::function<void()> onPreRaise,
+                   std::function<void()> onPostRaise)
+        : name(std::move(eventName)),
+          preRaiseAction(std::move(onPreRaise)),
+          postRaiseAction(std::move(onPostRaise)) {}
 
 protected:
-    GameActionBase(std::string eventName, Action& destroyEvent) : name(std::move(eventName)) { Register(destroyEvent); }
-    GameActionBase(std::string eventName, std::function<void()> onRaise, RaiseType raiseType, Action& destroyEvent)
+    GameActionBase(std::string eventName, Action& destroyEvent) : name(std::move(eventName)) {
+        Register(destroyEvent);
+    }
+    GameActionBase(std::string eventName, std::function<void()> onRaise, RaiseType raiseType,
+                   Action& destroyEvent)
         : name(std::move(eventName)) {
         SetRaiseActions(std::move(onRaise), raiseType);
         Register(destroyEvent);
     }
-    GameActionBase(std::string eventName, std::function<void()> onPreRaise, std::function<void()> onPostRaise,
-                   Action& destroyEvent)
-        : name(std::move(eventName)), preRaiseAction(std::move(onPreRaise)), postRaiseAction(std::move(onPostRaise)) {
+    GameActionBase(std::string eventName, std::function<void()> onPreRaise,
+                   std::function<void()> onPostRaise, Action& destroyEvent)
+        : name(std::move(eventName)),
+          preRaiseAction(std::move(onPreRaise)),
+          postRaiseAction(std::move(onPostRaise)) {
         Register(destroyEvent);
     }
     explicit GameActionBase(std::string eventName) : name(std::move(eventName)) {}
@@ -61,13 +69,18 @@ private:
     }
     void SetRaiseActions(std::function<void()> onRaise, RaiseType raiseType) {
         switch (raiseType) {
-            case RaiseType::Pre: preRaiseAction = std::move(onRaise); break;
-            case RaiseType::Post: postRaiseAction = std::move(onRaise); break;
+            case RaiseType::Pre:
+                preRaiseAction = std::move(onRaise);
+                break;
+            case RaiseType::Post:
+                postRaiseAction = std::move(onRaise);
+                break;
             case RaiseType::All:
                 preRaiseAction = onRaise;
                 postRaiseAction = std::move(onRaise);
                 break;
-            default: break;  // values outside the enumeration install nothing
+            default:
+                break;  // values outside the enumeration install nothing
         }
     }
 };
@@ -86,7 +99,8 @@ public:
     GameAction(std::string n, Callback onPre, Callback onPost, Action& destroyEvent)
         : GameActionBase(std::move(n), std::move(onPre), std::move(onPost), destroyEvent) {}
     explicit GameAction(std::string n) : GameActionBase(std::move(n)) {}
-    GameAction(std::string n, Callback onRaise, RaiseType t) : GameActionBase(std::move(n), std::move(onRaise), t) {}
+    GameAction(std::string n, Callback onRaise, RaiseType t)
+        : GameActionBase(std::move(n), std::move(onRaise), t) {}
     GameAction(std::string n, Callback onPre, Callback onPost)
         : GameActionBase(std::move(n), std::move(onPre), std::move(onPost)) {}
 

@@ -47,14 +47,16 @@ int WrappedLines(std::string_view plain, float fontSize, float width, float* wid
     return lines;
 }
 
-float FitFontSize(std::string_view plain, float fontSize, float width, float height, float minScale) {
+float FitFontSize(std::string_view plain, float fontSize, float width, float height,
+                  float minScale) {
     if (plain.empty() || !(fontSize > 0) || !(width > 0) || !(height > 0)) return fontSize;
     const float smallest = fontSize * std::clamp(minScale, 0.1f, 1.f);
     for (float scale = 1.f;; scale -= 0.05f) {
         const float size = std::max(smallest, fontSize * scale);
         float widest = 0;
         const int lines = WrappedLines(plain, size, width, &widest);
-        if ((widest <= width && static_cast<float>(lines) * kLineHeight * size <= height * 1.1f + 0.2f * size) ||
+        if ((widest <= width &&
+             static_cast<float>(lines) * kLineHeight * size <= height * 1.1f + 0.2f * size) ||
             size <= smallest)
             return size;
     }

@@ -9,4 +9,5 @@
 int WrappedLines(std::string_view plain, float fontSize, float width, float* widestWord = nullptr);
 /// The largest size from `fontSize` down to `fontSize` × `minScale` (in 5% steps) at which
 /// `plain` fits a `width` × `height` box; `fontSize` × `minScale` when none does.
-float FitFontSize(std::string_view plain, float fontSize, float width, float height, float minScale = 0.6f);
+float FitFontSize(std::string_view plain, float fontSize, float width, float height,
+                  float minScale = 0.6f);

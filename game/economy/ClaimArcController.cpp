@@ -28,8 +28,9 @@ ParameterBag ClaimArcController::ActivePanelParams;
 
 namespace {
 const ParameterBag& Placement() {
-    return ClaimArcController::ActivePanelParams.values.empty() ? OrrinthAnalytics::ButtonsParams::SucceedClaim
-                                                                : ClaimArcController::ActivePanelParams;
+    return ClaimArcController::ActivePanelParams.values.empty()
+               ? OrrinthAnalytics::ButtonsParams::SucceedClaim
+               : ClaimArcController::ActivePanelParams;
 }
 }  // namespace
 
@@ -232,7 +233,8 @@ void ClaimArcController::PressedNoThanks() {
 
 void ClaimArcController::Claim(int m) {
     // The result bursts out of the zone that paid, with the claim chime.
-    engine::Vec2 at(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f);
+    engine::Vec2 at(static_cast<float>(engine::Screen::width()) * 0.5f,
+                    static_cast<float>(engine::Screen::height()) * 0.5f);
     if (engine::Image* zone = multipliers[static_cast<size_t>(_lastIndex)])
         if (auto* rt = zone->GetComponent<engine::RectTransform>()) at = rt->screenPosition();
     RewardBurst::Play(at);

@@ -18,9 +18,9 @@
 #include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/LetteredAmount.h"
 #include "game/flight/ScoreManager.h"
@@ -28,7 +28,6 @@
 #include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -118,10 +117,12 @@ int64_t Shortfall(int64_t price, int64_t balance) {
 }  // namespace
 
 std::string CurrencyManager::MoneyShortText(int64_t price) const {
-    return RefusalMessage::ShortBy(Strings::Get("currency.money"), GetLetteredCurrency(Shortfall(price, Money())));
+    return RefusalMessage::ShortBy(Strings::Get("currency.money"),
+                                   GetLetteredCurrency(Shortfall(price, Money())));
 }
 std::string CurrencyManager::DiamondShortText(int64_t price) const {
-    return RefusalMessage::ShortBy(Strings::Get("currency.diamonds"), GetLetteredCurrency(Shortfall(price, Diamonds())));
+    return RefusalMessage::ShortBy(Strings::Get("currency.diamonds"),
+                                   GetLetteredCurrency(Shortfall(price, Diamonds())));
 }
 
 void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
@@ -222,9 +223,11 @@ std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
     if (revision != Strings::Revision()) {
         revision = Strings::Revision();
         std::string error;
-        units = AmountUnits::Parse(Strings::Get("amount.group_digits"), Strings::Get("amount.units"), error);
+        units = AmountUnits::Parse(Strings::Get("amount.group_digits"),
+                                   Strings::Get("amount.units"), error);
         if (!error.empty())
-            engine::Log::Warn("strings (" + Strings::Language() + "): " + error + "; K, M, B, T, Q are shown");
+            engine::Log::Warn("strings (" + Strings::Language() + "): " + error +
+                              "; K, M, B, T, Q are shown");
     }
     return LetteredAmount(longValue, units);
 }

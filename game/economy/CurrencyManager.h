@@ -77,10 +77,11 @@ public:
     /// target was last seen, should it go away mid-flight). Touches no manager, so any
     /// component that outlives the scene may run it.
     static engine::Routine GetMoneyAnim(int64_t money, engine::Vec2 insPos, engine::Prefab image,
-                                 engine::RectTransform* targetTransform,
-                                 engine::AnimationCurve firstMove, engine::AnimationCurve move,
-                                 engine::AnimationCurve xMove, engine::Canvas* parentCanvas,
-                                 float duration, float secondDuration);
+                                        engine::RectTransform* targetTransform,
+                                        engine::AnimationCurve firstMove,
+                                        engine::AnimationCurve move, engine::AnimationCurve xMove,
+                                        engine::Canvas* parentCanvas, float duration,
+                                        float secondDuration);
 
     /// The toast of a price the money does not cover: "金币不足，还差 " + the lettered shortfall.
     std::string MoneyShortText(int64_t price) const;

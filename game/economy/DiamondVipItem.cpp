@@ -14,7 +14,8 @@ using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
 void DiamondVipItem::Initialize() {
-    const int cost = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    const int cost = SaveManager::GetInt(SaveManager::add_part_cost,
+                                         EconomyData::Shared().PartPrice().firstCost);
     // Halves to even (the default rounding mode): 50 gives 2, 70 gives 4.
     diamondAmount = static_cast<int>(std::nearbyint(static_cast<double>(cost) / 20.0));
     if (prizeText) prizeText->text = "+" + CurrencyManager::GetLetteredCurrency(diamondAmount);

@@ -57,7 +57,8 @@ bool EconomyDataNumber(const json& block, const char* key, bool positive, float&
     }
     const double v = block.at(key).get<double>();
     if (!std::isfinite(v) || (positive ? v <= 0 : false)) {
-        error = std::string("/") + key + (positive ? ": expected a number above 0" : ": expected a finite number");
+        error = std::string("/") + key +
+                (positive ? ": expected a number above 0" : ": expected a finite number");
         return false;
     }
     out = static_cast<float>(v);
@@ -177,8 +178,8 @@ namespace {
 void EconomyDataReadEarnings(const json& doc, EconomyData::Earnings& out,
                              const std::string& source) {
     if (!doc.contains("earnings")) {
-        engine::Log::Warn(engine::Format("%s: no earnings block; built-in earnings used",
-                                         source.c_str()));
+        engine::Log::Warn(
+            engine::Format("%s: no earnings block; built-in earnings used", source.c_str()));
         return;
     }
     const json& e = doc.at("earnings");
@@ -196,8 +197,8 @@ void EconomyDataReadEarnings(const json& doc, EconomyData::Earnings& out,
         if (!error.empty()) return;
         if (!e.is_object() || !e.contains(key) || !e.at(key).is_number_integer() ||
             e.at(key).get<int64_t>() < 0 || e.at(key).get<int64_t>() > 1000000000)
-            error = engine::Format("/earnings/%s: expected a whole number from 0 to 1000000000",
-                                   key);
+            error =
+                engine::Format("/earnings/%s: expected a whole number from 0 to 1000000000", key);
         else
             v = e.at(key).get<int64_t>();
     };

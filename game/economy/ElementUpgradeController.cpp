@@ -5,8 +5,8 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "game/economy/UpgradeElement.h"
 #include "game/core/Strings.h"
+#include "game/economy/UpgradeElement.h"
 
 void ElementUpgradeController::Awake() {
     if (!_button) _button = gameObject()->GetComponent<engine::Button>();

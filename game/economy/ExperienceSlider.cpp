@@ -7,9 +7,9 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

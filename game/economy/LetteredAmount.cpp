@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-AmountUnits AmountUnits::Parse(std::string_view groupDigits, std::string_view letters, std::string& error) {
+AmountUnits AmountUnits::Parse(std::string_view groupDigits, std::string_view letters,
+                               std::string& error) {
     AmountUnits out;
     error.clear();
     if (groupDigits.size() == 1 && groupDigits[0] >= '1' && groupDigits[0] <= '6')
         out.groupDigits = groupDigits[0] - '0';
     else
-        error = "amount.group_digits: expected one digit 1..6, found \"" + std::string(groupDigits) + "\"";
+        error = "amount.group_digits: expected one digit 1..6, found \"" +
+                std::string(groupDigits) + "\"";
     std::vector<std::string> parsed;
     size_t start = 0;
     while (start <= letters.size()) {
@@ -34,7 +36,8 @@ std::string LetteredAmount(int64_t value, const AmountUnits& units) {
     // The digits of the size; a negative amount is the same text after a "-" (the magnitude in
     // unsigned, so the most negative amount has one too).
     const bool negative = value < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const std::string s = std::to_string(magnitude);
     const std::string sign = negative ? "-" : "";
     const int n = static_cast<int>(s.size());
@@ -44,5 +47,6 @@ std::string LetteredAmount(int64_t value, const AmountUnits& units) {
     // One step per full group above the first; past the last unit the lead grows instead.
     const int step = std::min((n - 1) / g, last);
     const size_t lead = static_cast<size_t>(n - g * step);
-    return sign + s.substr(0, lead) + "." + s.substr(lead, 2) + units.letters[static_cast<size_t>(step - 1)];
+    return sign + s.substr(0, lead) + "." + s.substr(lead, 2) +
+           units.letters[static_cast<size_t>(step - 1)];
 }

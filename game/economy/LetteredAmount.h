@@ -15,7 +15,8 @@ struct AmountUnits {
 
     /// Reads a table's "3" and "K,M,B,T,Q"; anything unreadable keeps the default (`error` says
     /// what was wrong, empty when both were fine).
-    static AmountUnits Parse(std::string_view groupDigits, std::string_view letters, std::string& error);
+    static AmountUnits Parse(std::string_view groupDigits, std::string_view letters,
+                             std::string& error);
 };
 
 /// The short text of `value` in `units`; never empty, for every 64-bit amount of either sign.

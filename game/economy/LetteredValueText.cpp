@@ -72,9 +72,11 @@ void LetteredValueText::Count(int64_t from, int64_t to, float seconds) {
     _countEnds = engine::Time::unscaledTime() + seconds;
     // The step is worked in double: a gain near the 64-bit limit must not overflow.
     const double gain = static_cast<double>(to) - static_cast<double>(from);
-    _count = engine::Tweens::ToValue<float>(0.f, 1.f, seconds, [this, from, to, gain](float k) {
-                 Show(k >= 1 ? to : from + static_cast<int64_t>(gain * static_cast<double>(k)));
-             })
+    _count = engine::Tweens::ToValue<float>(
+                 0.f, 1.f, seconds,
+                 [this, from, to, gain](float k) {
+                     Show(k >= 1 ? to : from + static_cast<int64_t>(gain * static_cast<double>(k)));
+                 })
                  ->SetEase(engine::Ease::OutCubic)
                  ->SetLink(this);
 }

@@ -9,6 +9,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/garage/DeskController.h"
@@ -16,7 +17,6 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rules/UpgradePrice.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -56,17 +56,20 @@ int ModuleBaseLevelUpgrade::SpawnLevel() {
 
 void ModuleBaseLevelUpgrade::SetData() {
     const int spawn = SpawnLevel();
-    if (upgradeButtonLevelText) upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(Level())});
+    if (upgradeButtonLevelText)
+        upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(Level())});
     if (infoText)
-        infoText->text = Strings::Format("level.n", {std::to_string(spawn)}) + " <color=black>></color> " +
-                         std::to_string(spawn + 1);
+        infoText->text = Strings::Format("level.n", {std::to_string(spawn)}) +
+                         " <color=black>></color> " + std::to_string(spawn + 1);
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
 }
 
 bool ModuleBaseLevelUpgrade::CheckUpgradeAvailable() {
     if (Level() < _maxUpgradeIndex) return CheckAffordable();
     if (upgradeButton) upgradeButton->SetInteractable(false);
-    if (infoText) infoText->text = "- " + Strings::Format("level.n", {std::to_string(_maxUpgradeIndex)}) + " -";
+    if (infoText)
+        infoText->text =
+            "- " + Strings::Format("level.n", {std::to_string(_maxUpgradeIndex)}) + " -";
     SetMax();
     return false;
 }

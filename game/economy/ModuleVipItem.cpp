@@ -7,13 +7,13 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/Strings.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/rocket/RocketPart.h"
 #include "game/services/OrrinthAnalytics.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Manager::EventManager;
 

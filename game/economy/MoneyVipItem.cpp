@@ -12,7 +12,8 @@ using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
 void MoneyVipItem::Initialize() {
-    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    moneyAmount = SaveManager::GetInt(SaveManager::add_part_cost,
+                                      EconomyData::Shared().PartPrice().firstCost);
     if (prizeText) prizeText->text = "+" + CurrencyManager::GetLetteredCurrency(moneyAmount);
 }
 

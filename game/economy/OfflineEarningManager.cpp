@@ -1,4 +1,3 @@
-#include "game/economy/RewardBurst.h"
 #include "game/economy/OfflineEarningManager.h"
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "game/economy/EconomyData.h"
 #include "game/economy/OfflineEarningUpgrade.h"
 #include "game/economy/QuitTime.h"
+#include "game/economy/RewardBurst.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
@@ -122,7 +122,8 @@ void OfflineEarningManager::OnOfflineEarningUpgradedHandler(int currentLevel, in
 int OfflineEarningManager::AmountFor(float minutes) const {
     const float paid = std::clamp(minutes, 0.f, maxEarningMinutes);
     const float share = maxEarningMinutes > 0 ? paid / maxEarningMinutes : 0.f;
-    const int addPartCost = SaveManager::GetInt(SaveManager::add_part_cost, EconomyData::Shared().PartPrice().firstCost);
+    const int addPartCost = SaveManager::GetInt(SaveManager::add_part_cost,
+                                                EconomyData::Shared().PartPrice().firstCost);
     return RoundToIntClamped(share * (offlineEarningMultiplier * static_cast<float>(addPartCost)));
 }
 
@@ -141,24 +142,27 @@ bool OfflineEarningManager::CheckOfflineEarnings() {
         awaySeconds = nowUtc - quitUtc;
         if (awaySeconds < 0) {
             if (-awaySeconds > kYearSeconds) {
-                engine::Log::Warn("OfflineEarningManager: the stored quit moment (" + utcText +
-                                  " s UTC) lies more than a year ahead of now; nothing is paid and it is "
-                                  "replaced by now");
+                engine::Log::Warn(
+                    "OfflineEarningManager: the stored quit moment (" + utcText +
+                    " s UTC) lies more than a year ahead of now; nothing is paid and it is "
+                    "replaced by now");
                 SaveManager::SetString(quitUtcKey, std::to_string(nowUtc));
                 SaveManager::SetString(SaveManager::Date, QuitTime::ToText(platform::Clock::Now()));
             } else {
-                engine::Log::Warn("OfflineEarningManager: the stored quit moment lies " +
-                                  std::to_string(-awaySeconds) +
-                                  " s ahead of now (the clock was moved back); nothing is paid and the time "
-                                  "away counts from that moment");
+                engine::Log::Warn(
+                    "OfflineEarningManager: the stored quit moment lies " +
+                    std::to_string(-awaySeconds) +
+                    " s ahead of now (the clock was moved back); nothing is paid and the time "
+                    "away counts from that moment");
             }
             return false;
         }
     } else {
         if (!utcText.empty())
-            engine::Log::Warn("OfflineEarningManager: the stored quit moment '" + utcText + "' (" + quitUtcKey.Key +
-                              ") is not a number of seconds since 1970 UTC; reading " + SaveManager::Date.Key +
-                              " instead");
+            engine::Log::Warn("OfflineEarningManager: the stored quit moment '" + utcText + "' (" +
+                              quitUtcKey.Key +
+                              ") is not a number of seconds since 1970 UTC; reading " +
+                              SaveManager::Date.Key + " instead");
         // An older save has only the local quit time text.
         const platform::DateTime now = platform::Clock::Now();
         platform::DateTime quit = now;

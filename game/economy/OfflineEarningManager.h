@@ -60,7 +60,8 @@ public:
     /// time (older saves) that cannot be read or lies ahead of now is replaced by now. Returns
     /// whether earnings are offered.
     bool CheckOfflineEarnings();
-    /// Writes now as the quit time (UTC, never behind the moment stored before, and the local text).
+    /// Writes now as the quit time (UTC, never behind the moment stored before, and the local
+    /// text).
     static void SaveQuitTime();
     /// Whether the popup is showing.
     bool IsPopupOpen() const;

@@ -9,11 +9,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rules/UpgradePrice.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -44,10 +44,12 @@ float OfflineEarningUpgrade::GetMultiplierValue(int index) {
 void OfflineEarningUpgrade::SetData() {
     const int level = Level();
     const int next = std::min(level, std::numeric_limits<int>::max() - 1) + 1;
-    if (upgradeButtonLevelText) upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(level)});
+    if (upgradeButtonLevelText)
+        upgradeButtonLevelText->text = Strings::Format("level.n", {std::to_string(level)});
     if (infoText)
         infoText->text = FormatN1(GetMultiplierValue(level)) + " <color=black>></color> " +
-                         FormatN1(GetMultiplierValue(next)) + "\n<size=75%>" + Strings::Get("upgrade.per_minute") + "</size>";
+                         FormatN1(GetMultiplierValue(next)) + "\n<size=75%>" +
+                         Strings::Get("upgrade.per_minute") + "</size>";
     if (costText) costText->text = CurrencyManager::GetLetteredCurrency(Cost());
 }
 

@@ -24,11 +24,11 @@ constexpr float kBurstDrag = 4.5f;
 constexpr float kBurstFadeFrom = 0.55f;
 
 // The confetti colours of a claim, and the golds of a new best.
-constexpr engine::Color kBurstClaimColours[] = {{1.f, 0.82f, 0.2f, 1},  {0.28f, 0.78f, 0.36f, 1},
-                                           {0.25f, 0.6f, 1.f, 1},  {1.f, 0.42f, 0.5f, 1},
-                                           {0.72f, 0.5f, 1.f, 1},  {1.f, 1.f, 1.f, 1}};
-constexpr engine::Color kBurstBestColours[] = {{1.f, 0.84f, 0.18f, 1}, {1.f, 0.65f, 0.1f, 1},
-                                          {1.f, 0.95f, 0.6f, 1},  {1.f, 1.f, 1.f, 1}};
+constexpr engine::Color kBurstClaimColours[] = {{1.f, 0.82f, 0.2f, 1}, {0.28f, 0.78f, 0.36f, 1},
+                                                {0.25f, 0.6f, 1.f, 1}, {1.f, 0.42f, 0.5f, 1},
+                                                {0.72f, 0.5f, 1.f, 1}, {1.f, 1.f, 1.f, 1}};
+constexpr engine::Color kBurstBestColours[] = {
+    {1.f, 0.84f, 0.18f, 1}, {1.f, 0.65f, 0.1f, 1}, {1.f, 0.95f, 0.6f, 1}, {1.f, 1.f, 1.f, 1}};
 
 // A fixed, even spread with a little jitter from a tiny hash, so every burst looks alike and
 // no random generator is touched.
@@ -137,16 +137,20 @@ void RewardBurst::Begin(engine::Vec2 screenPos, Kind kind) {
 void RewardBurst::Place(float t) {
     const float scale = _canvas ? _canvas->scaleFactor() : 1.f;
     const float k = t / kSeconds;
-    const float alpha = k <= kBurstFadeFrom ? 1.f : std::max(0.f, 1.f - (k - kBurstFadeFrom) / (1.f - kBurstFadeFrom));
+    const float alpha = k <= kBurstFadeFrom
+                            ? 1.f
+                            : std::max(0.f, 1.f - (k - kBurstFadeFrom) / (1.f - kBurstFadeFrom));
     // Air drag slows the throw: distance = v (1 - e^-dt) / d.
     const float travel = (1.f - std::exp(-kBurstDrag * t)) / kBurstDrag;
     for (size_t i = 0; i < _flakes.size(); ++i) {
         engine::Image* flake = _flakes[i];
         if (!flake) continue;
         const Flake& m = _motion[i];
-        const engine::Vec2 offset = m.velocity * travel + engine::Vec2(0, 0.5f * kBurstGravity * t * t);
+        const engine::Vec2 offset =
+            m.velocity * travel + engine::Vec2(0, 0.5f * kBurstGravity * t * t);
         engine::Transform* tr = flake->transform();
-        tr->SetPosition(engine::Vec3(_origin.x + offset.x * scale, _origin.y + offset.y * scale, 0));
+        tr->SetPosition(
+            engine::Vec3(_origin.x + offset.x * scale, _origin.y + offset.y * scale, 0));
         tr->SetLocalEulerAngles(engine::Vec3(0, 0, m.spin * t));
         flake->color.a = alpha;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The moment a reward is claimed: a short burst of confetti flakes out of the spot that paid
-// and the claim chime (silent with the sound setting off; after the video, when a video paid). It lives on its own overlay canvas that survives scene loads, so a claim
-// that reloads the garage still finishes its burst and its chime there. The flakes and the
-// sound source are made once, on the first claim; a burst only moves them, so no frame of it
-// allocates.
+// and the claim chime (silent with the sound setting off; after the video, when a video paid). It
+// lives on its own overlay canvas that survives scene loads, so a claim that reloads the garage
+// still finishes its burst and its chime there. The flakes and the sound source are made once, on
+// the first claim; a burst only moves them, so no frame of it allocates.
 #include <array>
 #include <cstdint>
 #include <string>

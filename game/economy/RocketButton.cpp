@@ -10,6 +10,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/RocketManager.h"
@@ -18,7 +19,6 @@
 #include "game/rocket/RocketsData.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

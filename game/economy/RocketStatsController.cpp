@@ -9,9 +9,9 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/flight/RocketManager.h"
 #include "game/rocket/RocketsData.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -54,8 +54,10 @@ void RocketStatsController::SetStat(engine::Text* label, engine::Image* fill, bo
     }
     if (!fill) return;
     if (unlocked) {
-        fill->SetFillAmount(maximum > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(maximum), 0.f, 1.f)
-                                        : 1.f);
+        fill->SetFillAmount(
+            maximum > 0
+                ? std::clamp(static_cast<float>(value) / static_cast<float>(maximum), 0.f, 1.f)
+                : 1.f);
         fill->color = color;
     } else {
         fill->SetFillAmount(1);

@@ -13,9 +13,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveKey.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/services/RefusalMessage.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;

@@ -20,11 +20,10 @@ std::vector<int64_t>& Table() {
 }  // namespace
 
 std::vector<int64_t> UserLevel::BuiltInRequireExp() {
-    return {6000LL,        30000LL,       360000LL,      1500000LL,     10000000LL,
-            100000000LL,   200000000LL,   500000000LL,   800000000LL,   1000000000LL,
-            1300000000LL,  1600000000LL,  1900000000LL,  2200000000LL,  2800000000LL,
-            4000000000LL,  6000000000LL,  9000000000LL,  13000000000LL, 17000000000LL,
-            21000000000LL, 25000000000LL, 30000000000LL};
+    return {6000LL,        30000LL,       360000LL,      1500000LL,     10000000LL,   100000000LL,
+            200000000LL,   500000000LL,   800000000LL,   1000000000LL,  1300000000LL, 1600000000LL,
+            1900000000LL,  2200000000LL,  2800000000LL,  4000000000LL,  6000000000LL, 9000000000LL,
+            13000000000LL, 17000000000LL, 21000000000LL, 25000000000LL, 30000000000LL};
 }
 
 const std::vector<int64_t>& UserLevel::RequireExp() {
@@ -50,7 +49,8 @@ int UserLevel::GetLevel() {
     const int top = MaxLevel();
     if (stored < 0 || stored > top) {
         engine::Log::Warn("UserLevel: saved level " + std::to_string(stored) + " is outside 0.." +
-                          std::to_string(top) + "; reading it as " + std::to_string(stored < 0 ? 0 : top));
+                          std::to_string(top) + "; reading it as " +
+                          std::to_string(stored < 0 ? 0 : top));
         return stored < 0 ? 0 : top;
     }
     return stored;

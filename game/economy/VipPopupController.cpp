@@ -1,9 +1,8 @@
-#include "game/economy/RewardBurst.h"
 #include "game/economy/VipPopupController.h"
 
-#include "engine/Input.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
@@ -11,6 +10,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/economy/RewardBurst.h"
 #include "game/economy/VipItemBase.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/DeskSlot.h"
@@ -127,7 +127,8 @@ void VipPopupController::BurstAtBox(const VipItemBase* item) {
     // One burst and one chime per claim, out of the box that paid (all cards share it).
     engine::Vec3 at = item ? item->GetVipLootBoxPosition() : engine::Vec3(0, 0, 0);
     if (at.x == 0 && at.y == 0)
-        at = engine::Vec3(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f, 0);
+        at = engine::Vec3(static_cast<float>(engine::Screen::width()) * 0.5f,
+                          static_cast<float>(engine::Screen::height()) * 0.5f, 0);
     RewardBurst::Play(engine::Vec2(at.x, at.y));
 }
 

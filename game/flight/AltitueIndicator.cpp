@@ -22,7 +22,8 @@ void AltitueIndicator::Start() {
     auto* m = SceneManagers();
     if (highScoreTxt) {
         // The best flight in metres: the height at which this flight beats its score.
-        const RocketController* rc = m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
+        const RocketController* rc =
+            m && m->rocketManager ? m->rocketManager->rocketController : nullptr;
         const int best = m && m->scoreManager ? m->scoreManager->HighScore() : 0;
         highScoreTxt->text =
             std::to_string(ScoreManager::MetresOfScore(best, rc ? rc->ScorePerUnit() : 1.f)) + "m";
@@ -52,7 +53,8 @@ void AltitueIndicator::OnLiftOffHandler() {
     auto* m = SceneManagers();
     if (targetTxt && m && m->distanceManager)
         targetTxt->text = std::to_string(rules::MetresFor(
-                                        static_cast<double>(m->distanceManager->TargetDistance()))) + "m";
+                              static_cast<double>(m->distanceManager->TargetDistance()))) +
+                          "m";
 }
 
 void AltitueIndicator::Hide() {

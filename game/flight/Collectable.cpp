@@ -8,12 +8,11 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

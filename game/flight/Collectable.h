@@ -1,7 +1,7 @@
 #pragma once
 // One item in the sky (a loot box, a VIP box or a star). Once the rocket comes within 50 units
-// below it (as shipped), it closes in on the rocket (straight at it while on course, its pointer green,
-// otherwise only level with it); its pointer calls Collected() when the rocket reaches it on
+// below it (as shipped), it closes in on the rocket (straight at it while on course, its pointer
+// green, otherwise only level with it); its pointer calls Collected() when the rocket reaches it on
 // course, which adds to the persisted counter of its kind, shows the caption and lets the row
 // advance.
 #include "engine/Component.h"
@@ -49,7 +49,9 @@ public:
     void SetRocketController(RocketController* rc) { _rocketController = rc; }
     /// The item's pointer (null until the manager gives it one).
     CollectablePointer* CollectableIndicator() const { return _collectableIndicator; }
-    void SetCollectableIndicator(CollectablePointer* indicator) { _collectableIndicator = indicator; }
+    void SetCollectableIndicator(CollectablePointer* indicator) {
+        _collectableIndicator = indicator;
+    }
 
     /// The string id of the caption shown for a kind (a box, a VIP box, a star).
     static const char* Caption(CollectableType type);

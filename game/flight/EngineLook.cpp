@@ -7,10 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "game/core/EventManager.h"
+#include "game/core/Strings.h"
 #include "game/flight/RocketController.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/HeatShieldController.h"
-#include "game/core/Strings.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -24,7 +24,9 @@ constexpr int kMaxGlows = 48;
 // Streaks fill a box round the rocket: this wide, this tall and this deep (camera side first).
 constexpr float kStreakHalfWidth = 9, kStreakHalfHeight = 14, kStreakNear = -3, kStreakFar = 12;
 
-float EngineFrac(float x) { return x - std::floor(x); }
+float EngineFrac(float x) {
+    return x - std::floor(x);
+}
 
 }  // namespace
 
@@ -81,14 +83,19 @@ void EngineLook::OnRocketSpawnedHandler(RocketController* rc) {
     if (ps) _smoke = {ps, ps->emission.rateOverTime, ps->main.startSize, ps->main.startColor};
 }
 
-void EngineLook::OnLiftOffHandler() { _lifted = true; }
-void EngineLook::OnBoostHandler(bool on) { _boost = on; }
+void EngineLook::OnLiftOffHandler() {
+    _lifted = true;
+}
+void EngineLook::OnBoostHandler(bool on) {
+    _boost = on;
+}
 
 void EngineLook::OnHeatMaxHandler() {
     _overheat = true;
     if (_toastShown) return;
     _toastShown = true;
-    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, 520), look.toastSeconds);
+    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, 520),
+                                      look.toastSeconds);
 }
 
 void EngineLook::OnEngineRepairedHandler() {
@@ -96,8 +103,12 @@ void EngineLook::OnEngineRepairedHandler() {
     _toastShown = false;
 }
 
-void EngineLook::OnFuelEmptyHandler() { _fuelEmpty = true; }
-void EngineLook::OnRocketStartLandingHandler(Planet*, RocketController*) { _landing = true; }
+void EngineLook::OnFuelEmptyHandler() {
+    _fuelEmpty = true;
+}
+void EngineLook::OnRocketStartLandingHandler(Planet*, RocketController*) {
+    _landing = true;
+}
 
 void EngineLook::OnLiftOffParticleHandler() {
     // The lander raises the burst again at touchdown: that one flashes.
@@ -140,7 +151,8 @@ void EngineLook::LateUpdate() {
                                    (1 + (look.flameBoost - 1) * _boostBlend) * flicker;
                 const Color c = engine::Lerp(look.flameColor, look.boostColor, _boostBlend);
                 Glow(nozzle - up * (size * 0.35f), size, c);
-                Glow(nozzle - up * (size * 0.9f), size * 0.7f, Color{c.r, c.g * 0.8f, c.b * 0.6f, c.a * 0.6f});
+                Glow(nozzle - up * (size * 0.9f), size * 0.7f,
+                     Color{c.r, c.g * 0.8f, c.b * 0.6f, c.a * 0.6f});
                 if (_boostBlend > 0.05f) {
                     // Shock rings travel down the boosted flame.
                     for (int k = 0; k < 2; ++k) {
@@ -168,25 +180,30 @@ void EngineLook::LateUpdate() {
     // Smoke grows with thrust; overheated, it pours thick and dark.
     if (_smoke.system && powered) {
         const float t = engine::Clamp01(_thrust);
-        _smoke.system->emission.rateOverTime =
-            _smoke.rate * (0.5f + (look.smokeRate - 0.5f) * t) * (1 + (look.overheatSmoke - 1) * _heatBlend);
+        _smoke.system->emission.rateOverTime = _smoke.rate * (0.5f + (look.smokeRate - 0.5f) * t) *
+                                               (1 + (look.overheatSmoke - 1) * _heatBlend);
         _smoke.system->main.startSize = _smoke.size * (0.7f + 0.5f * t + 1.2f * _heatBlend);
-        _smoke.system->main.startColor = engine::Lerp(_smoke.color, look.overheatSmokeColor, _heatBlend);
+        _smoke.system->main.startColor =
+            engine::Lerp(_smoke.color, look.overheatSmokeColor, _heatBlend);
     }
 
     // Speed streaks: more, faster and longer with speed; thinned out while overheated.
     if (powered && _thrust > 0.05f) {
         const float speed = _rc->currentSpeed;
-        const float share = engine::Clamp01(_thrust / 1.2f) * (1 - (1 - look.streakOverheat) * _heatBlend);
+        const float share =
+            engine::Clamp01(_thrust / 1.2f) * (1 - (1 - look.streakOverheat) * _heatBlend);
         const int n = static_cast<int>(_streakOffsets.size());
         _streaksShown = std::min(n, static_cast<int>(std::ceil(share * static_cast<float>(n))));
         const float length = speed * look.streakLength * (1 + 0.6f * _boostBlend);
-        const float alpha = look.streakAlpha * (0.5f + 0.5f * engine::Clamp01(_thrust)) * (1 - 0.5f * _heatBlend);
+        const float alpha =
+            look.streakAlpha * (0.5f + 0.5f * engine::Clamp01(_thrust)) * (1 - 0.5f * _heatBlend);
         const float span = 2 * kStreakHalfHeight;
         for (int i = 0; i < n; ++i) {
             Vec3& o = _streakOffsets[static_cast<size_t>(i)];
-            o.y -= speed * look.streakSpeed * dt * (0.8f + 0.4f * EngineFrac(0.37f * static_cast<float>(i)));
-            if (o.y < -kStreakHalfHeight) o.y += span * std::ceil((-kStreakHalfHeight - o.y) / span);
+            o.y -= speed * look.streakSpeed * dt *
+                   (0.8f + 0.4f * EngineFrac(0.37f * static_cast<float>(i)));
+            if (o.y < -kStreakHalfHeight)
+                o.y += span * std::ceil((-kStreakHalfHeight - o.y) / span);
             if (i >= _streaksShown) continue;
             // Fade in at the top and out at the bottom of the box, so none pops.
             const float edge = 1 - std::fabs(o.y) / kStreakHalfHeight;
@@ -204,7 +221,8 @@ void EngineLook::LateUpdate() {
         if (p >= 1) {
             _flash = -1;
         } else {
-            Glow(_flashAt, landing.flashSize * (0.4f + 0.8f * p), Color{1, 0.95f, 0.8f, 0.9f * (1 - p)});
+            Glow(_flashAt, landing.flashSize * (0.4f + 0.8f * p),
+                 Color{1, 0.95f, 0.8f, 0.9f * (1 - p)});
             Glow(_flashAt, landing.flashSize * 0.35f, Color{1, 1, 1, 1 - p});
         }
     }

@@ -57,8 +57,8 @@ void ExtraFuelButton::MakeOffer() {
     const int planet = m && m->planetManager ? m->planetManager->GetCurrentPlanetIndex() : 0;
     if (planet <= 0) return;
     if (!refills.empty())
-        _randomPercent =
-            refills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(refills.size())))];
+        _randomPercent = refills[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(refills.size())))];
     if (percentText)
         percentText->text =
             "+" + std::to_string(static_cast<int>(std::lround(_randomPercent * 100))) + "%";

@@ -9,17 +9,16 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rules/ShownDistance.h"
 #include "game/services/SaveToLogs.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
-
 
 void HighScoreController::OnEnable() {
     _subscriptions += EventManager::OnRocketSpawned.Subscribe(
@@ -40,8 +39,9 @@ float HighScoreController::LineHeight(int highScore, float scorePerUnit) {
     // The score grows by scorePerUnit with every unit of height, so this is the height at which
     // the record falls; a broken rate leaves the line at the plain score.
     if (!(scorePerUnit > 0) || !std::isfinite(scorePerUnit)) {
-        engine::Log::Warn("HighScoreController: a score rate of " + std::to_string(scorePerUnit) +
-                          " per unit of height has no meaning; the line stands at the plain high score");
+        engine::Log::Warn(
+            "HighScoreController: a score rate of " + std::to_string(scorePerUnit) +
+            " per unit of height has no meaning; the line stands at the plain high score");
         scorePerUnit = 1;
     }
     return static_cast<float>(rules::HeightOfScore(highScore, static_cast<double>(scorePerUnit)));
@@ -56,8 +56,8 @@ void HighScoreController::OnRocketSpawnedHandler(RocketController* rc) {
     const float height = LineHeight(highScore, rate);
     transform()->SetPosition(engine::Vec3(0, 1, 0) * height);
     if (highScoreTxt)
-        highScoreTxt->text =
-            Strings::Format("flight.best", {std::to_string(rules::MetresFor(static_cast<double>(height)))});
+        highScoreTxt->text = Strings::Format(
+            "flight.best", {std::to_string(rules::MetresFor(static_cast<double>(height)))});
 }
 
 void HighScoreController::OnHighScoreBeatHandler() {

@@ -102,10 +102,9 @@ void PlanetsData::ReadDetails(const json& e, PlanetData& p, const std::string& s
         p.radius = 15;
     }
     if (!(p.triggerRadius > p.radius) || !std::isfinite(p.triggerRadius)) {
-        engine::Log::Warn(
-            engine::Format("%s: planet %d triggerRadius must exceed its radius %.1f; %.1f used",
-                           src, i, static_cast<double>(p.radius),
-                           static_cast<double>(p.radius * 1.4f)));
+        engine::Log::Warn(engine::Format(
+            "%s: planet %d triggerRadius must exceed its radius %.1f; %.1f used", src, i,
+            static_cast<double>(p.radius), static_cast<double>(p.radius * 1.4f)));
         p.triggerRadius = p.radius * 1.4f;
     }
     if (!std::isfinite(p.height)) {

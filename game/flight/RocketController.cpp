@@ -12,6 +12,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/HighlightController.h"
@@ -25,7 +26,6 @@
 #include "game/rocket/HeatShieldController.h"
 #include "game/rocket/RocketSlot.h"
 #include "game/rules/ShownDistance.h"
-#include "game/core/Strings.h"
 
 using engine::Quat;
 using engine::Time;
@@ -227,7 +227,8 @@ void RocketController::OnLiftOffHandler() {
 
 float RocketController::PlanetScoreMultiplier() const {
     const InstanceManager::Managers* m = InstanceManager::Managers::instance;
-    const PlanetManager* planets = _planetManager ? _planetManager : (m ? m->planetManager : nullptr);
+    const PlanetManager* planets =
+        _planetManager ? _planetManager : (m ? m->planetManager : nullptr);
     const int i = planets ? planets->GetCurrentPlanetIndex() : 0;
     float ratio = 1;
     if (i > 0 && planets) {
@@ -443,9 +444,10 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
 
         if (firstSlot && secondSlot) {
             merged = true;
-            EventManager::OnMessageSent.Raise(Strings::Format("merge.new_level", {std::to_string(mergeLevel),
-                                                  std::to_string(mergeLevel + 1)}),
-                                              engine::Vec2(0, 750), 2.5f);
+            EventManager::OnMessageSent.Raise(
+                Strings::Format("merge.new_level",
+                                {std::to_string(mergeLevel), std::to_string(mergeLevel + 1)}),
+                engine::Vec2(0, 750), 2.5f);
             RocketPart* first = firstSlot->slotPart;
             RocketPart* second = secondSlot->slotPart;
             InputManager* input = Input();

@@ -32,8 +32,10 @@ int ScoreManager::MetresOfScore(int score, float scorePerUnit) {
 int ScoreManager::ScoreOf(double metres) {
     const double m = std::floor(metres);
     if (!(m == m)) return 0;
-    if (m >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (m <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (m >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (m <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(m);
 }
 

@@ -11,7 +11,9 @@ public:
     static void SucceedGame() { Orrinth::Manager::EventManager::OnGameSucceeded.Raise(); }
     static void FailGame() { Orrinth::Manager::EventManager::OnGameFailed.Raise(); }
     static void ProceedToNextLevel() { Orrinth::Manager::EventManager::OnLevelProceeded.Raise(); }
-    static void IncreaseCurrencyBy50() { Orrinth::Manager::EventManager::OnCurrencyIncreased.Raise(50, false); }
+    static void IncreaseCurrencyBy50() {
+        Orrinth::Manager::EventManager::OnCurrencyIncreased.Raise(50, false);
+    }
     static void IncreaseCurrencyBy50Animated() {}
 };
 

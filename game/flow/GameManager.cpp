@@ -37,28 +37,38 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnGameLoadedHandler() {}
-void GameManager::OnGameStartedHandler() { BroadcastChange(GameState::Ingame); }
-void GameManager::OnGameSucceededHandler() { BroadcastChange(GameState::Success); }
-void GameManager::OnGameFailedHandler() { BroadcastChange(GameState::Fail); }
+void GameManager::OnGameStartedHandler() {
+    BroadcastChange(GameState::Ingame);
+}
+void GameManager::OnGameSucceededHandler() {
+    BroadcastChange(GameState::Success);
+}
+void GameManager::OnGameFailedHandler() {
+    BroadcastChange(GameState::Fail);
+}
 
 void GameManager::OnLevelProceededHandler() {
     if (auto* money = Money())
         money->ClaimCurrencyForLevel(false);
-    else engine::Log::Warn("level proceeded with no currency manager in the scene; nothing claimed");
+    else
+        engine::Log::Warn("level proceeded with no currency manager in the scene; nothing claimed");
     BroadcastChange(GameState::Pregame);
 }
 
 void GameManager::OnLevelRetriedHandler() {
     if (auto* money = Money())
         money->ResetCurrencyForLevel();
-    else engine::Log::Warn("level retried with no currency manager in the scene; nothing reset");
+    else
+        engine::Log::Warn("level retried with no currency manager in the scene; nothing reset");
     BroadcastChange(GameState::Pregame);
 }
 
 void GameManager::OnCurrencyIncreasedHandler(int amount, bool) {
     if (auto* money = Money())
         money->IncreaseCurrency(amount, false);
-    else engine::Log::Warn(engine::Format("currency increase of %d with no currency manager; dropped", amount));
+    else
+        engine::Log::Warn(
+            engine::Format("currency increase of %d with no currency manager; dropped", amount));
 }
 
 void GameManager::BroadcastChange(GameState state) {

@@ -16,4 +16,6 @@ void GarageOnlyWidget::OnDisable() {
     _subscriptions.Release();
 }
 
-void GarageOnlyWidget::OnLiftOffHandler() { engine::DOScale(transform(), 0.f, hideDuration); }
+void GarageOnlyWidget::OnLiftOffHandler() {
+    engine::DOScale(transform(), 0.f, hideDuration);
+}

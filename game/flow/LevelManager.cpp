@@ -16,7 +16,9 @@ using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 
 namespace {
-int LevelNumber() { return SaveManager::GetInt(SaveManager::lift_off_success, 1); }
+int LevelNumber() {
+    return SaveManager::GetInt(SaveManager::lift_off_success, 1);
+}
 }  // namespace
 
 void LevelManager::Awake() {
@@ -39,11 +41,13 @@ int LevelManager::SceneIndexFor(int value, int count, bool analyticsActive) {
     const int levels = count - 1 - offset;
     if (levels < 1) {
         // No level scene to cycle through: the scene list is wrong, not the save.
-        engine::Log::Error(engine::Format("%d scene(s) in the build leave no level scene; loading scene 1", count));
+        engine::Log::Error(engine::Format(
+            "%d scene(s) in the build leave no level scene; loading scene 1", count));
         return 1;
     }
     if (value < 0) {
-        engine::Log::Warn(engine::Format("saved level index %d is negative; loading the first level", value));
+        engine::Log::Warn(
+            engine::Format("saved level index %d is negative; loading the first level", value));
         return 1 + offset;
     }
     if (value <= levels) return value + offset;
@@ -55,11 +59,14 @@ void LevelManager::LoadLevel() {
     auto& engine = engine::Engine::Current();
     int value = levelIndex ? levelIndex->Value() : 0;
     if (value == 0 && levelIndex) levelIndex->SetValue(1);
-    engine.LoadScene(SceneIndexFor(value, engine.sceneCountInBuildSettings(), isAnalyticsSDKActivated));
+    engine.LoadScene(
+        SceneIndexFor(value, engine.sceneCountInBuildSettings(), isAnalyticsSDKActivated));
     EventManager::OnGameLoaded.Raise();
 }
 
-void LevelManager::OnLevelRetriedHandler() { LoadLevel(); }
+void LevelManager::OnLevelRetriedHandler() {
+    LoadLevel();
+}
 
 void LevelManager::OnGameLoadedHandler() {
     int level = LevelNumber();
@@ -74,7 +81,9 @@ void LevelManager::OnGameSuccessHandler() {
     SaveManager::SetInt(SaveManager::lift_off_success, level < INT32_MAX ? level + 1 : level);
 }
 
-void LevelManager::OnRocketLandedPlanetHandler(RocketController*, int) { OnGameSuccessHandler(); }
+void LevelManager::OnRocketLandedPlanetHandler(RocketController*, int) {
+    OnGameSuccessHandler();
+}
 
 void LevelManager::OnGameFailedHandler() {
     if (isAnalyticsSDKActivated)
@@ -92,12 +101,23 @@ void LevelManager::OnLevelIndexIncreasedHandler() {
 void LevelManager::TrySendAdjustEvent(int levelNumber) {
     const char* token = nullptr;
     switch (levelNumber) {
-        case 10: token = "qa7mwd"; break;
-        case 20: token = "ry2kpb"; break;
-        case 30: token = "tn4zxe"; break;
-        case 40: token = "vb8gjs"; break;
-        case 50: token = "wk3hqf"; break;
-        default: return;
+        case 10:
+            token = "qa7mwd";
+            break;
+        case 20:
+            token = "ry2kpb";
+            break;
+        case 30:
+            token = "tn4zxe";
+            break;
+        case 40:
+            token = "vb8gjs";
+            break;
+        case 50:
+            token = "wk3hqf";
+            break;
+        default:
+            return;
     }
     platform::AttributionClient::Instance().TrackEvent(token);
 }

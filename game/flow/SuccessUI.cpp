@@ -7,18 +7,16 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/RewardBurst.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/SceneLookup.h"
-#include "game/flight/SceneLookup.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rules/SuccessRules.h"
 #include "game/services/OrrinthAnalytics.h"
-#include "game/core/Strings.h"
 
 namespace Orrinth::Scripts::UIRoots {
 
@@ -90,7 +88,8 @@ engine::Routine SuccessUI::ShowScore() {
     if (scoreTxt) scoreTxt->text = "0m";
     if (earnTxt) earnTxt->text = "0";
     if (diamondText) diamondText->text = "0";
-    if (scoreTxt_Label) scoreTxt_Label->text = Strings::Get(highScoreBeat ? "success.best_score" : "success.score");
+    if (scoreTxt_Label)
+        scoreTxt_Label->text = Strings::Get(highScoreBeat ? "success.best_score" : "success.score");
     co_await engine::WaitForSeconds{0.2f};
 
     // The amounts are in the balances already; the screen only counts up to them.
@@ -155,9 +154,8 @@ void SuccessUI::FlyClaimedCoins(CurrencyManager& cm, int multiplier) {
     const int64_t money = cm.currencyForLevel ? cm.currencyForLevel->Value() : 0;
     const int64_t shown = rules::ClaimAmount(money, multiplier < 1 ? 1 : multiplier);
     burst->StartCoroutine(CurrencyManager::GetMoneyAnim(
-        shown, from->screenPosition(), cm.moneyImage, to,
-        cm.firstMoveCurve, cm.lastMoveCurve, cm.xMoveCurve, burst->canvas(), kCoinBurstSeconds,
-        kCoinFlySeconds));
+        shown, from->screenPosition(), cm.moneyImage, to, cm.firstMoveCurve, cm.lastMoveCurve,
+        cm.xMoveCurve, burst->canvas(), kCoinBurstSeconds, kCoinFlySeconds));
 }
 
 void SuccessUI::ClaimButton(int multiplier) {

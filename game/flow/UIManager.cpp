@@ -14,8 +14,9 @@ void UIManager::InitializeEvents() {
     for (engine::Transform* child : uiRoot->children()) {
         auto* screen = child->gameObject()->GetComponent<Orrinth::Scripts::UIRoots::RootUIBase>();
         if (!screen) {
-            engine::Log::Error(engine::Format("\"%s\" under the UI root has no screen component; skipped",
-                                              child->gameObject()->name().c_str()));
+            engine::Log::Error(
+                engine::Format("\"%s\" under the UI root has no screen component; skipped",
+                               child->gameObject()->name().c_str()));
             continue;
         }
         screen->Initialize();

@@ -11,9 +11,9 @@
 #include "engine/Text.h"
 #include "game/core/RemoteVariable.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/garage/BlueprintEconomySO.h"
 #include "game/rocket/GarageLinks.h"
-#include "game/core/Strings.h"
 
 using engine::Vec3;
 using GameData::Scripts::Managers::SaveKey;

@@ -18,6 +18,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -30,7 +31,6 @@
 #include "game/services/AdsManager.h"
 #include "game/services/OrrinthAnalytics.h"
 #include "game/services/RefusalMessage.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
@@ -167,9 +167,11 @@ bool CockpitManager::CheckIsRocketAvailable() {
         EventManager::OnMessageSent.Raise(Strings::Get("cockpit.need_rocket_upgrade"), where, 2.f);
         EventManager::OnShopPopupForceOpened.Raise();
     } else if (exists) {
-        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_rocket"), where, 2.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_rocket"), where,
+                                          2.f);
     } else {
-        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_galaxy"), where, 2.f);
+        EventManager::OnMessageSent.Raise(Strings::Get("cockpit.reach_planet_for_galaxy"), where,
+                                          2.f);
     }
     return false;
 }
@@ -249,8 +251,8 @@ void CockpitManager::ResetRewardedButton() {
     DeskController* desk = Desk();
     const int spawnLevel = desk ? desk->ModuleSpawnLevel() : 1;
     if (rwModuleText)
-        rwModuleText->text =
-            Strings::Format("level.n", {std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1))});
+        rwModuleText->text = Strings::Format(
+            "level.n", {std::to_string(std::min(RocketPart::MaxLevel(), spawnLevel + 1))});
 
     RocketPartType kind = RocketPartType::Booster;
     if (desk && !desk->moduleTypes.empty()) {

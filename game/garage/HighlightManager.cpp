@@ -112,7 +112,7 @@ void HighlightManager::OnRocketPartGrabbedHandler(RocketPart* rocketPart) {
         const RocketPartType kind = mount ? mount->slotState : glow->part->rocketPartType;
         glow->Show((!mount || mount != rocketPart->mySlot) &&
                    rules::LightsMount(from, grabbed, kind, glow->PartLevel(), cap,
-                                                      RocketPart::MaxLevel()));
+                                      RocketPart::MaxLevel()));
     };
     useful(rocketHead.get());
     useful(fuelTank.get());
@@ -182,9 +182,9 @@ void HighlightManager::Unmark(Slot* target) {
     if (ModuleHighlight* g = GlowOf(target)) {
         if (auto* mr = g->GetComponent<engine::MeshRenderer>(); mr && highlightMaterial)
             mr->SetSharedMaterials({highlightMaterial});
-        g->Show(target != _held->mySlot && rules::LightsMount(from, _held->Level(),
-                                                              target->slotState, g->PartLevel(),
-                                                              cap, RocketPart::MaxLevel()));
+        g->Show(target != _held->mySlot &&
+                rules::LightsMount(from, _held->Level(), target->slotState, g->PartLevel(), cap,
+                                   RocketPart::MaxLevel()));
     }
 }
 

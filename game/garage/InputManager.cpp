@@ -15,6 +15,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
+#include "game/core/Strings.h"
 #include "game/garage/DeskController.h"
 #include "game/garage/RocketPartDetector.h"
 #include "game/garage/SellSlot.h"
@@ -24,7 +25,6 @@
 #include "game/rocket/RocketSlot.h"
 #include "game/rocket/Slot.h"
 #include "game/rules/DeskRules.h"
-#include "game/core/Strings.h"
 
 using engine::Input;
 using engine::Vec2;
@@ -204,7 +204,8 @@ void InputManager::Apply(const rules::DropResult& r) {
                 EventManager::OnMessageSent.Raise(Strings::Get("merge.max"), Vec2(0, 0), 1.f);
             else if (r.refusal == rules::MergeRefusal::MergeCap)
                 EventManager::OnMessageSent.Raise(
-                    Strings::Format("merge.reach_planet", {std::to_string(r.refusalLevel)}), Vec2(0, 0), 1.f);
+                    Strings::Format("merge.reach_planet", {std::to_string(r.refusalLevel)}),
+                    Vec2(0, 0), 1.f);
             ReturnSlot();
             return;
         case rules::DropOutcome::Move:

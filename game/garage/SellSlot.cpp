@@ -51,8 +51,7 @@ void SellSlot::Sell(int level) {
                                      GameData::Scripts::Managers::SaveManager::ModuleSpawnLevel, 1);
     if (!CockpitManager::Instance) engine::Log::Warn("SellSlot: no cockpit; the part sold for 0");
     const int cost = CockpitManager::Instance ? CockpitManager::Instance->AddPartCost() : 0;
-    const long long price =
-        rules::SellPrice(level, spawnLevel, cost, sellShare);
+    const long long price = rules::SellPrice(level, spawnLevel, cost, sellShare);
     if (GarageLinks::showSellPopup) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);

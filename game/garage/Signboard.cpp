@@ -6,9 +6,9 @@
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/flight/Planet.h"
 #include "game/garage/InputManager.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

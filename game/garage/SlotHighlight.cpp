@@ -31,7 +31,8 @@ void SlotHighlight::MarkPart(const engine::Color* glow) {
     if (_markedPart) {
         // Only while the part still shows the marking: a part given a new level meanwhile keeps
         // that level's materials.
-        if (_markedPart->sharedMaterials() == _partMarked) _markedPart->SetSharedMaterials(_partOwn);
+        if (_markedPart->sharedMaterials() == _partMarked)
+            _markedPart->SetSharedMaterials(_partOwn);
         _markedPart = nullptr;
         _partOwn.clear();
         _partMarked.clear();

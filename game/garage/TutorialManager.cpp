@@ -18,6 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
@@ -25,7 +26,6 @@
 #include "game/flight/SceneLookup.h"
 #include "game/flow/GameManager.h"
 #include "game/garage/ClickHandCustom.h"
-#include "game/core/Strings.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -101,7 +101,9 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-Rect Around(Vec2 centre, Vec2 size) { return Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}; }
+Rect Around(Vec2 centre, Vec2 size) {
+    return Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+}
 
 // Screen pixels to the hand canvas's units: reference pixels from the screen's centre.
 struct CanvasSpace {
@@ -122,17 +124,21 @@ struct Drawn {
     engine::Transform* group;
 };
 
-void CollectDrawn(engine::Transform* t, engine::Transform* root, engine::Transform* skip, const Rect& screen,
-                  std::vector<Drawn>& out) {
+void CollectDrawn(engine::Transform* t, engine::Transform* root, engine::Transform* skip,
+                  const Rect& screen, std::vector<Drawn>& out) {
     engine::GameObject* go = t->gameObject();
     if (t == skip || !go->activeSelf()) return;
     if (auto* nested = go->GetComponent<engine::Canvas>(); nested && !nested->enabled()) return;
-    auto full = [&](const Rect& r) { return r.width >= 0.9f * screen.width && r.height >= 0.9f * screen.height; };
+    auto full = [&](const Rect& r) {
+        return r.width >= 0.9f * screen.width && r.height >= 0.9f * screen.height;
+    };
     if (auto* rt = go->GetComponent<engine::RectTransform>()) {
         for (const auto& c : go->components()) {
             auto* g = engine::ComponentCast<engine::Graphic>(c.get());
             if (!g || !g->enabled() || g->drawColor().a <= 0.02f) continue;
-            if (auto* text = engine::ComponentCast<engine::Text>(c.get()); text && text->text.empty()) continue;
+            if (auto* text = engine::ComponentCast<engine::Text>(c.get());
+                text && text->text.empty())
+                continue;
             const Rect r = rt->ScreenRect();
             if (!(r.width > 0.5f) || !(r.height > 0.5f)) continue;
             if (full(r)) {
@@ -154,7 +160,8 @@ void CollectDrawn(engine::Transform* t, engine::Transform* root, engine::Transfo
 std::vector<Drawn> DrawnWidgets(engine::Transform* skip, const Rect& screen) {
     std::vector<engine::Canvas*> canvases;
     for (engine::Canvas* c : engine::Engine::Current().FindObjectsOfType<engine::Canvas>())
-        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
+        if (c->enabled() && c->renderMode == engine::RenderMode::ScreenSpaceOverlay &&
+            c->isRootCanvas())
             canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
@@ -227,8 +234,8 @@ TutorialStates TutorialManager::SavedState() {
         SaveManager::GetLong(SaveKey::Parse(money.name), money.defaultValue) > money.defaultValue;
     if (!has && !progressed) return TutorialStates::Buy;  // a new player
     const TutorialStates rebuilt = progressed ? TutorialStates::Finished : TutorialStates::Buy;
-    const std::string what = has ? engine::Format("is %d, no tutorial step (0..11)", v)
-                                 : std::string("is missing");
+    const std::string what =
+        has ? engine::Format("is %d, no tutorial step (0..11)", v) : std::string("is missing");
     engine::Log::Warn(engine::Format(
         "saved TutorialState %s; the save %s, so the tutorial is taken as %s", what.c_str(),
         progressed ? "shows progress" : "shows no progress", progressed ? "finished" : "new"));
@@ -395,7 +402,8 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     if (s == S::DragDrop || s == S::Merge)  // the drag ends on a mount, taller than a desk part
         points.push_back({clickHand->rocketBosterPosition, 2 * kWorldTargetReach});
     if (s == S::Swerve)
-        points = {{clickHand->swervePositon - Vec2(200, 0), 0}, {clickHand->swervePositon + Vec2(200, 0), 0}};
+        points = {{clickHand->swervePositon - Vec2(200, 0), 0},
+                  {clickHand->swervePositon + Vec2(200, 0), 0}};
     if (s == S::HoldForSpeed || s == S::Release)  // the finger holds here; its boost ring shows
         points.push_back({clickHand->holdForSpeedPositon + Vec2(0, kBoostRingLift * area.height),
                           kBoostRingReach});
@@ -411,7 +419,8 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     };
     std::vector<engine::Transform*> targets;
     for (const Point& p : points) {
-        grow(Rect{p.at.x + handRect.xMin(), p.at.y + handRect.yMin(), handRect.width, handRect.height});
+        grow(Rect{p.at.x + handRect.xMin(), p.at.y + handRect.yMin(), handRect.width,
+                  handRect.height});
         grow(Around(p.at, Vec2(kTapRipple)));  // the ring a tap draws around the fingertip
         const Vec2 tip = screen.center() + p.at * scale;
         engine::Transform* group = nullptr;
@@ -443,7 +452,8 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     std::vector<Keep> others;
     for (const Drawn& d : drawn) {
         Rect local;
-        if (std::find(targets.begin(), targets.end(), d.group) == targets.end() && ToLocal(d.box, local))
+        if (std::find(targets.begin(), targets.end(), d.group) == targets.end() &&
+            ToLocal(d.box, local))
             others.push_back({local, 1});
     }
     Rect rocket;
@@ -453,7 +463,8 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     const float top = area.yMax() - area.height * kPromptSafeTop;
     const float bottom = area.yMin() + area.height * kPromptSafeBottom;
     auto fits = [&](const Rect& r) {
-        return r.xMin() >= area.xMin() && r.xMax() <= area.xMax() && r.yMin() >= bottom && r.yMax() <= top;
+        return r.xMin() >= area.xMin() && r.xMax() <= area.xMax() && r.yMin() >= bottom &&
+               r.yMax() <= top;
     };
     auto covered = [&](const Rect& r) {
         float sum = 0;
@@ -484,12 +495,14 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
             candidates.push_back({Vec2(cx + shift, y), tailSide && k <= 2});
         }
     }
-    for (float x : {target.xMin() - kPromptGap - size.x / 2, target.xMax() + kPromptGap + size.x / 2})
+    for (float x :
+         {target.xMin() - kPromptGap - size.x / 2, target.xMax() + kPromptGap + size.x / 2})
         for (int k = 0; k <= 8; ++k) {
             const float shift = static_cast<float>((k + 1) / 2) * size.y / 2 * (k % 2 ? -1.f : 1.f);
             candidates.push_back({Vec2(x, target.center().y + shift), false});
         }
-    // The bubble with its tail, which stands out under a turned-over bubble and over an upright one.
+    // The bubble with its tail, which stands out under a turned-over bubble and over an upright
+    // one.
     auto footprint = [&](const Candidate& c) {
         Rect r = Around(c.at, size);
         if (c.tail) {
@@ -514,7 +527,8 @@ void TutorialManager::PlacePrompt(TutorialStates s) {
     Vec2 at = pick ? pick->at : Vec2(cx, wantAbove ? aboveY : belowY);
     at.y = std::clamp(at.y, bottom + size.y / 2, std::max(bottom + size.y / 2, top - size.y / 2));
     bubble->SetAnchoredPosition(at);
-    if (engine::Transform* tail = bubbleT->Find("Tail")) tail->gameObject()->SetActive(!pick || pick->tail);
+    if (engine::Transform* tail = bubbleT->Find("Tail"))
+        tail->gameObject()->SetActive(!pick || pick->tail);
 }
 
 void TutorialManager::LateUpdate() {

@@ -9,8 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/RenderSettings.h"
-#include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
+#include "game/flight/PlanetManager.h"
 #include "game/flight/SceneLookup.h"
 
 using engine::Color;
@@ -24,8 +24,12 @@ float SkySmooth(float a, float b, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Vec3 SkyRgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
-Color SkyRgba(const Vec3& v) { return Color{v.r, v.g, v.b, 1}; }
+Vec3 SkyRgb(const Color& c) {
+    return Vec3(c.r, c.g, c.b);
+}
+Color SkyRgba(const Vec3& v) {
+    return Color{v.r, v.g, v.b, 1};
+}
 
 // A small fixed generator: the clouds stand in the same places on every flight.
 struct CloudRandom {
@@ -77,7 +81,8 @@ void AltitudeSky::Start() {
     // Every flight starts from the ground at height 0 and climbs toward the target.
     if (planets && spaceHeight <= 0)
         spaceHeight = planets->Data(planets->GetTargetPlanetIndex()).height;
-    PlaceClouds(std::max(look.cloudFloor + 20, look.cloudTop * std::max(spaceHeight, look.minSpan)));
+    PlaceClouds(
+        std::max(look.cloudFloor + 20, look.cloudTop * std::max(spaceHeight, look.minSpan)));
 }
 
 void AltitudeSky::PlaceClouds(float top) {
@@ -85,11 +90,13 @@ void AltitudeSky::PlaceClouds(float top) {
     CloudRandom rng{0x5eedu};
     const int count = std::clamp(look.clouds, 0, 200);
     for (int i = 0; i < count; ++i) {
-        const float y = look.cloudFloor + (top - look.cloudFloor) * (static_cast<float>(i) + rng.Next()) / static_cast<float>(count);
+        const float y = look.cloudFloor + (top - look.cloudFloor) *
+                                              (static_cast<float>(i) + rng.Next()) /
+                                              static_cast<float>(count);
         float x = rng.Range(-look.cloudSpread, look.cloudSpread);
         const bool near = rng.Next() < 0.2f;
-        const float z = near ? rng.Range(look.cloudNear, look.cloudNear * 0.5f)
-                             : rng.Range(2, look.cloudFar);
+        const float z =
+            near ? rng.Range(look.cloudNear, look.cloudNear * 0.5f) : rng.Range(2, look.cloudFar);
         // Clouds between the camera and the rocket keep clear of the rocket's line.
         if (near && std::fabs(x) < 6) x = x < 0 ? x - 6 : x + 6;
         const float size = look.cloudSize * rng.Range(0.6f, 1.3f) * (near ? 0.6f : 1.f);
@@ -108,7 +115,8 @@ void AltitudeSky::LateUpdate() {
     engine::Camera* cam = engine::Camera::main();
     const float y = cam ? cam->transform()->position().y : 0.f;
     Vec3 target = Vec3(0.35f, 0.62f, 1.f);
-    if (sky && sky->HasProperty(engine::Material::kTint)) target = SkyRgb(sky->GetColor(engine::Material::kTint));
+    if (sky && sky->HasProperty(engine::Material::kTint))
+        target = SkyRgb(sky->GetColor(engine::Material::kTint));
     if (!_hasTint) {
         _tint = target;
         _hasTint = true;

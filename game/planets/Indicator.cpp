@@ -61,16 +61,15 @@ void DrawnBoxes(engine::Transform* t, std::vector<engine::Rect>& out, engine::Ve
             engine::Rect r = rt->ScreenRect();
             if (label && ink && rt->rect().width > 0) {
                 const float s = r.width / rt->rect().width;
-                const float w = std::min(
-                    r.width, static_cast<float>(label->PlainText().size()) * 0.6f * label->fontSize * s);
+                const float w = std::min(r.width, static_cast<float>(label->PlainText().size()) *
+                                                      0.6f * label->fontSize * s);
                 r = engine::Rect{r.center().x - w / 2, r.y, w, r.height};
             }
             const bool full = r.width >= 0.9f * screen.x && r.height >= 0.9f * screen.y;
             if (!full && r.width > 0.5f && r.height > 0.5f) out.push_back(r);
         }
     }
-    for (engine::Transform* child : t->children())
-        DrawnBoxes(child, out, screen, skip, self, ink);
+    for (engine::Transform* child : t->children()) DrawnBoxes(child, out, screen, skip, self, ink);
 }
 
 }  // namespace
@@ -234,7 +233,8 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
             auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get());
             if (mr && mr->enabled() && mr->mesh) boxes.push_back(mr->bounds());
         }
-        for (engine::Transform* child : go->transform()->children()) self(self, child->gameObject());
+        for (engine::Transform* child : go->transform()->children())
+            self(self, child->gameObject());
     };
     walk(walk, _rocket->gameObject());
     // The pointers of one rocket ask for the same box in turn: the corners are projected again
@@ -256,8 +256,14 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
         bool valid = false;
     };
     thread_local Seen seen;
-    const View view{cam, cam->transform()->position(), cam->transform()->rotation(), cam->fieldOfView,
-                    cam->orthographicSize, cam->orthographic, cam->pixelWidth(), cam->pixelHeight()};
+    const View view{cam,
+                    cam->transform()->position(),
+                    cam->transform()->rotation(),
+                    cam->fieldOfView,
+                    cam->orthographicSize,
+                    cam->orthographic,
+                    cam->pixelWidth(),
+                    cam->pixelHeight()};
     auto same = [](const std::vector<engine::Bounds>& a, const std::vector<engine::Bounds>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -272,7 +278,8 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
         for (const engine::Bounds& b : boxes)
             for (int i = 0; i < 8; ++i) {
                 const engine::Vec3 corner =
-                    b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+                    b.center +
+                    b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
                 const engine::Vec3 s = cam->WorldToScreenPoint(corner);
                 if (s.z <= 0) continue;
                 lo = glm::min(lo, engine::Vec2(s));
@@ -331,7 +338,8 @@ std::vector<engine::Rect> Indicator::KeepOutBoxes() const {
         if (other == this) break;
         if (!other) continue;
         if (!other->gameObject()->activeInHierarchy()) continue;
-        if (other->canvas && (!other->canvas->enabled() || !other->canvas->gameObject()->activeSelf()))
+        if (other->canvas &&
+            (!other->canvas->enabled() || !other->canvas->gameObject()->activeSelf()))
             continue;
         if (other->lastBox.width > 0) out.push_back(other->lastBox);
     }
@@ -465,11 +473,14 @@ void Indicator::Place() {
     // The arrow turns to the item as seen on screen.
     engine::Transform* turn =
         arrowPivot ? arrowPivot : (_indicatorImg ? _indicatorImg->transform() : nullptr);
-    if (turn) turn->SetLocalEulerAngles(engine::Vec3(0, 0, std::atan2(want.y, want.x) * engine::kRad2Deg - 90));
+    if (turn)
+        turn->SetLocalEulerAngles(
+            engine::Vec3(0, 0, std::atan2(want.y, want.x) * engine::kRad2Deg - 90));
 
     // The pointer's drawn box this frame (its arrow turned), relative to its centre.
     const engine::Rect own = rt->ScreenRect();
-    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    const float w = static_cast<float>(cam->pixelWidth()),
+                h = static_cast<float>(cam->pixelHeight());
     if (!canvas || canvas->gameObject()->activeSelf() || lastHalf.x <= 0) {
         std::vector<engine::Rect> parts;
         DrawnBoxes(transform(), parts, engine::Vec2(w, h), {}, this, true);

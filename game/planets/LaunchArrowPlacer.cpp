@@ -30,8 +30,8 @@ void LaunchArrowPlacer::OnRocketSpawnedHandler(RocketController* rocket) {
     _rocket = engine::Ref<RocketController>(rocket);
 }
 
-Vec3 LaunchArrowPlacer::Placement(const Vec3& noseTop, const Vec3& eye, const Vec3& forward, const Vec3& up,
-                                  float fovDegrees, float x) const {
+Vec3 LaunchArrowPlacer::Placement(const Vec3& noseTop, const Vec3& eye, const Vec3& forward,
+                                  const Vec3& up, float fovDegrees, float x) const {
     const float halfTan = std::tan(std::clamp(fovDegrees, 1.f, 170.f) * 0.5f * engine::kDeg2Rad);
     // Viewport height of the nose: where its top projects.
     const Vec3 toNose = noseTop - eye;
@@ -67,6 +67,7 @@ void LaunchArrowPlacer::LateUpdate() {
     _placedFor = key;
     const engine::Bounds nose = _rocket->heatShield->meshRenderer->bounds();
     const Vec3 top(nose.center.x, nose.max().y, nose.max().z);
-    transform()->SetPosition(Placement(top, eye, garage->transform()->forward(), garage->transform()->up(),
-                                       garage->lens.fieldOfView, transform()->position().x));
+    transform()->SetPosition(Placement(top, eye, garage->transform()->forward(),
+                                       garage->transform()->up(), garage->lens.fieldOfView,
+                                       transform()->position().x));
 }

@@ -28,8 +28,9 @@ public:
 
     /// The arrow's position for a nose top at `noseTop` seen by a camera at `eye` looking along
     /// `forward` with `up` and a vertical field of view of `fovDegrees`; x stays at `x`.
-    engine::Vec3 Placement(const engine::Vec3& noseTop, const engine::Vec3& eye, const engine::Vec3& forward,
-                           const engine::Vec3& up, float fovDegrees, float x) const;
+    engine::Vec3 Placement(const engine::Vec3& noseTop, const engine::Vec3& eye,
+                           const engine::Vec3& forward, const engine::Vec3& up, float fovDegrees,
+                           float x) const;
 
     void OnRocketSpawnedHandler(RocketController* rocket);
 
@@ -39,6 +40,7 @@ public:
 
 private:
     engine::Ref<RocketController> _rocket;
-    engine::Vec4 _placedFor{0, 0, 0, -1};  // nose top y and the camera's place the arrow was set for
+    engine::Vec4 _placedFor{0, 0, 0,
+                            -1};  // nose top y and the camera's place the arrow was set for
     Orrinth::Core::Subscriptions _subscriptions;
 };

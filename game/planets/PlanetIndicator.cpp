@@ -12,10 +12,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
-#include "game/core/Strings.h"
 #include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
@@ -84,7 +84,9 @@ void PlanetIndicator::ShowNextPlanet() {
     if (c < 1 || c > 4) return;
     const auto key = SaveManager::is_first_landed_to_planet_ + c;
     if (SaveManager::HasKey(key)) return;
-    if (nextPlanetText) nextPlanetText->text = Strings::Format("planet.next", {Strings::Get(planets->Data(c + 1).name)});
+    if (nextPlanetText)
+        nextPlanetText->text =
+            Strings::Format("planet.next", {Strings::Get(planets->Data(c + 1).name)});
     if (c != 1 && _animator) _animator->Play("PlanetIndicatorActive");
     SaveManager::SetInt(key, 1);
 }

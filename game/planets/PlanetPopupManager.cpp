@@ -11,6 +11,7 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
+#include "game/core/Strings.h"
 #include "game/economy/ClaimArcController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
@@ -20,7 +21,6 @@
 #include "game/garage/CockpitManager.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "game/services/OrrinthAnalytics.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -133,8 +133,8 @@ engine::Routine PlanetPopupManager::Sliders() {
         engine::Tweens::ToValue<float>(0.2f, 1.f, 1.5f, [self, score, earned, diamonds](float v) {
             if (!self) return;
             if (self->scoreText)
-                self->scoreText->text =
-                    "<size= 60%><color=green>" + Strings::Get("success.score") + "</color></size>\n" + std::to_string(score) + "m";
+                self->scoreText->text = "<size= 60%><color=green>" + Strings::Get("success.score") +
+                                        "</color></size>\n" + std::to_string(score) + "m";
             if (self->xpSlider) self->xpSlider->SetValue(v);
             const auto need = static_cast<double>(UserLevel::RequirementOfCurrentLevel());
             if (self->xpAmountText)

@@ -159,7 +159,9 @@ void RocketLander::Touchdown() {
             double x = 1;
             if (c > 0) {
                 const double here = static_cast<double>(planets->Data(c).moduleImpactMultiplier);
-                x = here != 0 ? static_cast<double>(planets->Data(c - 1).moduleImpactMultiplier) / here : 1.0;
+                x = here != 0
+                        ? static_cast<double>(planets->Data(c - 1).moduleImpactMultiplier) / here
+                        : 1.0;
             }
             if (!(x > 0)) x = 1;
             const double scaled = std::nearbyint(managers->scoreManager->HighScore() / x);

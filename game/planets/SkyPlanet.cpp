@@ -8,9 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "game/core/EventManager.h"
-#include "game/flight/PlanetManager.h"
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
+#include "game/flight/PlanetManager.h"
 #include "game/flight/SceneLookup.h"
 
 using engine::Vec3;
@@ -31,7 +31,9 @@ void SkyPlanet::OnLiftOffHandler() {
     if (_sinceLiftOff < 0) _sinceLiftOff = 0;
 }
 
-void SkyPlanet::OnRocketStartLandingHandler(Planet*, RocketController*) { _landing = true; }
+void SkyPlanet::OnRocketStartLandingHandler(Planet*, RocketController*) {
+    _landing = true;
+}
 
 void SkyPlanet::Build(Planet* target) {
     _target = target;

@@ -4,10 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Mesh.h"
-#include "game/rocket/ModuleDataSO.h"
-
-#include "game/rocket/Slot.h"
 #include "game/core/Strings.h"
+#include "game/rocket/ModuleDataSO.h"
+#include "game/rocket/Slot.h"
 
 void RocketPart::Awake() {
     initialLocalEuler = transform()->localEulerAngles();
@@ -42,7 +41,8 @@ void RocketPart::LevelTextCanvasHandle() {
     if (CheckIsRocketSlot()) {
         engine::Transform* holder = parent ? parent->parent() : nullptr;
         if (holder) holder->gameObject()->SetActive(level != 0);
-        levelTxt->text = "<size=0.12>" + Strings::Get("part.level") + "</color></size>\n<color=white>" + lt + "</color>";
+        levelTxt->text = "<size=0.12>" + Strings::Get("part.level") +
+                         "</color></size>\n<color=white>" + lt + "</color>";
     } else {
         if (parent) parent->gameObject()->SetActive(level != 0);
         levelTxt->text = Strings::Format("part.level_desk", {lt});

@@ -18,14 +18,16 @@ int PriceAt(const SquarePrice& p, int level) {
     // The square in double (a saved level near the int limit goes far past 32 bits), the
     // designers' arithmetic in float, then up to a whole price held at the int limit.
     const double i = level;
-    const double raw = (i * i * static_cast<double>(p.perLevelSquared) + static_cast<double>(p.offset)) *
-                       static_cast<double>(p.scale);
+    const double raw =
+        (i * i * static_cast<double>(p.perLevelSquared) + static_cast<double>(p.offset)) *
+        static_cast<double>(p.scale);
     return CeilToPrice(static_cast<double>(static_cast<float>(raw)));
 }
 
 int PriceAt(const PowerPrice& p, int level) {
     if (level <= 1) return std::max(0, p.firstCost);
-    return CeilToPrice(static_cast<double>(std::pow(static_cast<float>(level), p.exponent) * p.scale));
+    return CeilToPrice(
+        static_cast<double>(std::pow(static_cast<float>(level), p.exponent) * p.scale));
 }
 
 int PriceAt(const PartPrice& p, int index) {

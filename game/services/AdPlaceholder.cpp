@@ -6,8 +6,8 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "platform/AdMediation.h"
 #include "game/core/Strings.h"
+#include "platform/AdMediation.h"
 
 void AdPlaceholder::Awake() {
     if (closeButton)
@@ -36,7 +36,9 @@ void AdPlaceholder::Refresh() {
     if (countdownLabel)
         countdownLabel->text =
             canClose ? Strings::Get("ad.finished")
-                     : Strings::Format("ad.seconds", {std::to_string(static_cast<int>(std::ceil(client.remaining())))});
+                     : Strings::Format(
+                           "ad.seconds",
+                           {std::to_string(static_cast<int>(std::ceil(client.remaining())))});
     if (closeButton && closeButton->gameObject()->activeSelf() != canClose)
         closeButton->gameObject()->SetActive(canClose);
     if (skipButton && skipButton->gameObject()->activeSelf() == canClose)

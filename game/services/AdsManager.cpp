@@ -35,8 +35,9 @@ void AdsManager::Start() {
 }
 
 void AdsManager::Update() {
-    if (instance == this) platform::AdMediation::Instance().Step(
-                              static_cast<double>(engine::Time::unscaledDeltaTime()));
+    if (instance == this)
+        platform::AdMediation::Instance().Step(
+            static_cast<double>(engine::Time::unscaledDeltaTime()));
 }
 
 void AdsManager::OnDestroy() {

@@ -44,7 +44,9 @@ void ControllerFirebase::Awake() {
         [this](const platform::AdImpression& impression) { ImpressionSuccessEvent(impression); });
     // Every advertisement the mediation client shows reaches the analytics-events client.
     _mediationListener = platform::AdMediation::Instance().AddImpressionListener(
-        [](const platform::AdImpression& impression) { AnalyticsEventsClient::Instance().OnImpression(impression); });
+        [](const platform::AdImpression& impression) {
+            AnalyticsEventsClient::Instance().OnImpression(impression);
+        });
 }
 
 void ControllerFirebase::OnEnable() {

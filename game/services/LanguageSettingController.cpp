@@ -32,7 +32,9 @@ void LanguageSettingController::Update() {
     if (popup) popup->OpenPopup(false);
 }
 
-void LanguageSettingController::OnTouchOccured() { Choose(Next()); }
+void LanguageSettingController::OnTouchOccured() {
+    Choose(Next());
+}
 
 std::string LanguageSettingController::Next() {
     const std::vector<std::string> languages = Strings::Languages();
@@ -44,8 +46,8 @@ std::string LanguageSettingController::Next() {
 
 void LanguageSettingController::Choose(const std::string& language) {
     if (!Strings::Has(language)) {
-        engine::Log::Warn("settings: no texts for language \"" + language + "\"; the language stays \"" +
-                          Strings::Language() + "\"");
+        engine::Log::Warn("settings: no texts for language \"" + language +
+                          "\"; the language stays \"" + Strings::Language() + "\"");
         return;
     }
     if (language == Strings::Language()) return;

@@ -6,8 +6,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
-#include "game/services/SettingsBoolElement.h"
 #include "game/core/Strings.h"
+#include "game/services/SettingsBoolElement.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;

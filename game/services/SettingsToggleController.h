@@ -11,7 +11,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+}  // namespace engine
 class SettingsBoolElement;
 
 class SettingsToggleController : public engine::Component {

@@ -123,14 +123,15 @@ bool AudioBackend::Upload(std::string name) {
     if (clip.samples.empty()) return false;
     std::vector<int16_t> pcm(clip.samples.size());
     for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
+        pcm[i] =
+            static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 clip.sampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
-        engine::Log::Warn(
-            engine::Format("audio: cue \"%s\" could not be uploaded; it stays silent", clip.name.c_str()));
+        engine::Log::Warn(engine::Format("audio: cue \"%s\" could not be uploaded; it stays silent",
+                                         clip.name.c_str()));
         alDeleteBuffers(1, &buffer);
         return false;
     }

@@ -88,7 +88,8 @@ bool Renderer::PrepareSceneTarget(int width, int height) {
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        engine::Log::Warn("renderer: no offscreen target for the scaled scene; it is drawn at full size");
+        engine::Log::Warn(
+            "renderer: no offscreen target for the scaled scene; it is drawn at full size");
         ReleaseSceneTarget();
         _targetFailed = true;
         return false;
@@ -129,10 +130,10 @@ bool Renderer::Init() {
         return false;
     }
     const SpriteCell& glow = _ui.sprites().Find("glow");
-    _scene.SetParticleSprite(
-        _ui.spriteTexture(), &_ui.sprites(),
-        {static_cast<float>(glow.x) + 0.5f, static_cast<float>(glow.y) + 0.5f,
-         static_cast<float>(glow.x + glow.size) - 0.5f, static_cast<float>(glow.y + glow.size) - 0.5f});
+    _scene.SetParticleSprite(_ui.spriteTexture(), &_ui.sprites(),
+                             {static_cast<float>(glow.x) + 0.5f, static_cast<float>(glow.y) + 0.5f,
+                              static_cast<float>(glow.x + glow.size) - 0.5f,
+                              static_cast<float>(glow.y + glow.size) - 0.5f});
     // Icons of parts and planets are drawn from their meshes the first frame they show; the
     // painter itself is made then too, so a screen without icons never waits for it.
     _ui.iconPainter = [this](const std::string& id) {
@@ -158,8 +159,10 @@ void Renderer::Draw(engine::Engine& engine) {
         return;
     }
     _ui.SyncSprites();
-    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(_height) * _sceneScale)));
+    const int sw =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));
+    const int sh =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_height) * _sceneScale)));
     if (_sceneScale < 0.999f && PrepareSceneTarget(sw, sh)) {
         // The world-space labels need the scene's depth, so they share its resolution.
         glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);

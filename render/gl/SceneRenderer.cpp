@@ -208,8 +208,8 @@ void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
 bool SceneRenderer::Init() {
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
     // The point-light program is built the first time a scene has a point light.
-    if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) ||
-        !_sky.Init() || !_fx.Build("fx", kFxVertex, kFxFragment))
+    if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) || !_sky.Init() ||
+        !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
     _litPlainU.Find(_litPlain);
     glGenVertexArrays(1, &_fxVao);
@@ -327,7 +327,8 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
         for (const Vec3& v : mesh->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
         g.centre = (lo + hi) * 0.5f;
         float r2 = 0;
-        for (const Vec3& v : mesh->vertices) r2 = std::max(r2, glm::dot(v - g.centre, v - g.centre));
+        for (const Vec3& v : mesh->vertices)
+            r2 = std::max(r2, glm::dot(v - g.centre, v - g.centre));
         float grow = 0;
         for (const engine::BlendShape& shape : mesh->blendShapes) {
             float most = 0;
@@ -348,8 +349,9 @@ namespace {
 struct Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& m) {
-        const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
-            row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]),
+            row1(m[0][1], m[1][1], m[2][1], m[3][1]), row2(m[0][2], m[1][2], m[2][2], m[3][2]),
+            row3(m[0][3], m[1][3], m[2][3], m[3][3]);
         planes[0] = row3 + row0, planes[1] = row3 - row0;
         planes[2] = row3 + row1, planes[3] = row3 - row1;
         planes[4] = row3 + row2, planes[5] = row3 - row2;
@@ -387,7 +389,8 @@ const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
     const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
                                             glm::dot(Vec3(model[1]), Vec3(model[1])),
                                             glm::dot(Vec3(model[2]), Vec3(model[2]))}));
-    const float pixels = full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
+    const float pixels =
+        full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
     if (!std::isfinite(pixels) || pixels >= 80.f) return &mesh;
     if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
     // Half the points around from 80 pixels down, a quarter below 25: the outline's chords stay
@@ -723,9 +726,8 @@ void SceneRenderer::DrawFx(Scene& scene) {
     glBindBuffer(GL_ARRAY_BUFFER, _fxVbo);
     auto flush = [&] {
         if (_fxVerts.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(_fxVerts.size() * sizeof(FxVertex)), _fxVerts.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_fxVerts.size() * sizeof(FxVertex)),
+                     _fxVerts.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_fxVerts.size()));
         _fxVerts.clear();
     };

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the 3D scene through the main camera: the sky (SkyRenderer: a gradient from the sky
-// material's colours, stars and the planet's limb in space), meshes lit in a bright stylised way (lambert from
-// the scene's lights plus ambient, a rim light from _FlatRimColor, _EmissionColor added, fog
-// toward the sky's horizon colour), blend shapes mixed on the CPU, trails as camera-facing
-// ribbons, particles and placed quads (BillboardSet) as camera-facing soft billboards.
+// material's colours, stars and the planet's limb in space), meshes lit in a bright stylised way
+// (lambert from the scene's lights plus ambient, a rim light from _FlatRimColor, _EmissionColor
+// added, fog toward the sky's horizon colour), blend shapes mixed on the CPU, trails as
+// camera-facing ribbons, particles and placed quads (BillboardSet) as camera-facing soft
+// billboards.
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,11 +49,11 @@ private:
         std::weak_ptr<engine::Mesh> owner;
         GLuint vao = 0, vbo = 0, ibo = 0;
         size_t vertexCount = 0, indexCount = 0;
-        bool blended = false;  // the buffer holds blend-shape-mixed vertices
+        bool blended = false;        // the buffer holds blend-shape-mixed vertices
         std::vector<float> weights;  // the blend-shape weights the buffer was mixed with
         engine::Vec3 centre{0};      // a sphere around the vertices, in the mesh's space
         float radius = 0;
-        bool bounded = false;        // false: never culled (no vertices, or not finite)
+        bool bounded = false;  // false: never culled (no vertices, or not finite)
     };
     // Uniform locations of a lit program, looked up once.
     struct LitUniforms {

@@ -73,7 +73,9 @@ void main() {
 }
 )";
 
-Vec3 SkyRgb(Color c) { return Vec3(c.r, c.g, c.b); }
+Vec3 SkyRgb(Color c) {
+    return Vec3(c.r, c.g, c.b);
+}
 
 Vec3 SkyColorOr(const Material& m, const char* name, Vec3 fallback) {
     return m.HasProperty(name) ? SkyRgb(m.GetColor(name)) : fallback;

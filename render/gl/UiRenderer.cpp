@@ -164,10 +164,12 @@ void UiRenderer::SyncSprites() {
                 const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
                 const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
                 uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
-                for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+                for (int k = 0; k < 4; ++k)
+                    o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.data());
         level.swap(next);
         w = nw, h = nh;
     }
@@ -302,8 +304,8 @@ float SmallestRun(engine::Transform* t, float canvasUnit) {
     auto keep = [&](float v) {
         if (v > 0 && (smallest == 0 || v < smallest)) smallest = v;
     };
-    if (auto* text = go->GetComponent<engine::Text>(); text && text->enabled() &&
-                                                        !text->text.empty()) {
+    if (auto* text = go->GetComponent<engine::Text>();
+        text && text->enabled() && !text->text.empty()) {
         const float scale = glm::length(Vec3(t->localToWorldMatrix()[0])) / canvasUnit;
         for (const engine::TextRun& r : text->Parse())
             if (r.text.find_first_not_of(' ') != std::string::npos) keep(r.fontSize * scale);
@@ -467,7 +469,7 @@ void UiRenderer::DrawImage(engine::Image& image) {
     const float u0 = (static_cast<float>(cell.x) + 0.5f) * iw,
                 u1 = (static_cast<float>(cell.x + cell.size) - 0.5f) * iw;
     const float vb = (static_cast<float>(cell.y + cell.size) - 0.5f) * ih,  // bottom
-                vt = (static_cast<float>(cell.y) + 0.5f) * ih;                // top
+        vt = (static_cast<float>(cell.y) + 0.5f) * ih;                      // top
 
     if (image.preserveAspect && cell.border == 0 && std::abs(w - h) > 0.01f) {
         const float s = std::min(w, h);
@@ -622,8 +624,7 @@ void UiRenderer::PruneLayouts() {
 void UiRenderer::DrawText(engine::Text& text) {
     engine::RectTransform* rt = text.rectTransform();
     if (text.text.empty() || (!rt && !_world)) return;
-    const float groupAlpha =
-        engine::CanvasGroup::EffectiveAlpha(text.gameObject()) * _worldAlpha;
+    const float groupAlpha = engine::CanvasGroup::EffectiveAlpha(text.gameObject()) * _worldAlpha;
     if (groupAlpha * text.tint.a <= 0.002f) return;
     engine::Rect r = rt ? rt->rect() : engine::Rect{0, 0, 0, 0};
     const float w = std::max(r.width, 1e-3f), h = std::max(r.height, 1e-3f);

@@ -74,11 +74,11 @@ public:
     /// One label of a world-space canvas as CollectWorld laid it out.
     struct WorldLabel {
         engine::Text* text = nullptr;
-        std::string plain;        // the characters shown, lines joined by '\n'
-        engine::Vec2 centre{0};   // the middle of its glyphs, screen pixels from the bottom left
-        engine::Vec2 size{0};     // the extent of its glyphs, screen pixels
-        float minEmPixels = 0;    // on-screen size of its smallest run
-        float depth = 0;          // distance in front of the camera, world units
+        std::string plain;       // the characters shown, lines joined by '\n'
+        engine::Vec2 centre{0};  // the middle of its glyphs, screen pixels from the bottom left
+        engine::Vec2 size{0};    // the extent of its glyphs, screen pixels
+        float minEmPixels = 0;   // on-screen size of its smallest run
+        float depth = 0;         // distance in front of the camera, world units
         size_t glyphs = 0;
     };
     /// Lays out every world-space canvas the main camera sees on a `width` x `height` screen

@@ -61,10 +61,10 @@ std::string Canonical(const std::string& id) {
         int lo, hi;
     };
     static const Family kFamilies[] = {
-        {"booster/", "booster/", 1, 23},       {"booster_", "booster/", 1, 23},
-        {"fueltank/", "fueltank/", 1, 23},     {"fuel_tank_", "fueltank/", 1, 23},
-        {"heatshield/", "heatshield/", 1, 23}, {"heat_shield_", "heatshield/", 1, 23},
-        {"rocket/", "rocket/", 0, 7},          {"planet/", "planet/", 0, PlanetMeshes::kCount - 1},
+        {"booster/", "booster/", 1, 23},        {"booster_", "booster/", 1, 23},
+        {"fueltank/", "fueltank/", 1, 23},      {"fuel_tank_", "fueltank/", 1, 23},
+        {"heatshield/", "heatshield/", 1, 23},  {"heat_shield_", "heatshield/", 1, 23},
+        {"rocket/", "rocket/", 0, 7},           {"planet/", "planet/", 0, PlanetMeshes::kCount - 1},
         {"rocketwhite/", "rocketwhite/", 0, 7},
     };
     for (const Family& f : kFamilies) {

@@ -25,22 +25,22 @@ Color Hex(uint32_t c) {
 }
 
 struct Look {
-    uint32_t a, b, c;  // band colours; for a rocky world ground, crater floor and rim
-    float bands;       // band frequency; for a rocky world the number of craters
-    float tilt;        // ring tilt in degrees
+    uint32_t a, b, c;    // band colours; for a rocky world ground, crater floor and rim
+    float bands;         // band frequency; for a rocky world the number of craters
+    float tilt;          // ring tilt in degrees
     bool rocky = false;  // a cratered solid world instead of banded clouds
 };
 
 // Home first, then ever stranger worlds further up the ladder.
 const Look kLooks[PlanetMeshes::kCount] = {
-    {0x3A8EE6, 0x49B86A, 0xF2F5F8, 3.0f, 0},   {0xB9B6B0, 0x77736D, 0xDAD7D2, 34.f, 0, true},
+    {0x3A8EE6, 0x49B86A, 0xF2F5F8, 3.0f, 0},       {0xB9B6B0, 0x77736D, 0xDAD7D2, 34.f, 0, true},
     {0xC8643A, 0x8E3E22, 0xE8A070, 22.f, 0, true}, {0x9A958E, 0x6A665F, 0xC4C0B8, 28.f, 0, true},
-    {0xE8C170, 0xF5E3B0, 0xC08A3E, 6.0f, 0},   {0x9A6BE0, 0xD3B6FA, 0x5E3BA8, 4.5f, 24},
-    {0x5ED39A, 0x2E9C6E, 0xC9F2D8, 5.5f, 0},   {0xF06A6A, 0xFFB0A0, 0x9E2E3E, 3.0f, 0},
-    {0x4A6FE0, 0x8FB0FF, 0x253C8C, 7.0f, -20}, {0xF2D04A, 0xFFF1A8, 0xC7921E, 4.0f, 0},
-    {0x60C8D0, 0xF08CC0, 0x3A7F9E, 5.0f, 0},   {0xB0B8D0, 0xE8ECF8, 0x6E7696, 6.5f, 30},
-    {0xB0583A, 0x6E2E1E, 0xE09070, 26.f, 0, true},   {0x52E0B8, 0x2A6E9E, 0xA8FFE6, 5.0f, -15},
-    {0xD05AC8, 0x5A2E8E, 0xFF9EE8, 6.0f, 0},   {0xFFCF5A, 0xFF7A3A, 0xFFF4D0, 3.5f, 22},
+    {0xE8C170, 0xF5E3B0, 0xC08A3E, 6.0f, 0},       {0x9A6BE0, 0xD3B6FA, 0x5E3BA8, 4.5f, 24},
+    {0x5ED39A, 0x2E9C6E, 0xC9F2D8, 5.5f, 0},       {0xF06A6A, 0xFFB0A0, 0x9E2E3E, 3.0f, 0},
+    {0x4A6FE0, 0x8FB0FF, 0x253C8C, 7.0f, -20},     {0xF2D04A, 0xFFF1A8, 0xC7921E, 4.0f, 0},
+    {0x60C8D0, 0xF08CC0, 0x3A7F9E, 5.0f, 0},       {0xB0B8D0, 0xE8ECF8, 0x6E7696, 6.5f, 30},
+    {0xB0583A, 0x6E2E1E, 0xE09070, 26.f, 0, true}, {0x52E0B8, 0x2A6E9E, 0xA8FFE6, 5.0f, -15},
+    {0xD05AC8, 0x5A2E8E, 0xFF9EE8, 6.0f, 0},       {0xFFCF5A, 0xFF7A3A, 0xFFF4D0, 3.5f, 22},
 };
 
 // Crater centres and sizes of a rocky world, the same on every run.
@@ -162,7 +162,8 @@ std::shared_ptr<engine::Mesh> PlanetMeshes::Planet(int index, int detail) {
         Color inner = Mix(cb, Color::White(), 0.3f), mid = Mix(cc, ca, 0.5f), outer = cb;
         b.LatheBands(
             {{r0, -h}, {r1, -h}, {r2, -h}, {r3, -h}, {r3, h}, {r2, h}, {r1, h}, {r0, h}, {r0, -h}},
-            {inner, mid, outer, outer, outer, mid, inner, inner}, kRingSegments[detail], false, false);
+            {inner, mid, outer, outer, outer, mid, inner, inner}, kRingSegments[detail], false,
+            false);
         b.ResetTransform();
     }
     return b.Build();

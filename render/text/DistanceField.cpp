@@ -19,7 +19,8 @@ void SweepColumns(const uint8_t* cov, int n, int m, int factor, int h, std::vect
     inkRow.resize(cells);
     bgRow.resize(cells);
     const int half = factor / 2;
-    std::vector<int> lastInk(static_cast<size_t>(n), -kNone), lastBg(static_cast<size_t>(n), -kNone);
+    std::vector<int> lastInk(static_cast<size_t>(n), -kNone),
+        lastBg(static_cast<size_t>(n), -kNone);
     int* li = lastInk.data();
     int* lb = lastBg.data();
     // Top to bottom: the last row of each kind seen so far.
@@ -61,8 +62,8 @@ struct Envelope {
     std::vector<float> g;
     std::vector<float> lifted;  // g(site) + site^2
     std::vector<int> site;
-    std::vector<float> from;    // where each parabola starts being the lowest
-    std::vector<float> half;    // 1 / (2 d): the crossing of two parabolas d columns apart
+    std::vector<float> from;  // where each parabola starts being the lowest
+    std::vector<float> half;  // 1 / (2 d): the crossing of two parabolas d columns apart
 };
 
 // For every sample column of sample row `v`, the nearest pixel of a kind: its squared distance
@@ -142,8 +143,10 @@ void DistanceField::FromCoverage(const uint8_t* coverage, int factor, int w, int
         const uint8_t* centres = coverage + static_cast<size_t>(y) * static_cast<size_t>(n);
         bool anyInk = false, anyBg = false;
         for (int i = 0; i < w; ++i) (centres[i * factor + half] >= 128 ? anyInk : anyBg) = true;
-        if (anyBg) NearestAlongRow(&inkRow[rowAt], y, n, factor, w, reach, env, inkD2.data(), inkU.data());
-        if (anyInk) NearestAlongRow(&bgRow[rowAt], y, n, factor, w, reach, env, bgD2.data(), bgU.data());
+        if (anyBg)
+            NearestAlongRow(&inkRow[rowAt], y, n, factor, w, reach, env, inkD2.data(), inkU.data());
+        if (anyInk)
+            NearestAlongRow(&bgRow[rowAt], y, n, factor, w, reach, env, bgD2.data(), bgU.data());
         for (int i = 0; i < w; ++i) {
             const int x = i * factor + half;
             const bool inside = coverage[static_cast<size_t>(y) * static_cast<size_t>(n) +
@@ -156,8 +159,10 @@ void DistanceField::FromCoverage(const uint8_t* coverage, int factor, int w, int
                 // far into it the ink reaches from the side facing this texel.
                 const int u = inside ? bgU[ii] : inkU[ii];
                 const int v = (inside ? bgRow : inkRow)[rowAt + static_cast<size_t>(u)];
-                const float c = static_cast<float>(coverage[static_cast<size_t>(v) * static_cast<size_t>(n) +
-                                                            static_cast<size_t>(u)]) / 255.f;
+                const float c =
+                    static_cast<float>(coverage[static_cast<size_t>(v) * static_cast<size_t>(n) +
+                                                static_cast<size_t>(u)]) /
+                    255.f;
                 dist = std::max(std::sqrt(d2) - (inside ? 0.5f - c : c - 0.5f), 0.f);
             }
             float val = static_cast<float>(onEdge) + (inside ? perFine : -perFine) * dist;

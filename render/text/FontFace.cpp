@@ -90,7 +90,7 @@ void FontFace::Rasterize(int glyph, float pixelHeight, const GlyphMetrics& m,
 }
 
 bool FontFace::RasterizeSdfFromOutline(int glyph, float pixelHeight, int padding, float perPixel,
-                            std::vector<uint8_t>& out, GlyphMetrics& box) const {
+                                       std::vector<uint8_t>& out, GlyphMetrics& box) const {
     out.clear();
     if (!_loaded || glyph == 0) return false;
     const float scale = stbtt_ScaleForPixelHeight(&_impl->info, pixelHeight);
@@ -121,7 +121,8 @@ bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float per
     if (scale == 0) return false;
     // The same box as the outline's field: the ink box grown by the margin.
     int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
-    stbtt_GetGlyphBitmapBoxSubpixel(&_impl->info, glyph, scale, scale, 0.f, 0.f, &ix0, &iy0, &ix1, &iy1);
+    stbtt_GetGlyphBitmapBoxSubpixel(&_impl->info, glyph, scale, scale, 0.f, 0.f, &ix0, &iy0, &ix1,
+                                    &iy1);
     if (ix0 == ix1 || iy0 == iy1) return false;
     ix0 -= padding, iy0 -= padding, ix1 += padding, iy1 += padding;
     const int w = ix1 - ix0, h = iy1 - iy0;
@@ -133,8 +134,8 @@ bool FontFace::RasterizeSdf(int glyph, float pixelHeight, int padding, float per
     const int count = stbtt_GetGlyphShape(&_impl->info, glyph, &verts);
     if (count > 0) {
         stbtt__bitmap bitmap{w * f, h * f, w * f, coverage.data()};
-        stbtt_Rasterize(&bitmap, 0.35f, verts, count, scale * f, scale * f, 0.f, 0.f, ix0 * f, iy0 * f, 1,
-                        _impl->info.userdata);
+        stbtt_Rasterize(&bitmap, 0.35f, verts, count, scale * f, scale * f, 0.f, 0.f, ix0 * f,
+                        iy0 * f, 1, _impl->info.userdata);
     }
     stbtt_FreeShape(&_impl->info, verts);
     DistanceField::FromCoverage(coverage.data(), f, w, h, 128, perPixel, out);

@@ -29,9 +29,11 @@ GlyphAtlas::GlyphAtlas(std::string primaryPath, int primaryIndex, std::string fa
 std::string GlyphAtlas::SubsetFontPath(std::string& tried) {
     std::vector<std::filesystem::path> paths;
 #ifdef ORBIT_FONT_SUBSET
-    const std::filesystem::path found = engine::InstallPaths::Find("fonts/orbit-font.ttf", ORBIT_FONT_SUBSET, paths);
+    const std::filesystem::path found =
+        engine::InstallPaths::Find("fonts/orbit-font.ttf", ORBIT_FONT_SUBSET, paths);
 #else
-    const std::filesystem::path found = engine::InstallPaths::Find("fonts/orbit-font.ttf", {}, paths);
+    const std::filesystem::path found =
+        engine::InstallPaths::Find("fonts/orbit-font.ttf", {}, paths);
 #endif
     tried = engine::InstallPaths::Join(paths);
     return found.string();
@@ -50,8 +52,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault() {
     std::string tried;
     const std::string subset = SubsetFontPath(tried);
     if (!subset.empty()) return std::make_unique<GlyphAtlas>(subset, 0, full, 0);
-    engine::Log::Warn("font: the game's font is missing (tried " + tried + "); using the full font " + full +
-                      "; reinstall the game to restore it");
+    engine::Log::Warn("font: the game's font is missing (tried " + tried +
+                      "); using the full font " + full + "; reinstall the game to restore it");
     return std::make_unique<GlyphAtlas>(full, 0);
 }
 

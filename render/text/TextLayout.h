@@ -25,7 +25,7 @@ struct GlyphQuad {
     bool bold = false;                       // drawn a little thicker
     engine::Color color;
     uint32_t codepoint = 0;
-    int line = 0;  // visual line after wrapping
+    int line = 0;         // visual line after wrapping
     bool italic = false;  // drawn slanted
 };
 

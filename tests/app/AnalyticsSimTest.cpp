@@ -118,8 +118,10 @@ TEST_F(AnalyticsRun, FifthLiftOffSuccessLogsTheMilestone) {
 
 TEST_F(AnalyticsRun, RewardedAdvertisementWatchedToTheEndIsReportedStepByStep) {
     std::string out;
-    ASSERT_EQ(Sim("ad", "--seconds 14 --pref TutorialState=int:10 --ads-key demo-key --ads-auto finish --script " +
-                           std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/watch_rewarded.txt",
+    ASSERT_EQ(Sim("ad",
+                  "--seconds 14 --pref TutorialState=int:10 --ads-key demo-key --ads-auto finish "
+                  "--script " +
+                      std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/watch_rewarded.txt",
                   out),
               0)
         << out;
@@ -132,9 +134,9 @@ TEST_F(AnalyticsRun, RewardedAdvertisementWatchedToTheEndIsReportedStepByStep) {
         if (event.find("ad_impression") != std::string::npos) impressions.push_back(j["params"]);
     }
     const std::vector<std::string> expected{
-        "game_analytics/rw_tapped",           "game_analytics/rw_impression",
-        "analytics_events/ad_impression",     "analytics_events/custom_ad_impression",
-        "game_analytics/rw_successful",       "analytics_events/watch_rewarded"};
+        "game_analytics/rw_tapped",       "game_analytics/rw_impression",
+        "analytics_events/ad_impression", "analytics_events/custom_ad_impression",
+        "game_analytics/rw_successful",   "analytics_events/watch_rewarded"};
     EXPECT_EQ(events, expected) << out;
     ASSERT_EQ(impressions.size(), 2u);
     EXPECT_EQ(impressions[0], impressions[1]);

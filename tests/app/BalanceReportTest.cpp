@@ -26,7 +26,7 @@ SeedRun MakeRun(unsigned long long seed, const std::vector<int>& planets) {
 TEST(BalanceReport, ShortRunsLeaveLaterColumnsEmptyAndTheLadderCountsWhoGotThere) {
     std::vector<int> climbing(60), stuck(12, 1);
     for (int i = 0; i < 60; ++i) climbing[i] = std::min(i / 3, 9);  // planet 1 at flight 4
-    stuck[0] = stuck[1] = 0;                                         // planet 1 at flight 3
+    stuck[0] = stuck[1] = 0;                                        // planet 1 at flight 3
     const std::vector<SeedRun> runs = {MakeRun(1, climbing), MakeRun(2, stuck)};
 
     const std::string table = BalanceReport::Table(runs);
@@ -80,8 +80,10 @@ TEST(BalanceReport, EconomyComparesEveryRewardWithTheMedianFlightsEarnings) {
     EXPECT_NE(e.find("offline 4 h              800  4.00x*"), std::string::npos) << e;
     EXPECT_NE(e.find("VIP money                100  0.50x "), std::string::npos) << e;
     EXPECT_NE(e.find("next part price          300  1.50x "), std::string::npos) << e;
-    EXPECT_DOUBLE_EQ(BalanceReport::MedianAt(runs, 5, [](const FlightRecord& f) { return f.partPrice; }), 300);
-    EXPECT_DOUBLE_EQ(BalanceReport::MedianAt(runs, 21, [](const FlightRecord& f) { return f.partPrice; }), -1);
+    EXPECT_DOUBLE_EQ(
+        BalanceReport::MedianAt(runs, 5, [](const FlightRecord& f) { return f.partPrice; }), 300);
+    EXPECT_DOUBLE_EQ(
+        BalanceReport::MedianAt(runs, 21, [](const FlightRecord& f) { return f.partPrice; }), -1);
 }
 
 }  // namespace

@@ -325,15 +325,16 @@ TEST_F(CrashSafety, KilledDuringAutoplayKeepsEveryPlayerActionWhole) {
     // The bot plays a new game by touch: the tutorial, buying, merging, mounting, flights,
     // landings, claims, upgrades and rockets, and is killed at random moments.
     const int kills = KillsFor(true);
-    const unsigned seed = static_cast<unsigned>(
-        EnvInt("ORBIT_KILL_SEED", static_cast<int>(std::random_device{}()))) + 1;
+    const unsigned seed =
+        static_cast<unsigned>(EnvInt("ORBIT_KILL_SEED", static_cast<int>(std::random_device{}()))) +
+        1;
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delayMs(100, 2500);
     int killed = 0, lost = 0;
     for (int round = 0; round < kills; ++round) {
         const int delay = delayMs(rng);
-        SimChild sim({"--data-dir", data.string(), "--save-journal", journal.string(),
-                      "--autoplay", "--flights", "100000", "--dt", "0.05", "--quiet", "--seed",
+        SimChild sim({"--data-dir", data.string(), "--save-journal", journal.string(), "--autoplay",
+                      "--flights", "100000", "--dt", "0.05", "--quiet", "--seed",
                       std::to_string(seed + static_cast<unsigned>(round))},
                      root / "auto.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -355,9 +356,9 @@ TEST_F(CrashSafety, KilledDuringAutoplayKeepsEveryPlayerActionWhole) {
         if (HasFatalFailure()) break;
     }
     json last = StoreEntries();
-    std::cout << "crash safety (autoplay): " << killed << " kills tried, "
-              << LastJournalled().first << " journalled saves, " << commitsChecked
-              << " commits checked, " << invariantFailures << " invariant failures, " << lost
+    std::cout << "crash safety (autoplay): " << killed << " kills tried, " << LastJournalled().first
+              << " journalled saves, " << commitsChecked << " commits checked, "
+              << invariantFailures << " invariant failures, " << lost
               << " lost saves; reached planet " << last.value("currentPlanet", 0) << ", "
               << last.value("LiftOff", 0) << " lift-offs (seed " << seed << ")\n";
     EXPECT_EQ(lost, 0);

@@ -1,7 +1,5 @@
 // The option set both programs share: every shared option takes its good values (typed, in
 // plain decimal) and refuses its bad ones with exit code 2 and a message naming the option.
-#include "app/runner/GameOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/GameOptions.h"
 #include "platform/AdMediation.h"
 #include "tests/app/SimProcess.h"
 
@@ -48,27 +47,45 @@ TEST(GameOptions, TakesGoodValuesOfEverySharedOption) {
         std::function<bool(const GameOptions&)> holds;
         const char* what;
     } cases[] = {
-        {{}, [](auto& o) { return o.frames == 600 && o.seconds < 0 && o.app.seed == 1 && !o.dataDirGiven; }, "defaults"},
+        {{},
+         [](auto& o) {
+             return o.frames == 600 && o.seconds < 0 && o.app.seed == 1 && !o.dataDirGiven;
+         },
+         "defaults"},
         {{"--frames", "0"}, [](auto& o) { return o.frames == 0; }, "no frames"},
         {{"--frames", "010"}, [](auto& o) { return o.frames == 10; }, "leading zero is decimal"},
         {{"--frames", "+7"}, [](auto& o) { return o.frames == 7; }, "plus sign"},
-        {{"--frames=1000000000"}, [](auto& o) { return o.frames == GameOptions::kMaxFrames; }, "largest, with ="},
-        {{"--frames", "3", "--frames", "4"}, [](auto& o) { return o.frames == 4; }, "last one wins"},
-        {{"--seed", "9223372036854775807"}, [](auto& o) { return o.app.seed == 9223372036854775807ULL; }, "largest seed"},
+        {{"--frames=1000000000"},
+         [](auto& o) { return o.frames == GameOptions::kMaxFrames; },
+         "largest, with ="},
+        {{"--frames", "3", "--frames", "4"},
+         [](auto& o) { return o.frames == 4; },
+         "last one wins"},
+        {{"--seed", "9223372036854775807"},
+         [](auto& o) { return o.app.seed == 9223372036854775807ULL; },
+         "largest seed"},
         {{"--seconds", "2.5"}, [](auto& o) { return o.seconds == 2.5; }, "real seconds"},
         {{"--seconds", "1e3"}, [](auto& o) { return o.seconds == 1000; }, "seconds with exponent"},
-        {{"--data-dir", "d"}, [](auto& o) { return o.app.dataDir == "d" && o.dataDirGiven; }, "data dir"},
-        {{"--remote-config", "r.json"}, [](auto& o) { return o.app.remoteConfig == "r.json"; }, "remote config"},
+        {{"--data-dir", "d"},
+         [](auto& o) { return o.app.dataDir == "d" && o.dataDirGiven; },
+         "data dir"},
+        {{"--remote-config", "r.json"},
+         [](auto& o) { return o.app.remoteConfig == "r.json"; },
+         "remote config"},
         {{"--script", "s.txt"}, [](auto& o) { return o.script == "s.txt"; }, "script"},
         {{"--pref", "a=int:1", "--pref", "b=string:x y", "--pref", "c=float:1.5"},
          [](auto& o) {
-             return o.app.prefs.size() == 3 && o.app.prefs[0] == std::pair<std::string, std::string>{"a", "int:1"} &&
+             return o.app.prefs.size() == 3 &&
+                    o.app.prefs[0] == std::pair<std::string, std::string>{"a", "int:1"} &&
                     o.app.prefs[1].second == "string:x y" && o.app.prefs[2].first == "c";
          },
          "prefs in order"},
-        {{"--pref", "a=string:k=v"}, [](auto& o) { return o.app.prefs.at(0).second == "string:k=v"; }, "= in a value"},
+        {{"--pref", "a=string:k=v"},
+         [](auto& o) { return o.app.prefs.at(0).second == "string:k=v"; },
+         "= in a value"},
         {{"--ads-fill", "0.5", "--ads-auto", "finish"},
-         [](auto& o) { return o.adsGiven && o.adsOptions.size() == 2; }, "ads options kept for replay"},
+         [](auto& o) { return o.adsGiven && o.adsOptions.size() == 2; },
+         "ads options kept for replay"},
         {{"--print-paths"}, [](auto& o) { return o.printPaths; }, "print paths"},
     };
     for (const Case& c : cases) {
@@ -119,9 +136,9 @@ TEST(GameOptions, RefusesBadValuesNamingTheOption) {
 TEST(GameOptions, HelpAndVersionExitZero) {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--frames", "--seconds", "--seed", "--data-dir", "--remote-config", "--script",
-                               "--pref", "--ads-key", "--ads-fill", "--ads-load-delay", "--ads-duration",
-                               "--ads-auto", "--print-paths", "--version"})
+    for (const char* option : {"--frames", "--seconds", "--seed", "--data-dir", "--remote-config",
+                               "--script", "--pref", "--ads-key", "--ads-fill", "--ads-load-delay",
+                               "--ads-duration", "--ads-auto", "--print-paths", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
     const Parsed version = Parse({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -147,7 +164,8 @@ TEST(GameOptions, BothProgramsTakeTheSharedGoodValues) {
         EXPECT_NE(out.find("content: "), std::string::npos) << program << "\n" << out;
     }
     // The runner reads a leading zero as decimal: ten frames.
-    const SimOutcome run = Sim("--frames 010 --data-dir " + (fs::temp_directory_path() / "orbit-options-ten").string());
+    const SimOutcome run = Sim("--frames 010 --data-dir " +
+                               (fs::temp_directory_path() / "orbit-options-ten").string());
     fs::remove_all(fs::temp_directory_path() / "orbit-options-ten");
     EXPECT_NE(run.out.find("sim: 10 frames"), std::string::npos) << run.out;
 }

@@ -44,7 +44,8 @@ inline PartPriceCoefficients ShippedPartPrice() {
             c.offset = doc["partPrice"].value("offset", -10LL);
         }
         auto first = [&doc](const char* block, long long def) {
-            return doc.is_object() && doc.contains(block) ? doc[block].value("firstCost", def) : def;
+            return doc.is_object() && doc.contains(block) ? doc[block].value("firstCost", def)
+                                                          : def;
         };
         c.incomeFirst = first("incomeUpgrade", 20);
         c.offlineFirst = first("offlineEarningUpgrade", 20);
@@ -66,13 +67,14 @@ inline long long PartPrice(long long index) {
 // What the sell slot pays for a part of `level`.
 inline long long SellPrice(int level, int spawnLevel, long long addPartCost) {
     int above = std::clamp(level - spawnLevel, 0, 40);
-    return static_cast<long long>(std::ceil(std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost) - 1e-9));
+    return static_cast<long long>(
+        std::ceil(std::ldexp(1.0, above) * 0.8 * static_cast<double>(addPartCost) - 1e-9));
 }
 
 inline const char* const kRocketSlots[] = {
-    "Center",       "BottomLeft",   "MiddleLeft1", "MiddleLeft2", "TopLeft",    "BottomRight",
-    "MiddleRight1", "MiddleRight2", "TopRight",    "FuelTank",    "HeatShield", "BoosterTen",
-    "BoosterEleven"};
+    "Center",      "BottomLeft",   "MiddleLeft1",  "MiddleLeft2", "TopLeft",
+    "BottomRight", "MiddleRight1", "MiddleRight2", "TopRight",    "FuelTank",
+    "HeatShield",  "BoosterTen",   "BoosterEleven"};
 constexpr int kDeskSlots = 12;
 
 // The parts a save holds on the desk and the rocket, each counted as 2^(level-1): a merge of two
@@ -215,7 +217,8 @@ inline std::vector<std::string> CheckCommit(const json& before, const json& afte
         0, Int(before, "loot_box_collected", 0) - Int(after, "loot_box_collected", 0));
     opened = std::max(opened, boxes0 + placed - boxes1);
     if (!p0.complete || !p1.complete || rocketChanged || landed || vip) return bad;
-    const int spawn = static_cast<int>(std::clamp<long long>(Int(before, "ModuleSpawnLevel", 1), 1, 23));
+    const int spawn =
+        static_cast<int>(std::clamp<long long>(Int(before, "ModuleSpawnLevel", 1), 1, 23));
     const long long unit = 1LL << (spawn - 1);
     long long expected = opened * unit;
     // A bought part comes at the spawn level, a free one a level above it (up to the top).

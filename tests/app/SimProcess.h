@@ -28,7 +28,9 @@ inline SimOutcome RunShell(const std::string& command) {
 }
 
 /// orbit-sim with `args` (stdout and stderr together).
-inline SimOutcome Sim(const std::string& args) { return RunShell(std::string(ORBIT_SIM_BINARY) + " " + args); }
+inline SimOutcome Sim(const std::string& args) {
+    return RunShell(std::string(ORBIT_SIM_BINARY) + " " + args);
+}
 
 /// The value of `key` in a `--dump-prefs` listing within `out` (-1 when it is missing).
 inline long long Pref(const std::string& out, const std::string& key) {

@@ -28,7 +28,8 @@ std::string Shipped(const std::string& name) {
 
 TEST(ContentFile, EveryShippedFileIsBuiltInAndSound) {
     int files = 0;
-    for (const auto& e : fs::directory_iterator(ORBIT_CONTENT_DIR)) files += e.path().extension() == ".json";
+    for (const auto& e : fs::directory_iterator(ORBIT_CONTENT_DIR))
+        files += e.path().extension() == ".json";
     ASSERT_EQ(ContentFile::Names().size(), static_cast<size_t>(files));
     for (const std::string& name : ContentFile::Names()) {
         SCOPED_TRACE(name);
@@ -47,10 +48,13 @@ TEST(ContentFile, DamageNamesTheFileTheKeyAndWhatWasExpected) {
         const char* expected;
     } cases[] = {
         {"assets.json", "/liveValues/0/default", "lots", "", "/liveValues/0/default: expected a"},
-        {"flight.json", "/maxHeatTime", json(json::value_t::discarded), "", "/maxHeatTime: missing"},
-        {"planets.json", "/planets", json::array(), "", "/planets: expected an array with at least one entry"},
+        {"flight.json", "/maxHeatTime", json(json::value_t::discarded), "",
+         "/maxHeatTime: missing"},
+        {"planets.json", "/planets", json::array(), "",
+         "/planets: expected an array with at least one entry"},
         {"desk.json", "/columns", -3, "", "/columns: expected a number above 0"},
-        {"desk.json", "/deskPosition", json::array({1, 2}), "", "/deskPosition: expected an array of 3 numbers"},
+        {"desk.json", "/deskPosition", json::array({1, 2}), "",
+         "/deskPosition: expected an array of 3 numbers"},
         {"economy.json", "/moduleLevelImpacts/3", 1e12, "", "a thousand times the shipped size"},
         {"rockets.json", "/rockets/0", "a rocket", "", "/rockets/0: expected an object"},
         {"tutorial.json", "", nullptr, "[1, 2, 3]", "/: expected an object"},
@@ -70,9 +74,11 @@ TEST(ContentFile, DamageNamesTheFileTheKeyAndWhatWasExpected) {
             text = doc.dump();
         }
         platform::test::LogCapture log;
-        EXPECT_EQ(ContentFile::Checked(c.file, text, std::string("tuned/") + c.file), Shipped(c.file));
+        EXPECT_EQ(ContentFile::Checked(c.file, text, std::string("tuned/") + c.file),
+                  Shipped(c.file));
         EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string("tuned/") + c.file + ": "), 1);
-        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.expected), 1) << (log.lines.empty() ? "" : log.lines[0].text);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.expected), 1)
+            << (log.lines.empty() ? "" : log.lines[0].text);
     }
 }
 
@@ -85,12 +91,14 @@ TEST(ContentFile, EveryDamagedFileStillBootsAndFinishesAFlight) {
         fs::remove_all(dir);
         fs::copy(ORBIT_CONTENT_DIR, dir);
         std::ofstream(dir / name, std::ios::trunc) << "[\"not\", \"a\", \"table\"]";
-        const SimOutcome r = Sim("--autoplay --flights 1 --dt 0.05 --quiet --content " + dir.string());
+        const SimOutcome r =
+            Sim("--autoplay --flights 1 --dt 0.05 --quiet --content " + dir.string());
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("ended on planet"), std::string::npos) << r.out;
         // A log line names the damaged file (the placement file checks itself, entry by entry).
-        const std::string named = name == "layout.json" ? (dir / name).string() + " should be an object"
-                                                        : "content: " + (dir / name).string() + ": /: expected an object";
+        const std::string named =
+            name == "layout.json" ? (dir / name).string() + " should be an object"
+                                  : "content: " + (dir / name).string() + ": /: expected an object";
         EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
     }
     fs::remove_all(dir);

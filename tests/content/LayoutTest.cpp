@@ -204,7 +204,8 @@ std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
 // Whether a label shows a string id ("planet.moon") instead of its text.
 bool ShowsAnId(const std::string& plain) {
     static const std::regex id(R"([a-z]+\.[a-z][a-z0-9_]*)");
-    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id);
+         it != std::sregex_iterator(); ++it)
         if (Strings::Knows(it->str())) return true;
     return false;
 }
@@ -291,8 +292,8 @@ struct Layout : ::testing::Test {
         RocketController* rocket = Rocket();
         engine::Camera* camera = engine::Camera::main();
         if (!rocket || !camera) return false;
-        return ScreenBox(rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(), *camera,
-                         true, out);
+        return ScreenBox(rocket->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(),
+                         *camera, true, out);
     }
     // A scene object's renderers through the main camera, as a screen box.
     // An empty mount shows no mesh: its hidden highlight marks where a part goes.
@@ -306,16 +307,16 @@ struct Layout : ::testing::Test {
     }
     // The screen box of the renderers' bounds through `camera` (only enabled ones when asked);
     // false when none lies in front of the camera.
-    static bool ScreenBox(const std::vector<engine::MeshRenderer*>& renderers, engine::Camera& camera,
-                          bool enabledOnly, Rect& out) {
+    static bool ScreenBox(const std::vector<engine::MeshRenderer*>& renderers,
+                          engine::Camera& camera, bool enabledOnly, Rect& out) {
         bool any = false;
         Vec2 lo(INFINITY), hi(-INFINITY);
         for (auto* mr : renderers) {
             if (!mr->mesh || (enabledOnly && !mr->enabled())) continue;
             const engine::Bounds b = mr->bounds();
             for (int i = 0; i < 8; ++i) {
-                const Vec3 c = b.center + b.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1,
-                                                           i & 4 ? 1 : -1);
+                const Vec3 c =
+                    b.center + b.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
                 const Vec3 s = camera.WorldToScreenPoint(c);
                 if (s.z <= 0) continue;
                 lo = glm::min(lo, Vec2(s));
@@ -338,7 +339,8 @@ struct Layout : ::testing::Test {
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
         std::vector<Item> items;
-        for (engine::Canvas* c : canvases) Walk(c->transform(), c->transform(), c->scaleFactor(), items);
+        for (engine::Canvas* c : canvases)
+            Walk(c->transform(), c->transform(), c->scaleFactor(), items);
         return items;
     }
 
@@ -379,7 +381,8 @@ struct Layout : ::testing::Test {
                 out.push_back(
                     {go->Path(), GroupOf(t, root), TextInk(*text, r, s * 1.f), nullptr, text, s});
                 if (ShowsAnId(text->PlainText()))
-                    overflows.push_back(go->Path() + " shows the string id \"" + text->PlainText() + "\"");
+                    overflows.push_back(go->Path() + " shows the string id \"" + text->PlainText() +
+                                        "\"");
                 if (std::string o = Overflow(*text, r, s); !o.empty())
                     overflows.push_back(go->Path() + " \"" + text->PlainText() + "\": " + o);
                 (void)scale;
@@ -389,12 +392,14 @@ struct Layout : ::testing::Test {
     }
 };
 
-bool Starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool Starts(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // What one screen row checks beyond the overlaps and the safe area.
 struct Checks {
-    bool rocket = false;                  // nothing over the rocket
-    std::vector<std::string> mustShow;    // paths that have to be drawn for the row to mean anything
+    bool rocket = false;                // nothing over the rocket
+    std::vector<std::string> mustShow;  // paths that have to be drawn for the row to mean anything
     std::vector<std::string> worldTargets;  // 3D objects the tutorial's bubble must leave clear
     // Groups drawn as one on purpose (a button on its dial).
     std::vector<std::pair<std::string, std::string>> together = {};
@@ -436,10 +441,16 @@ void LiftOff(Layout& t) {
 
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"garage in the tutorial", [](Layout& t) { Tutorial(t, TutorialStates::Buy); }, nullptr,
+        {"garage in the tutorial",
+         [](Layout& t) { Tutorial(t, TutorialStates::Buy); },
+         nullptr,
          {false, {kPrompt, kIngame + "Cockpit/BuyButton"}, {}}},
-        {"garage on planet 1", [](Layout& t) { Finished(t, 1); }, nullptr,
-         {false, {kIngame + "Cockpit/BuyButton", kIngame + "RocketShop/Buttons/RocketsButton"}, {}}},
+        {"garage on planet 1",
+         [](Layout& t) { Finished(t, 1); },
+         nullptr,
+         {false,
+          {kIngame + "Cockpit/BuyButton", kIngame + "RocketShop/Buttons/RocketsButton"},
+          {}}},
         {"garage on the last planet with a full desk",
          [](Layout& t) {
              Finished(t, 15);
@@ -448,7 +459,8 @@ const std::vector<Row>& Rows() {
              t.store.SetString("totalDiamond", "999999");
              t.store.SetInt("star_collected", 3);
          },
-         nullptr, {false, {kIngame + "Cockpit/BuyButton"}, {}}},
+         nullptr,
+         {false, {kIngame + "Cockpit/BuyButton"}, {}}},
         {"flight with the heat alert and pointers",
          [](Layout& t) {
              Finished(t, 1);
@@ -459,7 +471,9 @@ const std::vector<Row>& Rows() {
              t.HoldWhereTaught();
              t.Step(4.f);
          },
-         {true, {kIngame + "FlightOverlay/Altitude/Panel", kIngame + "FlightOverlay/HeatAlert/Badge"}, {}}},
+         {true,
+          {kIngame + "FlightOverlay/Altitude/Panel", kIngame + "FlightOverlay/HeatAlert/Badge"},
+          {}}},
         {"success",
          [](Layout& t) { Finished(t, 1); },
          [](Layout& t) {
@@ -470,31 +484,36 @@ const std::vector<Row>& Rows() {
           {"UI/Screens/Success/ClaimButton"},
           {},
           {{"UI/Screens/Success/Arc", "UI/Screens/Success/ClaimButton"}}}},
-        {"fail", [](Layout& t) { Finished(t, 1); },
+        {"fail",
+         [](Layout& t) { Finished(t, 1); },
          [](Layout& t) {
              EventManager::OnGameFailed.Raise();
              t.Step(3.f);
          },
          {false, {"UI/Screens/Fail/RetryButton"}, {}}},
-        {"discovery popup", [](Layout& t) { Finished(t, 0); },
+        {"discovery popup",
+         [](Layout& t) { Finished(t, 0); },
          [](Layout& t) {
              EventManager::OnNewPlanetDiscovered.Raise(1);
              t.Step(4.f);
          },
          {false, {"UI/Screens/PlanetPopup/Window/Arc/ClaimButton"}, {}}},
-        {"rocket shop", [](Layout& t) { Finished(t, 2); },
+        {"rocket shop",
+         [](Layout& t) { Finished(t, 2); },
          [](Layout& t) {
              t.Tap(kIngame + "RocketShop/Buttons/RocketsButton");
              t.Step(1.5f);
          },
          {false, {kIngame + "RocketShop/Popup/CloseButton"}, {}}},
-        {"settings", [](Layout& t) { Finished(t, 1); },
+        {"settings",
+         [](Layout& t) { Finished(t, 1); },
          [](Layout& t) {
              t.Tap(kIngame + "Settings/OpenButton");
              t.Step(1.5f);
          },
          {false, {kIngame + "Settings/Popup/Panel/CloseButton"}, {}}},
-        {"upgrades", [](Layout& t) { Finished(t, 1); },
+        {"upgrades",
+         [](Layout& t) { Finished(t, 1); },
          [](Layout& t) {
              t.Tap(kIngame + "Upgrades/OpenButton");
              t.Step(1.5f);
@@ -507,8 +526,10 @@ const std::vector<Row>& Rows() {
              then.hour -= 3;
              t.store.SetString("Date", QuitTime::ToText(then));
          },
-         [](Layout& t) { t.Step(1.5f); }, {false, {kIngame + "OfflinePopup/Card/Claim"}, {}}},
-        {"vip", [](Layout& t) { Finished(t, 1); },
+         [](Layout& t) { t.Step(1.5f); },
+         {false, {kIngame + "OfflinePopup/Card/Claim"}, {}}},
+        {"vip",
+         [](Layout& t) { Finished(t, 1); },
          [](Layout& t) {
              EventManager::OnVipLootBoxClicked.Raise(nullptr, 2);
              t.Step(1.5f);
@@ -517,7 +538,9 @@ const std::vector<Row>& Rows() {
          },
          {false, {kIngame + "VipPopup/Card/Claim"}, {}}},
         // The tutorial's steps: the bubble stays clear of the hand's target.
-        {"tutorial: buy", [](Layout& t) { Tutorial(t, TutorialStates::Buy); }, nullptr,
+        {"tutorial: buy",
+         [](Layout& t) { Tutorial(t, TutorialStates::Buy); },
+         nullptr,
          {false, {kPrompt, kHand}, {}}},
         {"tutorial: drag",
          [](Layout& t) {
@@ -525,16 +548,21 @@ const std::vector<Row>& Rows() {
              t.store.SetInt("SlotType0", 3);
              t.store.SetInt("SlotLevel0", 1);
          },
-         nullptr, {false, {kPrompt, kHand}, {"Desk/Slot0/Booster", "Rocket/MiddleLeft1"}}},
-        {"tutorial: go", [](Layout& t) { Tutorial(t, TutorialStates::Go); }, nullptr,
+         nullptr,
+         {false, {kPrompt, kHand}, {"Desk/Slot0/Booster", "Rocket/MiddleLeft1"}}},
+        {"tutorial: go",
+         [](Layout& t) { Tutorial(t, TutorialStates::Go); },
+         nullptr,
          {false, {kPrompt, kHand, kIngame + "Cockpit/LiftOffButton"}, {}}},
-        {"tutorial: hold", [](Layout& t) { Tutorial(t, TutorialStates::Go); },
+        {"tutorial: hold",
+         [](Layout& t) { Tutorial(t, TutorialStates::Go); },
          [](Layout& t) {
              LiftOff(t);
              t.Step(2.f);
          },
          {true, {kPrompt, kHand}, {}}},
-        {"tutorial: release", [](Layout& t) { Tutorial(t, TutorialStates::Go); },
+        {"tutorial: release",
+         [](Layout& t) { Tutorial(t, TutorialStates::Go); },
          [](Layout& t) {
              LiftOff(t);
              t.HoldOnHand();
@@ -561,14 +589,16 @@ const std::vector<Row>& Rows() {
              t.store.SetInt("SlotType0", 5);
              t.store.SetInt("SlotLevel0", 1);
          },
-         nullptr, {false, {kPrompt, kHand}, {"Desk/Slot0/LootBox"}}},
+         nullptr,
+         {false, {kPrompt, kHand}, {"Desk/Slot0/LootBox"}}},
         {"tutorial: merge",
          [](Layout& t) {
              Tutorial(t, TutorialStates::Merge);
              t.store.SetInt("SlotType0", 3);
              t.store.SetInt("SlotLevel0", 1);
          },
-         nullptr, {false, {kPrompt, kHand}, {"Desk/Slot0/Booster", "Rocket/MiddleLeft1"}}},
+         nullptr,
+         {false, {kPrompt, kHand}, {"Desk/Slot0/Booster", "Rocket/MiddleLeft1"}}},
         {"tutorial: income upgrade",
          [](Layout& t) {
              Tutorial(t, TutorialStates::IncomeUpgrade);
@@ -584,7 +614,7 @@ const std::vector<Row>& Rows() {
 struct Case {
     size_t row;
     Size size;
-    bool largestText = false;  // at the text size setting's largest step
+    bool largestText = false;     // at the text size setting's largest step
     const char* language = "zh";  // the longer English texts must fit as well as the Chinese
 };
 
@@ -594,7 +624,9 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name + "_" + std::to_string(info.param.size.w) + "x" +
            std::to_string(info.param.size.h) + (info.param.largestText ? "_largest_text" : "") +
-           (std::string(info.param.language) == Strings::kDefaultLanguage ? "" : "_" + std::string(info.param.language));
+           (std::string(info.param.language) == Strings::kDefaultLanguage
+                ? ""
+                : "_" + std::string(info.param.language));
 }
 
 struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
@@ -623,7 +655,8 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     std::vector<Item> items = Collect();
     for (const std::string& o : overflows) Report(row.screen, where + o + " does not fit");
     if (std::getenv("ORBIT_LAYOUT_DUMP"))
-        for (const Item& i : items) std::printf("%s  %s  {%s}\n", Describe(i.box).c_str(), i.path.c_str(), i.group.c_str());
+        for (const Item& i : items)
+            std::printf("%s  %s  {%s}\n", Describe(i.box).c_str(), i.path.c_str(), i.group.c_str());
     for (const std::string& path : row.checks.mustShow) {
         const bool shown = std::any_of(items.begin(), items.end(), [&](const Item& i) {
             return i.path == path || Starts(i.path, path + "/");
@@ -643,10 +676,11 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     std::vector<Item> shown;
     for (size_t i = first; i < items.size(); ++i) {
         const Item& it = items[i];
-        if (FullScreen(it.box)) continue;                            // a background
-        if (Starts(it.path, "UI/Popups/Message")) continue;          // the toast passes by
+        if (FullScreen(it.box)) continue;                                    // a background
+        if (Starts(it.path, "UI/Popups/Message")) continue;                  // the toast passes by
         if (Starts(it.path, kIngame + "FlightOverlay/Collected")) continue;  // so does "collected"
-        if (Starts(it.path, "UI/Tutorial/TutorialPreventCanvas") ||  // the blockers cover on purpose
+        if (Starts(it.path,
+                   "UI/Tutorial/TutorialPreventCanvas") ||  // the blockers cover on purpose
             Starts(it.path, "UI/Tutorial/ClosePreventCanvas"))
             continue;
         shown.push_back(it);
@@ -659,8 +693,8 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
         const bool inside = b.xMin() >= safe.xMin() - kSlack && b.xMax() <= safe.xMax() + kSlack &&
                             b.yMin() >= safe.yMin() - kSlack && b.yMax() <= safe.yMax() + kSlack;
         if (!inside)
-            Report(row.screen, where + it.path + " " + Describe(b) + " leaves the safe area " +
-                                   Describe(safe));
+            Report(row.screen,
+                   where + it.path + " " + Describe(b) + " leaves the safe area " + Describe(safe));
     }
 
     // The hand may sit on the group under its fingertip.
@@ -701,8 +735,8 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
         for (const Item& it : shown) {
             Rect o;
             if (Intersect(it.box, rocket, o))
-                Report(row.screen, where + it.path + " " + Describe(it.box) + " covers the rocket " +
-                                       Describe(rocket));
+                Report(row.screen, where + it.path + " " + Describe(it.box) +
+                                       " covers the rocket " + Describe(rocket));
         }
     }
 

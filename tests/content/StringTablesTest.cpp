@@ -1,6 +1,7 @@
 // The string tables: every language holds every id with the same numbered places, every id the
 // code or the content names is in the tables, and the code holds ids, never Chinese texts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "game/content/ContentFile.h"
 #include "game/content/StringTables.h"
@@ -31,7 +30,8 @@ json Table(const std::string& language) {
 std::multiset<std::string> Places(const std::string& text) {
     static const std::regex place(R"(\{[0-9]+\})");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), place);
+         it != std::sregex_iterator(); ++it)
         out.insert(it->str());
     return out;
 }
@@ -78,7 +78,8 @@ bool HasCjk(const std::string& text) {
     for (size_t i = 0; i + 2 < text.size(); ++i) {
         const auto b0 = static_cast<unsigned char>(text[i]);
         if ((b0 & 0xF0) != 0xE0) continue;
-        const unsigned cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+        const unsigned cp = ((b0 & 0x0Fu) << 12) |
+                            ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
                             (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
         if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
     }
@@ -89,7 +90,8 @@ std::vector<fs::path> Sources() {
     std::vector<fs::path> out;
     for (const char* top : {"game", "platform", "app/runner", "app/web"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(ORBIT_SOURCE_DIR) / top))
-            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") out.push_back(e.path());
+            if (e.path().extension() == ".cpp" || e.path().extension() == ".h")
+                out.push_back(e.path());
     return out;
 }
 
@@ -118,7 +120,8 @@ TEST(StringTables, EveryLanguageHoldsEveryIdWithTheSamePlaces) {
             EXPECT_FALSE(t.empty()) << id;
             EXPECT_EQ(Places(t), Places(text.get<std::string>())) << id << ": " << t;
         }
-        for (const auto& [id, text] : table.items()) EXPECT_TRUE(zh.contains(id)) << id << " is not in zh";
+        for (const auto& [id, text] : table.items())
+            EXPECT_TRUE(zh.contains(id)) << id << " is not in zh";
         EXPECT_FALSE(table["language.name"].get<std::string>().empty());
     }
 }
@@ -134,13 +137,16 @@ TEST(StringTables, EveryIdTheCodeOrTheContentNamesIsInTheTables) {
         if (!std::regex_match(literal, m, idShape) || !groups.contains(m[1].str())) return 0;
         // File names share the shape ("flight.json").
         const std::string ext = literal.substr(literal.rfind('.') + 1);
-        if (ext == "json" || ext == "jsonl" || ext == "db" || ext == "txt" || ext == "png") return 0;
-        EXPECT_TRUE(zh.contains(literal)) << where << ": \"" << literal << "\" is not in strings.zh.json";
+        if (ext == "json" || ext == "jsonl" || ext == "db" || ext == "txt" || ext == "png")
+            return 0;
+        EXPECT_TRUE(zh.contains(literal))
+            << where << ": \"" << literal << "\" is not in strings.zh.json";
         return 1;
     };
     int ids = 0;
     for (const fs::path& file : Sources())
-        for (const std::string& literal : Literals(ReadFile(file))) ids += check(literal, file.string());
+        for (const std::string& literal : Literals(ReadFile(file)))
+            ids += check(literal, file.string());
     EXPECT_GT(ids, 100) << "the code names its texts by id";
     int contentIds = 0;
     for (const std::string& name : ContentFile::Names()) {
@@ -170,7 +176,8 @@ TEST(StringTables, ADamagedTableStillPlaysEveryText) {
         std::ofstream(dir / ("strings." + language + ".json")) << table.dump();
     }
     LoadStringTables(dir);
-    EXPECT_EQ(Strings::In("en", "cockpit.launch"), Table("en")["cockpit.launch"].get<std::string>());
+    EXPECT_EQ(Strings::In("en", "cockpit.launch"),
+              Table("en")["cockpit.launch"].get<std::string>());
     fs::remove_all(dir);
     LoadStringTables(ORBIT_CONTENT_DIR);
 }

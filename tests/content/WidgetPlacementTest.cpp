@@ -62,8 +62,10 @@ TEST_F(Placement, BadFilesAndEntriesAreLoggedAndLeaveTheWidgetAsBuilt) {
         const char* file;
         const char* logged;
     } cases[] = {
-        {"unknown path", R"({"widgets": {"UI/Nothing": {"position": [1, 2]}}})", "no widget at UI/Nothing"},
-        {"vector of three", R"({"widgets": {"UI/Panel": {"position": [1, 2, 3]}}})", "should be two numbers"},
+        {"unknown path", R"({"widgets": {"UI/Nothing": {"position": [1, 2]}}})",
+         "no widget at UI/Nothing"},
+        {"vector of three", R"({"widgets": {"UI/Panel": {"position": [1, 2, 3]}}})",
+         "should be two numbers"},
         {"entry not an object", R"({"widgets": {"UI/Panel": [1, 2]}})", "should map to an object"},
         {"no widgets object", R"({"widget": {}})", "\"widgets\" object"},
         {"not JSON", "{ position: ", "\"widgets\" object"},
@@ -72,7 +74,9 @@ TEST_F(Placement, BadFilesAndEntriesAreLoggedAndLeaveTheWidgetAsBuilt) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         Apply(c.file);
-        EXPECT_EQ(log.Count(engine::LogLevel::Warn, c.logged) + log.Count(engine::LogLevel::Error, c.logged), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warn, c.logged) +
+                      log.Count(engine::LogLevel::Error, c.logged),
+                  1);
         EXPECT_EQ(panel->anchoredPosition(), Vec2(10, 20));
         EXPECT_EQ(panel->sizeDelta(), Vec2(300, 200));
     }

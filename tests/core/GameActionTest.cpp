@@ -259,7 +259,8 @@ TEST(Hub, RaiseByNameParsesArgumentsOrNamesTheProblem) {
     struct L {
         std::string got;
         void On(std::string m, engine::Vec2 p, float d) {
-            got = m + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "/" + std::to_string(int(d));
+            got = m + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "/" +
+                  std::to_string(int(d));
         }
         void State(GameState s) { got = ToString(s); }
     } l;

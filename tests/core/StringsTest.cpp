@@ -11,7 +11,8 @@ namespace {
 struct StringTable : ::testing::Test {
     void SetUp() override {
         Strings::Clear();
-        Strings::SetTable("zh", {{"launch", "发射"}, {"level", "等级 {0}"}, {"only.zh", "只有中文"}});
+        Strings::SetTable("zh",
+                          {{"launch", "发射"}, {"level", "等级 {0}"}, {"only.zh", "只有中文"}});
         Strings::SetTable("en", {{"launch", "LAUNCH"}, {"level", "Lv. {0}"}});
     }
     void TearDown() override { Strings::Clear(); }

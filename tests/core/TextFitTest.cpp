@@ -10,13 +10,14 @@ TEST(TextFit, TextShrinksUntilItsWrappedLinesFitTheBox) {
         float width, height;
         float low, high;  // the size chosen, from a label of size 50
     } cases[] = {
-        {"发射", 290, 120, 50, 50},                       // fits as it is
+        {"发射", 290, 120, 50, 50},  // fits as it is
         {"LAUNCH", 290, 120, 50, 50},
-        {"Offline Earnings", 300, 70, 30, 40},           // two lines at 50 do not fit one line's height
-        {"Blueprints", 160, 50, 27, 31},                 // one word wider than the box
+        {"Offline Earnings", 300, 70, 30, 40},  // two lines at 50 do not fit one line's height
+        {"Blueprints", 160, 50, 27, 31},        // one word wider than the box
         {"Stop near the middle for a bigger reward", 860, 70, 34, 46},
         {"离开期间，火箭工厂仍在为你赚钱", 800, 70, 50, 50},
-        {"A very long sentence that can never fit in here", 100, 40, 29.5f, 30.5f},  // the floor: 60%
+        {"A very long sentence that can never fit in here", 100, 40, 29.5f,
+         30.5f},  // the floor: 60%
         {"", 100, 40, 50, 50},
     };
     for (const Case& c : cases) {
@@ -25,6 +26,7 @@ TEST(TextFit, TextShrinksUntilItsWrappedLinesFitTheBox) {
         EXPECT_LE(size, c.high) << c.text;
     }
     EXPECT_EQ(WrappedLines("两行\n文字", 50, 1000), 2);
-    EXPECT_EQ(WrappedLines("九个汉字在窄框里面", 50, 200), 3) << "CJK breaks between any two characters";
+    EXPECT_EQ(WrappedLines("九个汉字在窄框里面", 50, 200), 3)
+        << "CJK breaks between any two characters";
     EXPECT_EQ(WrappedLines("Next planet", 50, 200), 2) << "Latin breaks at spaces";
 }

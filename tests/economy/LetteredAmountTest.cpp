@@ -15,8 +15,8 @@ namespace {
 
 struct AmountCase {
     int64_t value;
-    const char* zh;  // the shipped Chinese table: K, M, B, T, Q
-    const char* en;  // the shipped English table: K, M, B, T, Qa, Qi
+    const char* zh;   // the shipped Chinese table: K, M, B, T, Q
+    const char* en;   // the shipped English table: K, M, B, T, Qa, Qi
     const char* wan;  // groups of four: 万, 亿, 万亿
 };
 
@@ -64,7 +64,8 @@ TEST(LetteredAmount, EveryLanguageShowsEdgeAmountsInItsUnits) {
         LanguageScope scope(language);
         for (int64_t v = 1; v > 0 && v <= INT64_MAX / 10; v *= 10)
             for (int64_t a : {v, v * 10 - 1, -v, -(v * 10 - 1)})
-                EXPECT_FALSE(CurrencyManager::GetLetteredCurrency(a).empty()) << language << " " << a;
+                EXPECT_FALSE(CurrencyManager::GetLetteredCurrency(a).empty())
+                    << language << " " << a;
     }
 }
 
@@ -73,7 +74,7 @@ TEST(LetteredAmount, UnreadableUnitsKeepTheDefaultAndSayWhy) {
         const char* group;
         const char* letters;
         bool fine;
-    } cases[] = {{"3", "K,M", true}, {"0", "K", false}, {"7", "K", false}, {"33", "K", false},
+    } cases[] = {{"3", "K,M", true}, {"0", "K", false}, {"7", "K", false},    {"33", "K", false},
                  {"", "K", false},   {"3", "", false},  {"3", "K,,M", false}, {"3", "K,", false}};
     for (const Case& c : cases) {
         std::string error;

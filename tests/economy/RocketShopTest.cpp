@@ -25,6 +25,7 @@
 #include "game/core/RaiseTrace.h"
 #include "game/core/RemoteVariable.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/RocketGallery.h"
 #include "game/economy/RocketUnlockController.h"
 #include "game/flight/RocketController.h"
@@ -34,7 +35,6 @@
 #include "game/rocket/RocketsData.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
-#include "game/core/Strings.h"
 #include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -80,9 +80,7 @@ struct RocketShop : ::testing::Test {
         for (int i = 0; i < frames; ++i) eng->Frame(kRocketShopDt);
     }
     void StepSeconds(float s) { Step(static_cast<int>(s / kRocketShopDt + 0.5f)); }
-    int Count(const std::string& name) const {
-        return game.Count(name);
-    }
+    int Count(const std::string& name) const { return game.Count(name); }
     engine::GameObject* Get(const std::string& path) const {
         engine::GameObject* go = eng->Find(path);
         EXPECT_NE(go, nullptr) << path;
@@ -384,7 +382,8 @@ TEST_F(RocketShop, StatsShowValuesForUnlockedRocketsAndQuestionMarksOtherwise) {
         if (c.unlocked) {
             EXPECT_EQ(TextOf(kShop + "Popup/Stats/Speed/Value"), std::to_string(r.Speed()));
             EXPECT_EQ(TextOf(kShop + "Popup/Stats/Slots/Value"), std::to_string(r.SlotCount()));
-            EXPECT_FLOAT_EQ(fill->fillAmount(), static_cast<float>(r.Speed()) / static_cast<float>(d.MaxSpeedValue()));
+            EXPECT_FLOAT_EQ(fill->fillAmount(),
+                            static_cast<float>(r.Speed()) / static_cast<float>(d.MaxSpeedValue()));
             EXPECT_FLOAT_EQ(fill->color.r, 1);
             EXPECT_FLOAT_EQ(fill->color.g, 0.6f);
         } else {

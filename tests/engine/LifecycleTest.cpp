@@ -324,12 +324,14 @@ TEST_F(Lifecycle, PerFrameHooksRunInEnableOrderWhateverHooksEachClassHas) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "d.U", "a.U", "b.U", "c.L", "b.L"}));
     g_log.clear();
     engine.Frame(1.f / 60);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "e.F", "d.U", "a.U", "b.U", "e.U", "c.L", "b.L", "e.L"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "e.F", "d.U", "a.U", "b.U", "e.U", "c.L",
+                                               "b.L", "e.L"}));
     // A component destroyed during the frame is not called again.
     Destroy(d->gameObject());
     engine.Frame(1.f / 60);
     g_log.clear();
     engine.Frame(1.f / 60);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"b.F", "e.F", "a.U", "b.U", "e.U", "c.L", "b.L", "e.L"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"b.F", "e.F", "a.U", "b.U", "e.U", "c.L", "b.L", "e.L"}));
     (void)c;
 }

@@ -99,8 +99,7 @@ TEST(RichText, ParsesTheGamesLabelMarkup) {
         {"relative sizes and nesting",
          36,
          "<size=+10>a<size=50%>b</size>c</size>d",
-         {R("a", 46, kBase, 0), R("b", 18, kBase, 0), R("c", 46, kBase, 0),
-          R("d", 36, kBase, 0)}},
+         {R("a", 46, kBase, 0), R("b", 18, kBase, 0), R("c", 46, kBase, 0), R("d", 36, kBase, 0)}},
         {"empty lines count", 36, "a\n\nb", {R("a", 36, kBase, 0), R("b", 36, kBase, 2)}},
     };
     for (const Case& c : cases) {

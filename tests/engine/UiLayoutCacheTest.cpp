@@ -34,7 +34,9 @@ TEST(UiLayoutCache, RectanglesAfterRandomChangesEqualAFullRelayout) {
     Engine engine;
     engine.input.SetScreenSize(540, 960);
     std::mt19937 rng(7);
-    auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
     auto any = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
 
     Transform* root = NewObject("Canvas")->transform();
@@ -42,7 +44,8 @@ TEST(UiLayoutCache, RectanglesAfterRandomChangesEqualAFullRelayout) {
     root->gameObject()->AddComponent<Canvas>();
     std::vector<RectTransform*> all;
     auto widget = [&](Transform* parent) {
-        auto* rt = NewObject("w" + std::to_string(all.size()), parent)->AddComponent<RectTransform>();
+        auto* rt =
+            NewObject("w" + std::to_string(all.size()), parent)->AddComponent<RectTransform>();
         rt->SetAnchors({pick(0, 0.5f), pick(0, 0.5f)}, {pick(0.5f, 1), pick(0.5f, 1)});
         rt->SetSizeDelta({pick(-50, 200), pick(-50, 200)});
         all.push_back(rt);
@@ -54,15 +57,27 @@ TEST(UiLayoutCache, RectanglesAfterRandomChangesEqualAFullRelayout) {
     for (int step = 0; step < 400; ++step) {
         RectTransform* rt = all[any(all.size())];
         switch (any(10)) {
-            case 0: rt->SetAnchorMin({pick(0, 0.5f), pick(0, 0.5f)}); break;
-            case 1: rt->SetAnchorMax({pick(0.5f, 1), pick(0.5f, 1)}); break;
-            case 2: rt->SetPivot({pick(0, 1), pick(0, 1)}); break;
-            case 3: rt->SetAnchoredPosition({pick(-100, 100), pick(-100, 100)}); break;
-            case 4: rt->SetSizeDelta({pick(-50, 300), pick(-50, 300)}); break;
+            case 0:
+                rt->SetAnchorMin({pick(0, 0.5f), pick(0, 0.5f)});
+                break;
+            case 1:
+                rt->SetAnchorMax({pick(0.5f, 1), pick(0.5f, 1)});
+                break;
+            case 2:
+                rt->SetPivot({pick(0, 1), pick(0, 1)});
+                break;
+            case 3:
+                rt->SetAnchoredPosition({pick(-100, 100), pick(-100, 100)});
+                break;
+            case 4:
+                rt->SetSizeDelta({pick(-50, 300), pick(-50, 300)});
+                break;
             case 5:  // moved through the transform, as a tween does
                 rt->transform()->SetLocalPosition(Vec3(pick(-300, 300), pick(-300, 300), 0));
                 break;
-            case 6: rt->gameObject()->SetActive(!rt->gameObject()->activeSelf()); break;
+            case 6:
+                rt->gameObject()->SetActive(!rt->gameObject()->activeSelf());
+                break;
             case 7: {  // to another parent that is not one of its own children
                 Transform* to = all[any(all.size())]->transform();
                 bool below = false;
@@ -76,7 +91,9 @@ TEST(UiLayoutCache, RectanglesAfterRandomChangesEqualAFullRelayout) {
                 engine.input.SetScreenSize(sz[0], sz[1]);
                 break;
             }
-            default: widget(rt->transform()); break;
+            default:
+                widget(rt->transform());
+                break;
         }
         if (any(3) == 0) engine.Frame(1.f / 60);  // sometimes a frame, sometimes reads between
         const Snapshot cached = Read(all);
@@ -87,10 +104,11 @@ TEST(UiLayoutCache, RectanglesAfterRandomChangesEqualAFullRelayout) {
         for (size_t i = 0; i < all.size(); ++i) {
             const Rect &a = cached.rects[i], &b = fresh.rects[i];
             ASSERT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
-                << "step " << step << ", " << all[i]->name() << ": cached " << a.x << "," << a.y << " "
-                << a.width << "x" << a.height << ", fresh " << b.x << "," << b.y << " " << b.width << "x"
-                << b.height;
-            ASSERT_EQ(cached.positions[i], fresh.positions[i]) << "step " << step << ", " << all[i]->name();
+                << "step " << step << ", " << all[i]->name() << ": cached " << a.x << "," << a.y
+                << " " << a.width << "x" << a.height << ", fresh " << b.x << "," << b.y << " "
+                << b.width << "x" << b.height;
+            ASSERT_EQ(cached.positions[i], fresh.positions[i])
+                << "step " << step << ", " << all[i]->name();
         }
     }
 }

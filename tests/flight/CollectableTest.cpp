@@ -273,7 +273,8 @@ TEST_F(Collectables, GreenPointerCollectsOnlyBelowLevelTimesFivePlus25) {
         // Collecting clears the row, pointers included: watch them through references.
         engine::Ref<Collectable> item(box);
         engine::Ref<Indicator> pointer(PointerOf(box));
-        // Beside the rocket at that distance first: the pointer shows it, red, and collects nothing.
+        // Beside the rocket at that distance first: the pointer shows it, red, and collects
+        // nothing.
         const engine::Vec3 side = glm::normalize(glm::cross(RocketUp(), engine::Vec3(0, 0, 1)));
         box->transform()->SetPosition(RocketPos() + side * 40.f);  // far off course: turns red
         Step(1);

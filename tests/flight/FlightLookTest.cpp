@@ -7,13 +7,13 @@
 
 #include "engine/RenderSettings.h"
 #include "game/core/EventManager.h"
+#include "game/core/Strings.h"
 #include "game/flight/EngineLook.h"
+#include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
 #include "game/planets/AltitudeSky.h"
-#include "game/flight/Planet.h"
 #include "game/planets/SkyPlanet.h"
 #include "tests/flight/FlightSceneFixture.h"
-#include "game/core/Strings.h"
 
 using engine::Vec3;
 using Orrinth::Manager::EventManager;
@@ -23,7 +23,8 @@ namespace {
 struct FlightLook : FlightScene {
     // A rocket strong enough to reach the first planet by itself.
     void StrongRocket() {
-        for (const char* mount : {"Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1"})
+        for (const char* mount :
+             {"Center", "BottomLeft", "BottomRight", "MiddleLeft1", "MiddleRight1"})
             store.SetInt(mount, 2);
         store.SetInt("FuelTank", 2);
         store.SetInt("MergeLevel", 2);
@@ -66,8 +67,9 @@ TEST_F(FlightLook, SkyOpensIntoSpaceWithoutAJumpAndTheTargetGrowsOnItsSide) {
         if (f == 300) EventManager::OnBoost.Raise(false);
         Step();
         const AltitudeSky::Colors& c = sky->shown();
-        maxStep = std::max({maxStep, Largest(c.zenith, last.zenith), Largest(c.horizon, last.horizon),
-                            Largest(c.ground, last.ground), std::fabs(c.space - last.space)});
+        maxStep =
+            std::max({maxStep, Largest(c.zenith, last.zenith), Largest(c.horizon, last.horizon),
+                      Largest(c.ground, last.ground), std::fabs(c.space - last.space)});
         EXPECT_GE(c.space, last.space - 1e-6f) << "the rocket climbs, space only opens further";
         last = c;
         maxSpace = std::max(maxSpace, c.space);
@@ -126,7 +128,8 @@ TEST_F(FlightLook, OverheatRaisesTheToastOnceUntilTheEngineIsRepaired) {
     const std::string toast = Strings::Get(EngineLook::kOverheatText);
     auto toasts = [&] {
         int n = 0;
-        for (const auto& r : raised) n += r.name == "OnMessageSent" && r.args.find(toast) != std::string::npos;
+        for (const auto& r : raised)
+            n += r.name == "OnMessageSent" && r.args.find(toast) != std::string::npos;
         return n;
     };
     EventManager::OnHeatMax.Raise();
@@ -170,7 +173,8 @@ TEST_P(QuickLanding, IsShortAndTheDiscoveryFollowsTouchdownWithinThreeSeconds) {
     EXPECT_LT(First("OnNewPlanetDiscovered")->time - touchdown, 3.0);
     const Raised* landed = First("OnRocketLandedPlanet");
     ASSERT_TRUE(landed);
-    EXPECT_EQ(landed->args.substr(landed->args.rfind(' ') + 1), std::to_string(target->Data().index));
+    EXPECT_EQ(landed->args.substr(landed->args.rfind(' ') + 1),
+              std::to_string(target->Data().index));
     EXPECT_EQ(Count("OnMessageSent"), c.merges) << "one merge message per merged pair";
     // Feet first: the rocket stands upright on top of the planet.
     EXPECT_GT(rc->transform()->up().y, 0.999f);

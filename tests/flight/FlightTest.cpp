@@ -210,14 +210,14 @@ TEST_P(Landing, EqualBoostersAtTheMergeLevelMergeOnePairEach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flight, Landing,
-    ::testing::Values(
-        // Slots run middle, left, right per index: Center, BottomLeft, BottomRight, MiddleLeft1 (MiddleRight1 stays empty).
-        // The last level-2 part (BottomRight) merges into the first (Center).
-        LandingCase{"ThreeTwosAndAThree", 2, 2, 2, 3, 3, 2, 0, 3, 1},
-        LandingCase{"NoPair", 1, 2, 3, 4, 1, 2, 3, 4, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flight, Landing,
+                         ::testing::Values(
+                             // Slots run middle, left, right per index: Center, BottomLeft,
+                             // BottomRight, MiddleLeft1 (MiddleRight1 stays empty). The last
+                             // level-2 part (BottomRight) merges into the first (Center).
+                             LandingCase{"ThreeTwosAndAThree", 2, 2, 2, 3, 3, 2, 0, 3, 1},
+                             LandingCase{"NoPair", 1, 2, 3, 4, 1, 2, 3, 4, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct TiltCase {
     std::vector<int> left, right;

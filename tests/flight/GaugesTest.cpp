@@ -142,7 +142,8 @@ TEST_F(Gauges, AltitudeGaugeShowsFromLiftOffWithScoreBestAndTarget) {
     EXPECT_TRUE(gauge->activeSelf());
     const int s = InstanceManager::Managers::instance->scoreManager->Score();
     EXPECT_GT(s, 0);
-    const RocketController* rc = InstanceManager::Managers::instance->rocketManager->rocketController;
+    const RocketController* rc =
+        InstanceManager::Managers::instance->rocketManager->rocketController;
     EXPECT_EQ(altitude->scoreTxt->text, std::to_string(rules::MetresFor(rc->previousHeight)) + "m");
     const float target = InstanceManager::Managers::instance->distanceManager->TargetDistance();
     EXPECT_EQ(altitude->targetTxt->text, std::to_string(rules::MetresFor(target)) + "m");
@@ -164,7 +165,7 @@ TEST_F(Gauges, HoldingTheScreenInFlightBoostsAndReleasingStops) {
     Step(90);
     raised.clear();
     const engine::Vec2 point(static_cast<float>(eng->input.screenWidth) * 0.5f,
-                              static_cast<float>(eng->input.screenHeight) * 0.4f);
+                             static_cast<float>(eng->input.screenHeight) * 0.4f);
     eng->input.Feed(true, point);
     Step();
     ASSERT_NE(First("OnPressed", "true"), nullptr) << "the hold reached the game, not a widget";

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/runner/GameApp.h"
 #include "engine/Canvas.h"
@@ -34,7 +34,8 @@ struct Language : ::testing::Test {
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("og-language-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("og-language-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {
@@ -42,7 +43,8 @@ struct Language : ::testing::Test {
         Strings::SetLanguage(Strings::kDefaultLanguage);
         std::filesystem::remove_all(dir);
     }
-    void Boot(const std::string& locale = "", std::vector<std::pair<std::string, std::string>> prefs = {}) {
+    void Boot(const std::string& locale = "",
+              std::vector<std::pair<std::string, std::string>> prefs = {}) {
         app.reset();
         SettingsBoolElement::UnloadAssets();
         GameAppOptions o;
@@ -78,8 +80,10 @@ struct Language : ::testing::Test {
         std::vector<std::string> out;
         for (engine::Text* t : Eng().FindObjectsOfType<engine::Text>(true)) {
             const std::string plain = t->PlainText();
-            for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id); it != std::sregex_iterator(); ++it)
-                if (Strings::Knows(it->str())) out.push_back(t->gameObject()->Path() + ": " + plain);
+            for (auto it = std::sregex_iterator(plain.begin(), plain.end(), id);
+                 it != std::sregex_iterator(); ++it)
+                if (Strings::Knows(it->str()))
+                    out.push_back(t->gameObject()->Path() + ": " + plain);
         }
         return out;
     }

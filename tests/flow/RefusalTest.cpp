@@ -18,6 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/OfflineEarningManager.h"
 #include "game/economy/RocketButton.h"
@@ -30,7 +31,6 @@
 #include "game/rocket/RocketsData.h"
 #include "game/services/RefusalMessage.h"
 #include "platform/PrefsStore.h"
-#include "game/core/Strings.h"
 
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;

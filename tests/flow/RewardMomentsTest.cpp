@@ -122,14 +122,18 @@ TEST_F(RewardMoments, EachClaimBurstsAndChimesOnceAndPaysTheRuleOnce) {
         std::function<int64_t(RewardMoments&)> ready;
         std::function<void(RewardMoments&)> claim;
     } cases[] = {
-        {"success, no thanks", false, {},
+        {"success, no thanks",
+         false,
+         {},
          [](RewardMoments& t) {
              t.Succeed(300);
              t.StepSeconds(t.NoThanksDelay() + 1.5f);
              return int64_t{0};
          },
          [](RewardMoments& t) { t.Tap("UI/Screens/Success/Arc/NoThanksButton"); }},
-        {"success, multiplied by a video", true, {},
+        {"success, multiplied by a video",
+         true,
+         {},
          [](RewardMoments& t) {
              t.Succeed(300);
              t.StepSeconds(1.5f);
@@ -148,7 +152,8 @@ TEST_F(RewardMoments, EachClaimBurstsAndChimesOnceAndPaysTheRuleOnce) {
              t.Tap("UI/Screens/Success/ClaimButton");
              t.StepSeconds(0.5f);  // the video plays to its end
          }},
-        {"offline earnings, tripled", false,
+        {"offline earnings, tripled",
+         false,
          {{"add_part_cost", "int:100"},
           {"Date", "string:" + QuitTime::ToText({2026, 12, 23, 18, 0, 0})}},
          [](RewardMoments& t) {
@@ -163,7 +168,9 @@ TEST_F(RewardMoments, EachClaimBurstsAndChimesOnceAndPaysTheRuleOnce) {
                  ->GetComponent<OfflineEarningManager>()
                  ->OnRewardedFinished();
          }},
-        {"VIP box, all three cards", false, {{"add_part_cost", "int:50"}},
+        {"VIP box, all three cards",
+         false,
+         {{"add_part_cost", "int:50"}},
          [](RewardMoments& t) {
              EventManager::OnVipLootBoxClicked.Raise(nullptr, 2);
              t.StepSeconds(0.5f);
@@ -194,7 +201,8 @@ TEST_F(RewardMoments, EachClaimBurstsAndChimesOnceAndPaysTheRuleOnce) {
         ExpectFlakesOnScreen(*burst);
         StepSeconds(RewardBurst::kSeconds);
         EXPECT_FALSE(burst->running()) << "a burst is short";
-        for (engine::Image* flake : burst->flakes()) EXPECT_FALSE(flake->gameObject()->activeSelf());
+        for (engine::Image* flake : burst->flakes())
+            EXPECT_FALSE(flake->gameObject()->activeSelf());
         EXPECT_EQ(RewardBurst::Raised(), raised + 1) << "nothing bursts again on its own";
         EXPECT_EQ(Money(), before + extra) << "the animations never pay";
         EXPECT_EQ(SavedMoney(), Money());

@@ -180,8 +180,8 @@ TEST_F(Screens, MultipliedClaimPaysTheMultiplierThenLeaves) {
     Get<SuccessUI>("Success")->ClaimButton(3);
     EXPECT_EQ(Money(), credited + 2 * a);
     EXPECT_EQ(GameAssets::Instance().Long("totalDiamond").Value(),
-              diamondBalance + static_cast<int64_t>(std::nearbyint(
-                                   remote * static_cast<float>(2 * diamondsEarned))))
+              diamondBalance + static_cast<int64_t>(
+                                   std::nearbyint(remote * static_cast<float>(2 * diamondsEarned))))
         << "a claim during the count-up multiplies the whole amount";
     EXPECT_EQ(Count("OnLevelRetried"), 0) << "the panels close first";
     StepSeconds(0.4f);
@@ -286,7 +286,8 @@ TEST_F(Screens, ArcTextChangesOnlyWhenTheHighlightedZoneChanges) {
     EXPECT_EQ(arc->multipliers[4]->color, engine::Color::White());
     EXPECT_EQ(arc->multipliers[0]->color, low);
     // The zone under the needle stands out larger; the one it left goes back.
-    EXPECT_FLOAT_EQ(arc->multipliers[4]->transform()->localScale().x, ClaimArcController::kHighlightScale);
+    EXPECT_FLOAT_EQ(arc->multipliers[4]->transform()->localScale().x,
+                    ClaimArcController::kHighlightScale);
     EXPECT_FLOAT_EQ(arc->multipliers[0]->transform()->localScale().x, 1.f);
     EXPECT_NEAR(arc->cursorPivot->localEulerAngles().z, 357.f, 1e-3f) << "z = -angle";
     arc->targetText->text = "again";

@@ -91,9 +91,8 @@ struct DeskOnScreen : GarageScene {
             EXPECT_LE(box.x1, w) << what << ": " << name << " is cut off " << box.Text();
             EXPECT_GE(box.y0, floor) << what << ": " << name << " goes behind the buttons";
             for (const auto& [mount, mbox] : mounts)
-                EXPECT_FALSE(box.Overlaps(mbox))
-                    << what << ": " << name << " " << box.Text() << " covers mount " << mount
-                    << " " << mbox.Text();
+                EXPECT_FALSE(box.Overlaps(mbox)) << what << ": " << name << " " << box.Text()
+                                                 << " covers mount " << mount << " " << mbox.Text();
         }
     }
 };
@@ -111,15 +110,15 @@ TEST_F(DeskOnScreen, EveryRocketStaysReadableOverAnEmptyAndAFullDesk) {
                 Load(phone.w, phone.h);
                 ASSERT_EQ(Mounts().empty(), false);
                 const std::string where = "rocket " + std::to_string(rocket) + ", planet " +
-                                          std::to_string(planet) + ", " +
-                                          std::to_string(phone.w) + "x" + std::to_string(phone.h);
+                                          std::to_string(planet) + ", " + std::to_string(phone.w) +
+                                          "x" + std::to_string(phone.h);
                 ExpectReadable(where + ", empty desk", phone.w, phone.h);
                 // A full desk: every slot holds a part, mixed kinds, at each level in turn.
                 for (int level = 1; level <= 23; ++level) {
                     for (size_t i = 0; i < desk()->deskSlots.size(); ++i)
                         desk()->deskSlots[i]->Initialize(kinds[(i + level) % 3], level);
-                    ExpectReadable(where + ", full desk at level " + std::to_string(level),
-                                   phone.w, phone.h);
+                    ExpectReadable(where + ", full desk at level " + std::to_string(level), phone.w,
+                                   phone.h);
                     if (HasFailure()) return;  // one broken layout is enough to read
                 }
             }

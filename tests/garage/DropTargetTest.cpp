@@ -10,7 +10,10 @@ namespace {
 enum class Spot { Centre, Top, Left, Right };
 
 const char* SpotName(Spot s) {
-    return s == Spot::Centre ? "centre" : s == Spot::Top ? "top" : s == Spot::Left ? "left" : "right";
+    return s == Spot::Centre ? "centre"
+           : s == Spot::Top  ? "top"
+           : s == Spot::Left ? "left"
+                             : "right";
 }
 
 struct Drops : GarageScene {

@@ -43,9 +43,10 @@ struct ScreenBox {
     bool Inside(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
     engine::Vec2 Center() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
     std::string Text() const {
-        return "[" + std::to_string(static_cast<int>(x0)) + "," + std::to_string(static_cast<int>(y0)) +
-               " .. " + std::to_string(static_cast<int>(x1)) + "," +
-               std::to_string(static_cast<int>(y1)) + "]";
+        return "[" + std::to_string(static_cast<int>(x0)) + "," +
+               std::to_string(static_cast<int>(y0)) + " .. " +
+               std::to_string(static_cast<int>(x1)) + "," + std::to_string(static_cast<int>(y1)) +
+               "]";
     }
 };
 
@@ -108,9 +109,9 @@ struct GarageScene : ::testing::Test {
     // A point of a slot's plate that no part stands in front of (the slot's own part aside).
     engine::Vec3 PlatePoint(const Slot* s) const {
         const float e = 0.38f;
-        for (engine::Vec3 local : {engine::Vec3(0, 0.06f, 0), engine::Vec3(-e, 0.06f, -e),
-                                   engine::Vec3(e, 0.06f, -e), engine::Vec3(-e, 0.06f, e),
-                                   engine::Vec3(e, 0.06f, e)}) {
+        for (engine::Vec3 local :
+             {engine::Vec3(0, 0.06f, 0), engine::Vec3(-e, 0.06f, -e), engine::Vec3(e, 0.06f, -e),
+              engine::Vec3(-e, 0.06f, e), engine::Vec3(e, 0.06f, e)}) {
             const engine::Vec3 p = s->transform()->TransformPoint(local);
             const engine::Ray ray =
                 engine::Camera::main()->ScreenPointToRay(engine::Vec3(Pixel(p), 0));

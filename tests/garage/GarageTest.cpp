@@ -116,7 +116,7 @@ TEST(ModuleData, TheTopLevelIsDataCheckedAgainstTheLevelsTheListsHold) {
         const char* value;
         int topLevel;
         bool warned;
-    } cases[] = {{"20", 20, false}, {"23", 23, false}, {"1", 1, false}, {"0", 23, true},
+    } cases[] = {{"20", 20, false}, {"23", 23, false}, {"1", 1, false},    {"0", 23, true},
                  {"24", 23, true},  {"-3", 23, true},  {"20.5", 23, true}, {"\"23\"", 23, true}};
     for (const Case& c : cases) {
         LogCapture log;
@@ -128,12 +128,12 @@ TEST(ModuleData, TheTopLevelIsDataCheckedAgainstTheLevelsTheListsHold) {
     EXPECT_EQ(ModuleDataLoader::LoadDefault().topLevel, 23) << "the shipped top level";
     {
         LogCapture log;
-        EXPECT_FLOAT_EQ(ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 30})", "t")
-                            .freePartOfferSeconds,
-                        30.f);
-        EXPECT_FLOAT_EQ(ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 0})", "t")
-                            .freePartOfferSeconds,
-                        10.f);
+        EXPECT_FLOAT_EQ(
+            ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 30})", "t").freePartOfferSeconds,
+            30.f);
+        EXPECT_FLOAT_EQ(
+            ModuleDataLoader::LoadText(R"({"freePartOfferSeconds": 0})", "t").freePartOfferSeconds,
+            10.f);
         EXPECT_TRUE(log.Has("freePartOfferSeconds"));
         EXPECT_FLOAT_EQ(ModuleDataLoader::LoadDefault().freePartOfferSeconds, 10.f);
     }
@@ -257,7 +257,9 @@ TEST_F(Garage, PartLevelAppliesFuelCapacityBlendShapeAndLabel) {
     const ModuleDataSO& data = ModuleDataSO::Shared();
     for (int level : {1, 9, 22, 23}) {
         tank->Initialize(level);
-        EXPECT_FLOAT_EQ(tank->fuelCapacity, 2.f * static_cast<float>(data.FuelTank(level).FuelCapacity)) << level;
+        EXPECT_FLOAT_EQ(tank->fuelCapacity,
+                        2.f * static_cast<float>(data.FuelTank(level).FuelCapacity))
+            << level;
         EXPECT_FLOAT_EQ(tank->fuelMesh->GetBlendShapeWeight(0),
                         data.FuelTank(level).MaxFuelBlendShape);
         tank->SetCurrentFuel(tank->fuelCapacity / 4);
@@ -306,4 +308,3 @@ TEST_F(Garage, DeskSlotShowsOnlyTheHeldKindAtItsPlacement) {
         for (RocketPart* p : parts) EXPECT_FALSE(p->gameObject()->activeSelf());
     }
 }
-

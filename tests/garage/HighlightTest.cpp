@@ -12,9 +12,7 @@ using Look = SlotHighlight::Look;
 namespace {
 
 struct HeldPart : GarageScene {
-    HighlightManager* manager() const {
-        return eng->FindObjectsOfType<HighlightManager>().at(0);
-    }
+    HighlightManager* manager() const { return eng->FindObjectsOfType<HighlightManager>().at(0); }
     Look LookOf(int i) const { return slot(i)->GetComponent<SlotHighlight>()->Shown(); }
     ModuleHighlight* GlowOf(RocketSlot::SlotPosition p) const {
         for (ModuleHighlight* g : eng->FindObjectsOfType<ModuleHighlight>(true))
@@ -43,7 +41,7 @@ struct HeldPart : GarageScene {
 TEST_F(HeldPart, SlotsAndMountsItCanGoToLightAndTheOneUnderItIsMarked) {
     store.SetInt("TutorialState", 10);
     store.SetInt("MergeLevel", 4);
-    store.SetInt("BottomLeft", 3);  // a booster mount below the held level
+    store.SetInt("BottomLeft", 3);   // a booster mount below the held level
     store.SetInt("BottomRight", 5);  // one above it
     Saved(0, Kind::Booster, 3);      // the held part
     Saved(1, Kind::Booster, 3);      // merge allowed: 3 -> 4 under the cap
@@ -51,13 +49,13 @@ TEST_F(HeldPart, SlotsAndMountsItCanGoToLightAndTheOneUnderItIsMarked) {
     Saved(3, Kind::FuelTank, 3);     // other kind
     Saved(4, Kind::LootBox, 0);
     Saved(5, Kind::HeatShield, 4);
-    Saved(6, Kind::HeatShield, 4);   // a merge above the cap for the shield below
+    Saved(6, Kind::HeatShield, 4);  // a merge above the cap for the shield below
     Load();
     const auto ownLook = slot(1)->slotPart->meshRenderer->sharedMaterials();
     Hold(0);
     const std::vector<std::pair<int, Look>> expected = {
-        {0, Look::Off},  {1, Look::Lit}, {2, Look::Off}, {3, Look::Off}, {4, Look::Off},
-        {5, Look::Off},  {6, Look::Off}, {7, Look::Lit}, {8, Look::Lit}, {11, Look::Lit}};
+        {0, Look::Off}, {1, Look::Lit}, {2, Look::Off}, {3, Look::Off}, {4, Look::Off},
+        {5, Look::Off}, {6, Look::Off}, {7, Look::Lit}, {8, Look::Lit}, {11, Look::Lit}};
     for (const auto& [i, look] : expected) {
         if (manager()->MarkedTarget() == slot(i)) continue;  // the one under the part is marked
         EXPECT_EQ(LookOf(i), look) << "slot " << i;

@@ -73,10 +73,14 @@ TEST_F(Progress, LostTutorialStepIsRebuiltFromTheProgressNotRestarted) {
     };
     const Case cases[] = {
         {"missing, has flown", {{"LiftOff", 3}}, "5000", TutorialStates::Finished},
-        {"missing, has landed", {{"currentPlanet", 2}, {"targetPlanet", 3}}, nullptr,
+        {"missing, has landed",
+         {{"currentPlanet", 2}, {"targetPlanet", 3}},
+         nullptr,
          TutorialStates::Finished},
         {"missing, has money", {}, "900", TutorialStates::Finished},
-        {"damaged, has levels", {{"TutorialState", 99}, {"lift_off_success", 4}}, "70",
+        {"damaged, has levels",
+         {{"TutorialState", 99}, {"lift_off_success", 4}},
+         "70",
          TutorialStates::Finished},
         {"missing, new player", {}, nullptr, TutorialStates::Buy},
     };

@@ -215,14 +215,16 @@ TEST(MeshLibrary, LighterPlanetsKeepTheirBandsAndSizeWithFewerTriangles) {
         auto colours = [](const engine::Mesh& m) {
             std::vector<Color> distinct;
             for (const Color& c : m.colors)
-                if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+                if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
+                    distinct.push_back(c);
             return distinct;
         };
         size_t last = full->indices.size();
         for (int d = 1; d < render::PlanetMeshes::kDetails; ++d) {
             auto lod = render::PlanetMeshes::Planet(i, d);
             EXPECT_EQ(lod->name, full->name);
-            EXPECT_EQ(colours(*lod), colours(*full)) << "planet " << i << " detail " << d << ": the same bands";
+            EXPECT_EQ(colours(*lod), colours(*full))
+                << "planet " << i << " detail " << d << ": the same bands";
             EXPECT_NEAR(lod->bounds().size().y, full->bounds().size().y, 0.05f) << "planet " << i;
             EXPECT_NEAR(lod->bounds().size().x, full->bounds().size().x, 0.1f) << "planet " << i;
             EXPECT_EQ(lod->subMeshCount(), full->subMeshCount());

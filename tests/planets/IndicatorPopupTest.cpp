@@ -26,6 +26,7 @@
 #include "game/core/Managers.h"
 #include "game/core/RaiseTrace.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UserLevel.h"
 #include "game/flight/PlanetManager.h"
@@ -40,7 +41,6 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "platform/MemoryPrefsStore.h"
-#include "game/core/Strings.h"
 #include "tests/support/LevelHarness.h"
 
 using engine::Vec3;
@@ -162,7 +162,8 @@ TEST_F(Pointers, NextPlanetBannerShowsOncePerPlanetFromOneToFour) {
         EXPECT_EQ(TextAt(banner), "") << "not before 2 s";
         StepSeconds(0.5f);
         const std::string want =
-            c.shown ? "下个星球 \n" + Strings::Get(Planets()->Data(c.current + 1).name) : std::string();
+            c.shown ? "下个星球 \n" + Strings::Get(Planets()->Data(c.current + 1).name)
+                    : std::string();
         EXPECT_EQ(TextAt(banner), want);
         auto* animator =
             Find("UI/Screens/Ingame/Indicators/PlanetArrow")->GetComponent<engine::Animator>();
@@ -259,86 +260,93 @@ TEST_F(Pointers, ASecondAngleChangeReshapesTheArrowButStartsNoSecondPulse) {
 // camera, symmetric about its curve, with its head's point on the tip; it stands behind the
 // rocket (so it never covers the nose), starts above the nose and ends inside the screen.
 TEST_F(Pointers, LaunchArrowFacesTheCameraAboveTheNoseWithItsHeadOnTheTip) {
-  // The first nose cone, and one of a high level that stands much taller.
-  for (int shield : {1, 16}) {
-    SaveManager::SetInt(SaveKey("HeatShield"), shield);
-    SaveManager::SetInt(SaveManager::MergeLevel, 16);
-    Load();
-    eng->input.SetScreenSize(390, 844);
-    SplineIndicator* arrow = LaunchArrow();
-    ASSERT_NE(arrow, nullptr);
-    engine::Camera* cam = engine::Camera::main();
-    ASSERT_NE(cam, nullptr);
-    for (int angle : {0, 12, -30, 46}) {
-        SCOPED_TRACE("heat shield " + std::to_string(shield) + ", angle " + std::to_string(angle));
-        EventManager::OnRocketAngleChanged.Raise(0, 0, angle);
-        StepSeconds(1.5f);  // the reshape and both pulse sweeps are over
-        const auto& mesh = *arrow->splineMesh->mesh();
-        const engine::Mat4 model = arrow->transform()->localToWorldMatrix();
-        auto world = [&](uint32_t i) { return Vec3(model * engine::Vec4(mesh.vertices[i], 1)); };
-        const Vec3 eye = cam->transform()->position();
-        const Vec3 tip = arrow->spline->GetPointPosition(3, engine::Space::World);
-        engine::Bounds rocket = Find("Rocket/Body")->GetComponent<engine::MeshRenderer>()->bounds();
-        const engine::Bounds noseCone =
-            Find("Rocket/HeatShield")->GetComponentInChildren<engine::MeshRenderer>()->bounds();
-        rocket.Encapsulate(noseCone.min());
-        rocket.Encapsulate(noseCone.max());
-        float lowest = 1e9f, tipGap = 1e9f;
-        std::vector<uint32_t> body;
-        for (int sub = 0; sub < 5; ++sub) {
-            const engine::SubMesh sm = mesh.GetSubMesh(sub);
-            ASSERT_GT(sm.indexCount, 0u) << "segment " << sub;
-            for (uint32_t k = sm.indexStart; k < sm.indexStart + sm.indexCount; ++k) {
-                body.push_back(mesh.indices[k]);
-                const Vec3 v = world(mesh.indices[k]);
-                EXPECT_GT(v.z, rocket.max().z) << "in front of the rocket";
-                const Vec3 screen = cam->WorldToViewportPoint(v);
-                EXPECT_GT(screen.x, 0.02f);
-                EXPECT_LT(screen.x, 0.98f);
-                EXPECT_LT(screen.y, 0.99f) << "above the top edge";
-                lowest = std::min(lowest, screen.y);
-                if (sub == 4) tipGap = std::min(tipGap, glm::length(v - tip));
+    // The first nose cone, and one of a high level that stands much taller.
+    for (int shield : {1, 16}) {
+        SaveManager::SetInt(SaveKey("HeatShield"), shield);
+        SaveManager::SetInt(SaveManager::MergeLevel, 16);
+        Load();
+        eng->input.SetScreenSize(390, 844);
+        SplineIndicator* arrow = LaunchArrow();
+        ASSERT_NE(arrow, nullptr);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        for (int angle : {0, 12, -30, 46}) {
+            SCOPED_TRACE("heat shield " + std::to_string(shield) + ", angle " +
+                         std::to_string(angle));
+            EventManager::OnRocketAngleChanged.Raise(0, 0, angle);
+            StepSeconds(1.5f);  // the reshape and both pulse sweeps are over
+            const auto& mesh = *arrow->splineMesh->mesh();
+            const engine::Mat4 model = arrow->transform()->localToWorldMatrix();
+            auto world = [&](uint32_t i) {
+                return Vec3(model * engine::Vec4(mesh.vertices[i], 1));
+            };
+            const Vec3 eye = cam->transform()->position();
+            const Vec3 tip = arrow->spline->GetPointPosition(3, engine::Space::World);
+            engine::Bounds rocket =
+                Find("Rocket/Body")->GetComponent<engine::MeshRenderer>()->bounds();
+            const engine::Bounds noseCone =
+                Find("Rocket/HeatShield")->GetComponentInChildren<engine::MeshRenderer>()->bounds();
+            rocket.Encapsulate(noseCone.min());
+            rocket.Encapsulate(noseCone.max());
+            float lowest = 1e9f, tipGap = 1e9f;
+            std::vector<uint32_t> body;
+            for (int sub = 0; sub < 5; ++sub) {
+                const engine::SubMesh sm = mesh.GetSubMesh(sub);
+                ASSERT_GT(sm.indexCount, 0u) << "segment " << sub;
+                for (uint32_t k = sm.indexStart; k < sm.indexStart + sm.indexCount; ++k) {
+                    body.push_back(mesh.indices[k]);
+                    const Vec3 v = world(mesh.indices[k]);
+                    EXPECT_GT(v.z, rocket.max().z) << "in front of the rocket";
+                    const Vec3 screen = cam->WorldToViewportPoint(v);
+                    EXPECT_GT(screen.x, 0.02f);
+                    EXPECT_LT(screen.x, 0.98f);
+                    EXPECT_LT(screen.y, 0.99f) << "above the top edge";
+                    lowest = std::min(lowest, screen.y);
+                    if (sub == 4) tipGap = std::min(tipGap, glm::length(v - tip));
+                }
             }
+            const Vec3 nose = cam->WorldToViewportPoint(
+                Vec3(noseCone.center.x, noseCone.max().y, noseCone.center.z));
+            // The foot just above the nose; a nose too tall for the arrow's least height covers it.
+            const auto* placer = arrow->GetComponent<LaunchArrowPlacer>();
+            ASSERT_NE(placer, nullptr);
+            const float foot =
+                std::min(nose.y + placer->footGap, placer->tipViewport - placer->minHeight);
+            EXPECT_GT(lowest, foot - 0.015f);
+            EXPECT_LT(tipGap, 0.05f) << "the head's point is not on the tip";
+            if (angle == 0) {
+                EXPECT_NEAR(cam->WorldToViewportPoint(tip).y, placer->tipViewport, 0.01f)
+                    << "the tip under the top edge";
+                EXPECT_GT(nose.y, 0.7f) << "the nose is in the upper part of the screen";
+            }
+            // The ribbon's width stands square to the line of sight (it shows its whole width,
+            // never an edge) and is centred on the curve: along the shaft as wide to the left as to
+            // the right.
+            std::vector<float> ts;
+            std::vector<Vec3> curve;
+            for (int i = 0; i <= 400; ++i) {
+                ts.push_back(static_cast<float>(i) / 400.f);
+                curve.push_back(arrow->spline->Evaluate(ts.back(), engine::Space::World));
+            }
+            float left = 0, right = 0;
+            for (uint32_t i : body) {
+                const Vec3 v = world(i);
+                size_t best = 0;
+                for (size_t k = 1; k < curve.size(); ++k)
+                    if (glm::length(v - curve[k]) < glm::length(v - curve[best])) best = k;
+                const Vec3 d = v - curve[best];
+                const Vec3 sight = glm::normalize(curve[best] - eye);
+                const Vec3 along = arrow->spline->EvaluateTangent(ts[best], engine::Space::World);
+                ASSERT_LT(std::abs(glm::dot(d, sight)), 0.02f) << "t " << ts[best];
+                if (ts[best] < 0.05f || ts[best] > 0.6f) continue;
+                const float across = glm::dot(d, glm::normalize(glm::cross(sight, along)));
+                left = std::min(left, across);
+                right = std::max(right, across);
+            }
+            EXPECT_GT(right, 0.3f);
+            EXPECT_NEAR(-left, right, 0.03f);
         }
-        const Vec3 nose = cam->WorldToViewportPoint(
-            Vec3(noseCone.center.x, noseCone.max().y, noseCone.center.z));
-        // The foot just above the nose; a nose too tall for the arrow's least height covers it.
-        const auto* placer = arrow->GetComponent<LaunchArrowPlacer>();
-        ASSERT_NE(placer, nullptr);
-        const float foot = std::min(nose.y + placer->footGap, placer->tipViewport - placer->minHeight);
-        EXPECT_GT(lowest, foot - 0.015f);
-        EXPECT_LT(tipGap, 0.05f) << "the head's point is not on the tip";
-        if (angle == 0) {
-            EXPECT_NEAR(cam->WorldToViewportPoint(tip).y, placer->tipViewport, 0.01f) << "the tip under the top edge";
-            EXPECT_GT(nose.y, 0.7f) << "the nose is in the upper part of the screen";
-        }
-        // The ribbon's width stands square to the line of sight (it shows its whole width, never
-        // an edge) and is centred on the curve: along the shaft as wide to the left as to the right.
-        std::vector<float> ts;
-        std::vector<Vec3> curve;
-        for (int i = 0; i <= 400; ++i) {
-            ts.push_back(static_cast<float>(i) / 400.f);
-            curve.push_back(arrow->spline->Evaluate(ts.back(), engine::Space::World));
-        }
-        float left = 0, right = 0;
-        for (uint32_t i : body) {
-            const Vec3 v = world(i);
-            size_t best = 0;
-            for (size_t k = 1; k < curve.size(); ++k)
-                if (glm::length(v - curve[k]) < glm::length(v - curve[best])) best = k;
-            const Vec3 d = v - curve[best];
-            const Vec3 sight = glm::normalize(curve[best] - eye);
-            const Vec3 along = arrow->spline->EvaluateTangent(ts[best], engine::Space::World);
-            ASSERT_LT(std::abs(glm::dot(d, sight)), 0.02f) << "t " << ts[best];
-            if (ts[best] < 0.05f || ts[best] > 0.6f) continue;
-            const float across = glm::dot(d, glm::normalize(glm::cross(sight, along)));
-            left = std::min(left, across);
-            right = std::max(right, across);
-        }
-        EXPECT_GT(right, 0.3f);
-        EXPECT_NEAR(-left, right, 0.03f);
     }
-  }
 }
 
 // ---- discovery popup ------------------------------------------------------------------------

@@ -19,7 +19,9 @@ bool RingOverlap(const Rect& a, const Rect& b) {
            a.yMin() < b.yMax() - 0.01f && b.yMin() < a.yMax() - 0.01f;
 }
 
-Rect RingBox(Vec2 c, Vec2 half) { return Rect{c.x - half.x, c.y - half.y, half.x * 2, half.y * 2}; }
+Rect RingBox(Vec2 c, Vec2 half) {
+    return Rect{c.x - half.x, c.y - half.y, half.x * 2, half.y * 2};
+}
 
 bool RingInside(const Rect& box, const Rect& screen) {
     return box.xMin() >= screen.xMin() - 0.01f && box.xMax() <= screen.xMax() + 0.01f &&
@@ -40,8 +42,8 @@ const RingScene kRingScenes[] = {
     {"rocket off centre", {0, 0, 540, 960}, {20, 300, 110, 450}, {40, 40}},
 };
 
-const Vec2 kRingDirections[] = {{0, 1},  {0, -1}, {-1, 0}, {1, 0},
-                            {1, 1},  {-1, 1}, {1, -1}, {-1, -1}};
+const Vec2 kRingDirections[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0},
+                                {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 TEST(IndicatorRing, ThePointerNeverCoversTheRocketAndStaysOnScreen) {
     for (const RingScene& s : kRingScenes)
@@ -65,7 +67,8 @@ TEST(IndicatorRing, WithRoomThePointerStandsOnTheItemsSideAtTheMargin) {
     const Vec2 c = rocket.center();
     for (Vec2 dir : kRingDirections) {
         Vec2 spot;
-        ASSERT_TRUE(Indicator::RingPoint(rocket, screen, glm::normalize(dir), half, 10, 0, {}, spot));
+        ASSERT_TRUE(
+            Indicator::RingPoint(rocket, screen, glm::normalize(dir), half, 10, 0, {}, spot));
         const Vec2 off = spot - c;
         // Straight on the ray toward the item.
         EXPECT_NEAR(std::atan2(off.y, off.x), std::atan2(dir.y, dir.x), 1e-3f);
@@ -77,8 +80,8 @@ TEST(IndicatorRing, WithRoomThePointerStandsOnTheItemsSideAtTheMargin) {
     }
     // A minimum radius widens a thin rocket's ring.
     Vec2 spot;
-    ASSERT_TRUE(Indicator::RingPoint(Rect{530, 900, 20, 600}, screen, Vec2(1, 0), half, 0, 200, {},
-                                     spot));
+    ASSERT_TRUE(
+        Indicator::RingPoint(Rect{530, 900, 20, 600}, screen, Vec2(1, 0), half, 0, 200, {}, spot));
     EXPECT_NEAR(spot.x - 540, 200, 1e-2f);
 }
 

@@ -96,7 +96,8 @@ struct Planets : ::testing::Test {
     }
     // Loads the level scene (or the boot scene, which loads it and reloads it on a retry).
     void LoadLevel(int scene = 1) {
-        game.Boot({.scene = scene, .frames = scene == 0 ? 60 : 30, .dt = kPlanetsDt, .seed = ++loads});
+        game.Boot(
+            {.scene = scene, .frames = scene == 0 ? 60 : 30, .dt = kPlanetsDt, .seed = ++loads});
         eng = &game.engine();
         ASSERT_NE(Rocket(), nullptr);
         ASSERT_NE(Manager(), nullptr);

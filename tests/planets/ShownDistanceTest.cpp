@@ -16,12 +16,12 @@
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
+#include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/core/Managers.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/ModuleDataSO.h"
@@ -98,7 +98,8 @@ TEST_P(ShownDistance, PointerAndAltitudeAddUpToTheSameMetresWhileTheRocketClimbs
     EventManager::OnLiftOff.Raise();
     eng->Frame(kDt);
     // The range beside the altitude is the fuel's reach in the same metres.
-    EXPECT_EQ(Metres(kAltitude + "Target/Value"), rules::MetresFor(m->distanceManager->TargetDistance()));
+    EXPECT_EQ(Metres(kAltitude + "Target/Value"),
+              rules::MetresFor(m->distanceManager->TargetDistance()));
 
     int samples = 0, lowest = INT_MAX, highest = INT_MIN, climbed = 0;
     for (int i = 0; i < 60 * 40 && rc->fuelTank && rc->fuelTank->CurrentFuel() > 0; ++i) {
@@ -112,7 +113,8 @@ TEST_P(ShownDistance, PointerAndAltitudeAddUpToTheSameMetresWhileTheRocketClimbs
     }
     ASSERT_GT(samples, 100);
     EXPECT_GT(climbed, 300) << "the rocket climbed";
-    EXPECT_LE(highest - lowest, 15) << "pointer + altitude ran from " << lowest << " to " << highest;
+    EXPECT_LE(highest - lowest, 15)
+        << "pointer + altitude ran from " << lowest << " to " << highest;
     EXPECT_NEAR(highest, onPad, 15) << "the sum is the pad's reading";
     // The altitude is the rocket's height in those metres, whatever the planet's score rate.
     EXPECT_EQ(m->scoreManager->Metres(), rules::MetresFor(rc->previousHeight));

@@ -44,7 +44,8 @@ TEST_F(Curve, PassesThroughItsEndsInLocalAndWorldSpace) {
     for (int k : {1, 2}) {
         float nearest = 1e9f;
         for (int i = 0; i <= 2000; ++i)
-            nearest = std::min(nearest, glm::length(spline->Evaluate(static_cast<float>(i) / 2000.f, Space::Local) -
+            nearest = std::min(nearest, glm::length(spline->Evaluate(static_cast<float>(i) / 2000.f,
+                                                                     Space::Local) -
                                                     spline->GetPointPosition(k)));
         EXPECT_LT(nearest, 0.02f) << "point " << k;
     }

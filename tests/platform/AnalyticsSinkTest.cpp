@@ -82,16 +82,20 @@ namespace platform {
 namespace {
 
 // Lines of one event per flight, with its running number.
-size_t Number(const json& line) { return line["params"]["n"].get<size_t>(); }
+size_t Number(const json& line) {
+    return line["params"]["n"].get<size_t>();
+}
 
 TEST_F(Analytics, LogRotatesPastItsSizeKeepingTheNewestLinesWhole) {
     sink.SetMaxBytes(4096);
     sink.Open(dir.Path());
     const size_t events = 400;  // about 40 KB of lines: many rotations
     for (size_t n = 0; n < events; ++n)
-        sink.Send("game_analytics", "level_complete", {{"n", n}, {"level", 7}, {"pad", std::string(40, 'x')}});
+        sink.Send("game_analytics", "level_complete",
+                  {{"n", n}, {"level", 7}, {"pad", std::string(40, 'x')}});
     sink.Close();
-    const auto current = dir.Path() / "analytics.jsonl", rotated = dir.Path() / AnalyticsSink::kRotatedName;
+    const auto current = dir.Path() / "analytics.jsonl",
+               rotated = dir.Path() / AnalyticsSink::kRotatedName;
     ASSERT_TRUE(std::filesystem::exists(rotated));
     const size_t line = 120;  // more than one line's length
     EXPECT_LE(std::filesystem::file_size(current), 4096 + line);

@@ -34,8 +34,9 @@ TEST(PrefsBlob, DamagedBlobsAreRefusedAndLeaveTheEntriesAlone) {
     std::string cut = good.substr(0, good.size() - 4);
     std::string wrongVersion = good;
     wrongVersion[7] = '9';
-    for (const std::string& bad : {flipped, cut, wrongVersion, std::string(""), std::string("{\"money\":1}"),
-                                   std::string("OGSAVE 1 00000000 [[\"a\",\"i\",1.5]]")}) {
+    for (const std::string& bad :
+         {flipped, cut, wrongVersion, std::string(""), std::string("{\"money\":1}"),
+          std::string("OGSAVE 1 00000000 [[\"a\",\"i\",1.5]]")}) {
         std::vector<PrefEntry> entries = {{"keep", PrefType::Int, 1, 0, ""}};
         std::string error;
         EXPECT_FALSE(PrefsBlob::Decode(bad, entries, error)) << bad;

@@ -82,14 +82,16 @@ TEST_F(Integrity, DamagedRowIsFoundAndRestoredFromItsPreviousValue) {
         const char* expected;  // the entry after reopening ("" = absent)
     };
     const Case cases[] = {
-        {"int value", "UPDATE prefs SET ivalue = (ivalue | 64) - (ivalue & 64) WHERE key = 'coins'", "coins", "i100"},
+        {"int value", "UPDATE prefs SET ivalue = (ivalue | 64) - (ivalue & 64) WHERE key = 'coins'",
+         "coins", "i100"},
         {"float value", "UPDATE prefs SET fvalue = 9.5 WHERE key = 'income'", "income",
          "f1.500000"},
         {"string value", "UPDATE prefs SET svalue = '923456789' WHERE key = 'totalCurrency'",
          "totalCurrency", "s123456000"},
         {"type", "UPDATE prefs SET type = 2 WHERE key = 'coins'", "coins", "i100"},
         {"key", "UPDATE prefs SET key = 'coinz' WHERE key = 'coins'", "coins", "i100"},
-        {"checksum", "UPDATE sums SET sum = (sum | 1) - (sum & 1) WHERE key = 'SlotLevel3'", "SlotLevel3", "i3"},
+        {"checksum", "UPDATE sums SET sum = (sum | 1) - (sum & 1) WHERE key = 'SlotLevel3'",
+         "SlotLevel3", "i3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +138,8 @@ TEST_F(Integrity, NoSingleBitFlipChangesAValueSilently) {
         test::WriteFile(work.Path() / "prefs.db", damaged);
         test::LogCapture log;
         auto store = SqlitePrefsStore::Open(work.Path());
-        const bool logged = log.Count(LogLevel::Warn, "save store") + log.Count(LogLevel::Error, "save store") > 0;
+        const bool logged =
+            log.Count(LogLevel::Warn, "save store") + log.Count(LogLevel::Error, "save store") > 0;
         auto snap = Snapshot(*store);
         bool changed = false;
         for (const auto& [key, value] : good) changed |= snap.count(key) && snap[key] != value;
@@ -251,7 +254,8 @@ TEST_F(Integrity, UnmergedSaveOnAReadOnlyDirectoryIsNeverReplacedByAFreshGame) {
         fs::copy_file(data / "prefs.db-wal", dir.Path() / "keep.db-wal");
         sqlite3_close(db);  // merges; put the unmerged state back
         fs::remove(data / "prefs.db-shm");
-        fs::copy_file(dir.Path() / "keep.db", data / "prefs.db", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir.Path() / "keep.db", data / "prefs.db",
+                      fs::copy_options::overwrite_existing);
         fs::copy_file(dir.Path() / "keep.db-wal", data / "prefs.db-wal",
                       fs::copy_options::overwrite_existing);
         ASSERT_GT(fs::file_size(data / "prefs.db-wal"), 0u);
@@ -278,8 +282,10 @@ TEST_F(Integrity, UnmergedSaveOnAReadOnlyDirectoryIsNeverReplacedByAFreshGame) {
         test::LogCapture log;
         auto store = SqlitePrefsStore::Open(data);
         if (!copyReadable) {
-            if (oldTmp) ::setenv("TMPDIR", keepTmp.c_str(), 1);
-            else ::unsetenv("TMPDIR");
+            if (oldTmp)
+                ::setenv("TMPDIR", keepTmp.c_str(), 1);
+            else
+                ::unsetenv("TMPDIR");
         }
         if (copyReadable) {
             EXPECT_EQ(store->GetInt("coins", 0), 7) << "the newest commit is read";

@@ -188,7 +188,8 @@ TEST(AudioBackend, CuesAreMadeAfterTheFirstFrameOnFirstUseAndOnePerFrame) {
 
         engine.Frame(1.f / 60);
         backend.Sync(engine);
-        EXPECT_EQ(backend.activeVoices(), 1) << "the clip played in the first frame sounds from the next";
+        EXPECT_EQ(backend.activeVoices(), 1)
+            << "the clip played in the first frame sounds from the next";
         EXPECT_EQ(backend.pendingCues(), all - 2) << "the played cue, and one more of the rest";
 
         for (size_t i = 0; i < all && backend.pendingCues() > 0; ++i) {

@@ -81,7 +81,8 @@ TEST_P(GlyphFieldMatchesOutline, SameOutlineSidesAndScale) {
     constexpr float size = GlyphAtlas::kRasterSize;
     std::vector<uint8_t> exact, fast;
     GlyphMetrics exactBox, fastBox;
-    ASSERT_TRUE(face.RasterizeSdfFromOutline(glyph, size, GlyphAtlas::kSpread, kSdfSteps, exact, exactBox));
+    ASSERT_TRUE(
+        face.RasterizeSdfFromOutline(glyph, size, GlyphAtlas::kSpread, kSdfSteps, exact, exactBox));
     ASSERT_TRUE(face.RasterizeSdf(glyph, size, GlyphAtlas::kSpread, kSdfSteps, fast, fastBox));
     ASSERT_EQ(fastBox.x0, exactBox.x0);
     ASSERT_EQ(fastBox.x1, exactBox.x1);

@@ -132,7 +132,8 @@ TEST_F(Screenshot, GarageFrameIsDrawn) {
     EXPECT_GT(png.Variance(png.w * 4 / 10, png.h * 2 / 10, png.w / 5, png.h * 4 / 10),
               png.Variance(0, png.h * 2 / 10, png.w / 10, png.h / 10) + 20)
         << "the garage shows no rocket";
-    // The cockpit's labels (balances, prices, 购买零件, 发射) are drawn, every character in the font.
+    // The cockpit's labels (balances, prices, 购买零件, 发射) are drawn, every character in the
+    // font.
     EXPECT_GT(DrawnGlyphs(), 8);
     EXPECT_EQ(MissingGlyphs(), 0);
 }

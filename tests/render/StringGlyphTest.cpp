@@ -1,17 +1,16 @@
 // The game's font has a glyph for every character of every language's string table, so no text
 // shows a hole in either language.
 #include <gtest/gtest.h>
+#include <stb/stb_truetype.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <stb/stb_truetype.h>
 
 #include "game/content/ContentFile.h"
 #include "game/content/StringTables.h"
@@ -50,8 +49,8 @@ TEST(StringGlyphs, TheFontHasEveryCharacterOfEveryTable) {
     const std::vector<std::string> languages = ShippedLanguages();
     ASSERT_GE(languages.size(), 2u);
     for (const std::string& language : languages) {
-        const nlohmann::json table =
-            nlohmann::json::parse(ContentFile::BuiltIn("strings." + language + ".json"), nullptr, false);
+        const nlohmann::json table = nlohmann::json::parse(
+            ContentFile::BuiltIn("strings." + language + ".json"), nullptr, false);
         ASSERT_TRUE(table.is_object()) << language;
         std::set<uint32_t> missing;
         for (const auto& [id, text] : table.items())

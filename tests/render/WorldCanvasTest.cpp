@@ -45,7 +45,8 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     eng.input.SetScreenSize(kW, kH);
     NewObject("Main Camera")->AddComponent<Camera>();  // at the origin, looking along +Z
 
-    Text* near = WorldLabel("Near", Vec3(0, 0, 4), "<size=0.12>等级</color></size>\n<color=white>5</color>");
+    Text* near =
+        WorldLabel("Near", Vec3(0, 0, 4), "<size=0.12>等级</color></size>\n<color=white>5</color>");
     // Natural size 0.2 * 422 * cot(30°) / 12 ≈ 12 px, under the readable size but not by far.
     Text* far = WorldLabel("Far", Vec3(1, 0, 12), "等级 . 3");
     Text* tooFar = WorldLabel("TooFar", Vec3(0, 0, 60), "远处");
@@ -55,7 +56,8 @@ TEST(WorldCanvas, OnlyCanvasesInViewAreLaidOutFacingTheCameraAndReadable) {
     off->transform()->parent()->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
     Text* gone = WorldLabel("ScaledAway", Vec3(0, -1, 4), "缩没");
     gone->transform()->parent()->SetLocalScale(Vec3(0));
-    Text* overlay = NewObject("Overlay")->AddComponent<Canvas>()->gameObject()->AddComponent<Text>();
+    Text* overlay =
+        NewObject("Overlay")->AddComponent<Canvas>()->gameObject()->AddComponent<Text>();
     overlay->text = "界面";
     eng.Frame(1.f / 60);
 

@@ -15,9 +15,12 @@ TEST(UpgradePrice, SquareAndPowerPricesFollowTheirCoefficientsFromLevelTwo) {
         int level, income, offline, module;
     } cases[] = {
         {1, 20, 20, 3600},  // the first price is its own number
-        {2, 400, 200, 8232},     {3, 1000, 500, 19287},   {4, 1840, 920, 35289},
+        {2, 400, 200, 8232},
+        {3, 1000, 500, 19287},
+        {4, 1840, 920, 35289},
         {0, 20, 20, 3600},  // a damaged level below 1 reads as the first
-        {100000, INT_MAX, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {100000, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rules::PriceAt(income, c.level), c.income) << c.level;
@@ -34,9 +37,17 @@ TEST(UpgradePrice, PartPriceStartsAtItsFirstCostAndStaysInsideInt) {
     const rules::PartPrice part{18, 13, -10};
     const struct {
         int index, price;
-    } cases[] = {{1, 18},     {2, 42},          {3, 107},     {4, 198},          {5, 315},
-                 {-3, 107},   {0, 0},           {12852, 2147260742},  // the last price below the limit
-                 {12853, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    } cases[] = {{1, 18},
+                 {2, 42},
+                 {3, 107},
+                 {4, 198},
+                 {5, 315},
+                 {-3, 107},
+                 {0, 0},
+                 {12852, 2147260742},  // the last price below the limit
+                 {12853, INT_MAX},
+                 {INT_MAX, INT_MAX},
+                 {INT_MIN, INT_MAX}};
     for (const auto& c : cases) EXPECT_EQ(rules::PriceAt(part, c.index), c.price) << c.index;
 }
 

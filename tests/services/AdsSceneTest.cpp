@@ -25,8 +25,8 @@
 #include "platform/AdMediation.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/MemoryPrefsStore.h"
-#include "tests/support/LevelHarness.h"
 #include "platform/RemoteConfig.h"
+#include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;

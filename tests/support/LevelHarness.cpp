@@ -83,7 +83,8 @@ int LevelHarness::Count(const std::string& name, const std::string& args) const 
     }));
 }
 
-const LevelHarness::Raised* LevelHarness::First(const std::string& name, const std::string& args) const {
+const LevelHarness::Raised* LevelHarness::First(const std::string& name,
+                                                const std::string& args) const {
     for (const auto& r : raised)
         if (r.name == name && (args.empty() || r.args == args)) return &r;
     return nullptr;
