@@ -71,7 +71,10 @@ const BadOption kDesktop[] = {
 };
 
 struct Options : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / "orbit-options-test";
+    // One folder per case: the cases run side by side under ctest -j.
+    fs::path dir = fs::temp_directory_path() /
+                   (std::string("orbit-options-test-") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
     // Runs `binary` with each case and checks the refusal; returns how many cases were tried.
