@@ -39,6 +39,7 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
+#include "game/core/TextFit.h"
 #include "game/core/TutorialStates.h"
 #include "game/economy/OfflineEarningManager.h"
 #include "game/economy/QuitTime.h"
@@ -165,34 +166,8 @@ std::string Overflow(const engine::Text& text, const Rect& box, float scale) {
     const float em = text.fontSize * scale;
     if (!(em > 0)) return "";
     const float width = box.width / em, height = box.height / em;
-    int lines = 0;
     float widestWord = 0;
-    size_t start = 0;
-    while (start <= plain.size()) {
-        size_t end = plain.find('\n', start);
-        if (end == std::string::npos) end = plain.size();
-        ++lines;
-        float line = 0, word = 0;
-        for (size_t i = start; i < end;) {
-            const unsigned char c = static_cast<unsigned char>(plain[i]);
-            const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            const float w = len == 1 ? (c >= 'A' && c <= 'Z' ? 0.66f : 0.54f) : 1.f;
-            i += static_cast<size_t>(len);
-            if (len == 1 && c == ' ') {
-                word = 0;
-                line += w;
-                continue;
-            }
-            word = len == 1 ? word + w : w;  // a CJK character may break from its neighbours
-            widestWord = std::max(widestWord, word);
-            line += w;
-            if (line > width && line > word) {  // the word moves to a new line
-                ++lines;
-                line = word;
-            }
-        }
-        start = end + 1;
-    }
+    const int lines = WrappedLines(plain, 1.f, width, &widestWord);  // in em
     std::ostringstream out;
     if (widestWord > width * 1.04f)
         out << "a word " << widestWord << " em wide in a box " << width << " em wide";
