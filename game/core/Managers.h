@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 
 class InputManager;
+class RocketInput;
 class TutorialManager;
 class ScoreManager;
 class RocketManager;
@@ -19,6 +20,8 @@ public:
     static Managers* instance;
 
     InputManager* inputManager = nullptr;
+    /// The input manager as the rocket sees it (steering and the landing merges).
+    RocketInput* rocketInput = nullptr;
     TutorialManager* tutorialManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     RocketManager* rocketManager = nullptr;

@@ -17,9 +17,9 @@
 #include "game/flight/DistanceManager.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketInput.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
-#include "game/garage/InputManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/GarageLinks.h"
@@ -90,18 +90,18 @@ void RocketController::OnDestroy() {
 
 // ---- helpers ---------------------------------------------------------------------------
 
-InputManager* RocketController::Input() const {
+RocketInput* RocketController::Input() const {
     auto* m = SceneManagers();
-    return m ? m->inputManager : nullptr;
+    return m ? m->rocketInput : nullptr;
 }
 
 int RocketController::MergeLevel() const {
-    if (InputManager* input = Input()) return input->MergeLevel();
+    if (RocketInput* input = Input()) return input->MergeLevel();
     return SaveManager::GetInt(SaveManager::MergeLevel, 2);
 }
 
 void RocketController::SetMergeLevel(int value) const {
-    if (InputManager* input = Input())
+    if (RocketInput* input = Input())
         input->SetMergeLevel(value);
     else
         SaveManager::SetInt(SaveManager::MergeLevel, value);
@@ -204,7 +204,7 @@ engine::Routine RocketController::RotateRocket(float duration) {
         co_await engine::NextFrame{};
     }
     swerveAngle = static_cast<float>(angle);
-    if (InputManager* input = Input()) input->SetAngle(static_cast<float>(angle));
+    if (RocketInput* input = Input()) input->SetAngle(static_cast<float>(angle));
     _rotateRoutine = {};
     isReadyToSwerve = true;
 }
@@ -308,8 +308,8 @@ void RocketController::MoveRocket() {
 
 void RocketController::Steer() {
     if (!isReadyToSwerve || isFirst) return;
-    InputManager* input = Input();
-    swerveAngle = input ? input->swerveAngle : 0.f;
+    RocketInput* input = Input();
+    swerveAngle = input ? input->SwerveAngle() : 0.f;
     const Vec3 e = transform()->eulerAngles();
     const Quat target = engine::Euler(e.x, e.y, swerveAngle);
     const float response = _rocketManager ? _rocketManager->steerResponse : 0.6f;
@@ -450,7 +450,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
                 engine::Vec2(0, 750), 2.5f);
             RocketPart* first = firstSlot->slotPart;
             RocketPart* second = secondSlot->slotPart;
-            InputManager* input = Input();
+            RocketInput* input = Input();
             if (input) input->SetGrab(first);
             first->mySlot = firstSlot;
             first->otherSlot = secondSlot;

@@ -29,7 +29,7 @@ class DistanceManager;
 class ScoreManager;
 class RocketManager;
 class HighlightController;
-class InputManager;
+class RocketInput;
 class Planet;
 
 class RocketController : public engine::Component {
@@ -128,7 +128,7 @@ private:
     void Steer();
     void Tumble(float spin);
     std::vector<BoosterController*> AllBoosters() const;
-    InputManager* Input() const;
+    RocketInput* Input() const;
     int MergeLevel() const;
     void SetMergeLevel(int value) const;
 

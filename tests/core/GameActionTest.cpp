@@ -234,7 +234,7 @@ TEST(TestFamily, OnlyEventsBuiltWithTheCallbackAreCleared) {
 
 TEST(Hub, AllEventsInCatalogueOrderAndDestroyClearsThem) {
     const auto& all = Orrinth::Manager::AllEvents();
-    ASSERT_EQ(all.size(), 80u);
+    ASSERT_EQ(all.size(), 84u);
     EXPECT_EQ(all.front().name, "OnParachuteOpen");
     EXPECT_EQ(all.back().name, "OnLevelOver");
     EXPECT_EQ(EventManager::OnLiftOff.name, "OnLiftOff");
