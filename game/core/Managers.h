@@ -4,6 +4,7 @@
 
 class InputManager;
 class RocketInput;
+struct RocketClimb;
 class TutorialManager;
 class ScoreManager;
 class RocketManager;
@@ -25,6 +26,8 @@ public:
     TutorialManager* tutorialManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     RocketManager* rocketManager = nullptr;
+    /// How the rocket climbs (the rocket manager's tuning).
+    const RocketClimb* rocketClimb = nullptr;
     DeskController* deskController = nullptr;
     CameraController* cameraController = nullptr;
     PlanetManager* planetManager = nullptr;

@@ -13,12 +13,10 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/core/Strings.h"
-#include "game/flight/CameraController.h"
-#include "game/flight/DistanceManager.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketClimb.h"
 #include "game/flight/RocketInput.h"
-#include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
@@ -76,9 +74,8 @@ void RocketController::Start() {
     EventManager::OnRocketSpawned.Raise(this);
     if (auto* m = SceneManagers()) {
         _planetManager = m->planetManager;
-        _distanceManager = m->distanceManager;
         _scoreManager = m->scoreManager;
-        _rocketManager = m->rocketManager;
+        _climb = m->rocketClimb;
     }
     _baseSpeed = _planetManager ? _planetManager->CurrentData().baseSpeed : PlanetData{}.baseSpeed;
 }
@@ -136,8 +133,7 @@ void RocketController::OnHeatMaxHandler() {
 
 void RocketController::OnHeatAlertHandler(bool isAlertShown, float) {
     if (isEngineOverHeat && !isAlertShown && !repairRoutine)
-        repairRoutine = StartCoroutine(
-            RepairEngine(_rocketManager ? _rocketManager->overheatRepairSeconds : 0.5f));
+        repairRoutine = StartCoroutine(RepairEngine(_climb ? _climb->overheatRepairSeconds : 0.5f));
 }
 
 void RocketController::OnExtraFuelRewardedWatchedHandler(float random) {
@@ -264,7 +260,7 @@ void RocketController::MoveRocket() {
     alpha = std::min(1.f, alpha + dt / speedLerpDuration);
     float speed = _baseSpeed;
     if (isFirstMove) {
-        const float k = _rocketManager ? _rocketManager->firstMomentCurve.Evaluate(alpha) : alpha;
+        const float k = _climb ? _climb->firstMomentCurve.Evaluate(alpha) : alpha;
         speed = engine::Lerp(0.f, _baseSpeed, k);
         if (alpha >= 1) {
             isFirstMove = false;
@@ -272,23 +268,21 @@ void RocketController::MoveRocket() {
             alpha = 0;
         }
     } else if (isSecondMove) {
-        const float k = _rocketManager ? _rocketManager->secondMomentCurve.Evaluate(alpha) : 0.f;
-        const float top = _rocketManager ? _rocketManager->topSpeedFactor : kMaxSpeedFactor;
+        const float k = _climb ? _climb->secondMomentCurve.Evaluate(alpha) : 0.f;
+        const float top = _climb ? _climb->topSpeedFactor : kMaxSpeedFactor;
         speed = _baseSpeed + k * (_baseSpeed * top - _baseSpeed);
         if (alpha >= 1) {
             isSecondMove = false;
             EventManager::OnRocketReachedMaxSpeed.Raise();
         }
     }
-    const float overheat = _rocketManager ? _rocketManager->overheatFactor : 0.8f;
-    const float boost = _rocketManager ? _rocketManager->boostFactor : 1.2f;
+    const float overheat = _climb ? _climb->overheatFactor : 0.8f;
+    const float boost = _climb ? _climb->boostFactor : 1.2f;
     const float factor = isEngineOverHeat ? overheat : (_isBoostActive ? boost : 1.f);
     currentSpeed = speed * factor;
 
     if (fuelTank) {
-        const float distance =
-            _distanceManager ? _distanceManager->TargetDistance() : DistanceManager::kMinDistance;
-        const float burnSeconds = distance / _baseSpeed;
+        const float burnSeconds = targetDistance / _baseSpeed;
         fuelTank->SetCurrentFuel(fuelTank->CurrentFuel() -
                                  dt * fuelTank->fuelCapacity / burnSeconds);
     }
@@ -312,7 +306,7 @@ void RocketController::Steer() {
     swerveAngle = input ? input->SwerveAngle() : 0.f;
     const Vec3 e = transform()->eulerAngles();
     const Quat target = engine::Euler(e.x, e.y, swerveAngle);
-    const float response = _rocketManager ? _rocketManager->steerResponse : 0.6f;
+    const float response = _climb ? _climb->steerResponse : 0.6f;
     transform()->SetRotation(
         glm::slerp(transform()->rotation(), target, Time::deltaTime() * response));
 }
@@ -413,8 +407,6 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
         if (i < leftBoosters.size() && leftBoosters[i]) slots.push_back(leftBoosters[i]->mySlot);
         if (i < rightBoosters.size() && rightBoosters[i]) slots.push_back(rightBoosters[i]->mySlot);
     }
-    if (auto* m = SceneManagers(); m && m->cameraController)
-        m->cameraController->SetTargetFov(m->cameraController->defaultFov);
     const int mergeLevel = MergeLevel();
     StartCoroutine(MergeParts(mergeLevel, index));
 }
