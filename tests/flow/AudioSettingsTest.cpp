@@ -29,7 +29,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SoundAndHapticManager.h"
-#include "tests/support/SavedGame.h"
+#include "tests/support/GameRun.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

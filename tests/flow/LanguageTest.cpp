@@ -14,7 +14,7 @@
 #include "engine/Text.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
-#include "tests/support/SavedGame.h"
+#include "tests/support/GameRun.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;

@@ -16,7 +16,7 @@
 #include "game/content/TextSizeSteps.h"
 #include "game/services/TextSizeSetting.h"
 #include "platform/SqlitePrefsStore.h"
-#include "tests/support/SavedGame.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
