@@ -412,8 +412,8 @@ const std::vector<Row>& Rows() {
          [](Layout& t) {
              Finished(t, 15);
              FullDesk(t);
-             // The widest diamond balance. The coins stay at the start's: with the next rocket's
-             // price in hand its card pulses into the level bar and the planet marker (open).
+             // The widest balances; with the next rocket's price in hand its card pulses.
+             t.store.SetString("totalCurrency", "999999999");
              t.store.SetString("totalDiamond", "999999");
              t.store.SetInt("star_collected", 3);
          },
