@@ -267,11 +267,10 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
         // levels than modules.json now has) is shown as the top level.
         const int level = std::clamp(bay.level, 0, RocketPart::MaxLevel());
         if (level != bay.level)
-            engine::Log::Warn(
-                engine::Format("rocket %s: mount %s starts at level %d above the top "
-                               "level %d; %d used",
-                               layout.templateId.c_str(), bay.slot.c_str(), bay.level,
-                               RocketPart::MaxLevel(), level));
+            engine::Log::Warn(engine::Format(
+                "rocket %s: mount %s starts at level %d above the top level %d; %d used",
+                layout.templateId.c_str(), bay.slot.c_str(), bay.level, RocketPart::MaxLevel(),
+                level));
         const RocketPartType kind = bay.side == "tank"     ? RocketPartType::FuelTank
                                     : bay.side == "shield" ? RocketPartType::HeatShield
                                                            : RocketPartType::Booster;

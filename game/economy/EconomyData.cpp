@@ -272,10 +272,8 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
             // level 1; CoverLevels checks it against the parts' top level.
             if (impacts.size() < 2 ||
                 impacts.size() > static_cast<size_t>(ModuleDataSO::kMaxLevels) + 1)
-                throw std::runtime_error(
-                    engine::Format("expected 2 to %d values, one per level "
-                                   "from 0",
-                                   ModuleDataSO::kMaxLevels + 1));
+                throw std::runtime_error(engine::Format(
+                    "expected 2 to %d values, one per level from 0", ModuleDataSO::kMaxLevels + 1));
             d.moduleLevelImpacts = std::move(impacts);
         } catch (const std::exception& e) {
             engine::Log::Warn(

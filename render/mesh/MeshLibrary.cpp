@@ -129,8 +129,7 @@ std::shared_ptr<engine::Mesh> MeshLibrary::Get(const std::string& id) {
     std::string canonical = Canonical(id, &aboveDrawn);
     if (aboveDrawn)
         engine::Log::Warn(engine::Format(
-            "mesh \"%s\": no look of its own; drawn as %s (add a "
-            "look in render/mesh/%s)",
+            "mesh \"%s\": no look of its own; drawn as %s (add a look in render/mesh/%s)",
             id.c_str(), canonical.c_str(),
             canonical.rfind("planet/", 0) == 0 ? "PlanetMeshes.cpp" : "PartMeshes.cpp"));
     std::shared_ptr<engine::Mesh> mesh;
