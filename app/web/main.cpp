@@ -138,7 +138,8 @@ struct WebGame {
     double runTime = 0;                  // seconds of play, the script's clock
     double lastMs = 0;
     bool paused = false;
-    bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
+    bool frozen = false;   // an imported save waits for the reload: no more frames, no saves
+    bool soundOn = false;  // the sounds follow the game (from just after the garage shows)
 };
 
 WebGame* g_game = nullptr;
@@ -170,14 +171,14 @@ void Frame() {
     if (g.player) g.player->BeforeFrame(g.runTime, static_cast<double>(dt));
     g.runTime += static_cast<double>(dt);
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
-    // The sound device opens, and the sounds (synthesised the first time they play) catch
-    // up, from the frame after the first one past the loading screen, so the garage shows
-    // before that work; the browser keeps sound off until the first touch anyway.
-    if (g.audio) {
+    // The sounds (synthesised the first time they play) catch up from the frame after the
+    // first one past the loading screen, so the garage shows before that work; the browser
+    // keeps sound off until the first touch anyway.
+    if (g.soundOn) {
         g.audio->Sync(eng);
     } else if (GameAssets::Instance().gameState.state != Orrinth::Manager::GameState::Pregame ||
                eng.time.frameCount > 120) {
-        g.audio = std::make_unique<render::AudioBackend>();
+        g.soundOn = true;
     }
     DeliverStorageNotices(eng);
 }
@@ -219,16 +220,14 @@ EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
     if (pause == g_game->paused) return;
     g_game->paused = pause;
     g_game->app->Pause(pause);
-    if (g_game->audio) g_game->audio->SetMasterMute(pause);
+    g_game->audio->SetMasterMute(pause);
     g_game->lastMs = 0;  // no catch-up frame after a long pause
 }
 
 /// A touch: browsers only let sound start inside one. Resumes the audio context; 1 once it
-/// runs (or when there is no sound at all, so the page stops asking), 0 while it is held or
-/// not open yet (it opens just after the garage first shows).
+/// runs (or when there is no sound at all, so the page stops asking), 0 while it is held.
 /// A later interruption tells the page (window.ogAudioInterrupted) to try again.
 EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
-    if (!g_game || !g_game->audio) return 0;
     return EM_ASM_INT({
         try {
             if (typeof AL == 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 1;
@@ -421,6 +420,7 @@ int main() {
     if (hasScript)
         game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
                             std::cerr);
+    game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
         // The names the page reads are quoted, so the script's minifier keeps them.
