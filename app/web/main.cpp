@@ -138,8 +138,7 @@ struct WebGame {
     double runTime = 0;                  // seconds of play, the script's clock
     double lastMs = 0;
     bool paused = false;
-    bool frozen = false;   // an imported save waits for the reload: no more frames, no saves
-    bool soundOn = false;  // the sounds follow the game (from just after the garage shows)
+    bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
 };
 
 WebGame* g_game = nullptr;
@@ -171,15 +170,7 @@ void Frame() {
     if (g.player) g.player->BeforeFrame(g.runTime, static_cast<double>(dt));
     g.runTime += static_cast<double>(dt);
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
-    // The sounds (synthesised the first time they play) catch up from the frame after the
-    // first one past the loading screen, so the garage shows before that work; the browser
-    // keeps sound off until the first touch anyway.
-    if (g.soundOn) {
-        g.audio->Sync(eng);
-    } else if (GameAssets::Instance().gameState.state != Orrinth::Manager::GameState::Pregame ||
-               eng.time.frameCount > 120) {
-        g.soundOn = true;
-    }
+    g.audio->Sync(eng);
     DeliverStorageNotices(eng);
 }
 
