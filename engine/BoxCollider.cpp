@@ -20,10 +20,15 @@ OrientedBox BoxCollider::WorldBox() const {
 }
 
 WorldBounds BoxCollider::Bounds() const {
+    // The trigger step asks every step; most boxes have not moved since the last one.
+    const uint64_t world = transform()->worldVersion();
+    if (_bounds.known && _bounds.world == world && _bounds.center == center && _bounds.size == size)
+        return _bounds.bounds;
     const OrientedBox b = WorldBox();
     const Vec3 e = glm::abs(b.axis[0]) * b.halfExtents.x + glm::abs(b.axis[1]) * b.halfExtents.y +
                    glm::abs(b.axis[2]) * b.halfExtents.z;
-    return {b.center - e, b.center + e};
+    _bounds = {true, world, center, size, {b.center - e, b.center + e}};
+    return _bounds.bounds;
 }
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
