@@ -126,10 +126,10 @@ void Physics::UpdateTriggers() {
     };
     std::set<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Enter> enters;
-    // Each collider's bounds once per step, and a sweep along x over them sorted by their left
-    // edge: only pairs whose bounds meet get the exact test. (The bounds are slightly generous,
-    // so a pair that touches exactly still gets it.) The pairs are then taken in the order of
-    // the collider list, trigger first, as a plain loop over all pairs would meet them.
+    // Each collider's bounds once per step, and a sweep over them sorted by their low edge
+    // along one axis: only pairs whose bounds meet get the exact test. (The bounds are slightly
+    // generous, so a pair that touches exactly still gets it.) The pairs are then taken in the
+    // order of the collider list, trigger first, as a plain loop over all pairs would meet them.
     const size_t n = _colliders.size();
     _bounds.clear();
     _order.clear();
@@ -139,14 +139,28 @@ void Physics::UpdateTriggers() {
         _bounds.push_back({b.min - slack, b.max + slack});
         _order.push_back(static_cast<uint32_t>(i));
     }
-    std::sort(_order.begin(), _order.end(),
-              [this](uint32_t a, uint32_t b) { return _bounds[a].min.x < _bounds[b].min.x; });
+    // The sweep runs along the axis the colliders spread out most on (a flight stacks them
+    // up), so few pairs share a stretch of it.
+    int axis = 0;
+    if (n > 0) {
+        Vec3 lo = _bounds[0].min, hi = _bounds[0].min;
+        for (const WorldBounds& b : _bounds) {
+            lo = glm::min(lo, b.min);
+            hi = glm::max(hi, b.min);
+        }
+        const Vec3 spread = hi - lo;
+        if (spread.y > spread[axis]) axis = 1;
+        if (spread.z > spread[axis]) axis = 2;
+    }
+    std::sort(_order.begin(), _order.end(), [this, axis](uint32_t a, uint32_t b) {
+        return _bounds[a].min[axis] < _bounds[b].min[axis];
+    });
     _pairs.clear();
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = _order[k];
         for (size_t m = k + 1; m < n; ++m) {
             const uint32_t j = _order[m];
-            if (_bounds[j].min.x > _bounds[i].max.x) break;
+            if (_bounds[j].min[axis] > _bounds[i].max[axis]) break;
             Collider* ci = _colliders[i];
             Collider* cj = _colliders[j];
             if (!ci->isTrigger && !cj->isTrigger) continue;
