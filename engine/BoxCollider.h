@@ -29,14 +29,18 @@ public:
     Vec3 ClosestPoint(const Vec3& point) const override;
 
 private:
-    // Bounds() for the world values of recomputation `world` and these center and size.
-    struct BoundsCache {
+    // WorldBox() and Bounds() for the world values of recomputation `world` and these center
+    // and size: the trigger step asks every step and for every pair, and most boxes have not
+    // moved since the last time.
+    struct Cache {
         bool known = false;
         uint64_t world = 0;
         Vec3 center{0}, size{0};
+        OrientedBox box{};
         WorldBounds bounds{};
     };
-    mutable BoundsCache _bounds;
+    mutable Cache _cache;
+    const Cache& Current() const;
 };
 
 }  // namespace engine
