@@ -7,8 +7,11 @@
 
 namespace engine {
 
-OrientedBox BoxCollider::WorldBox() const {
+const BoxCollider::Cache& BoxCollider::Current() const {
     const Transform* t = transform();
+    const uint64_t world = t->worldVersion();
+    if (_cache.known && _cache.world == world && _cache.center == center && _cache.size == size)
+        return _cache;
     const Quat r = t->rotation();
     OrientedBox b;
     b.center = t->TransformPoint(center);
@@ -16,14 +19,18 @@ OrientedBox BoxCollider::WorldBox() const {
     b.axis[1] = r * Vec3(0, 1, 0);
     b.axis[2] = r * Vec3(0, 0, 1);
     b.halfExtents = glm::abs(size * t->lossyScale()) * 0.5f;
-    return b;
+    const Vec3 e = glm::abs(b.axis[0]) * b.halfExtents.x + glm::abs(b.axis[1]) * b.halfExtents.y +
+                   glm::abs(b.axis[2]) * b.halfExtents.z;
+    _cache = {true, world, center, size, b, {b.center - e, b.center + e}};
+    return _cache;
+}
+
+OrientedBox BoxCollider::WorldBox() const {
+    return Current().box;
 }
 
 WorldBounds BoxCollider::Bounds() const {
-    const OrientedBox b = WorldBox();
-    const Vec3 e = glm::abs(b.axis[0]) * b.halfExtents.x + glm::abs(b.axis[1]) * b.halfExtents.y +
-                   glm::abs(b.axis[2]) * b.halfExtents.z;
-    return {b.center - e, b.center + e};
+    return Current().bounds;
 }
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

@@ -1,6 +1,8 @@
 #pragma once
 // A box collider: `center` and `size` in the object's space, turned by the object's world
 // rotation and stretched by its lossy (world) scale.
+#include <cstdint>
+
 #include "engine/Collider.h"
 
 namespace engine {
@@ -25,6 +27,20 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
     /// The point of the box nearest to a world point.
     Vec3 ClosestPoint(const Vec3& point) const override;
+
+private:
+    // WorldBox() and Bounds() for the world values of recomputation `world` and these center
+    // and size: the trigger step asks every step and for every pair, and most boxes have not
+    // moved since the last time.
+    struct Cache {
+        bool known = false;
+        uint64_t world = 0;
+        Vec3 center{0}, size{0};
+        OrientedBox box{};
+        WorldBounds bounds{};
+    };
+    mutable Cache _cache;
+    const Cache& Current() const;
 };
 
 }  // namespace engine

@@ -58,8 +58,12 @@ Vec2 Camera::HalfExtent() const {
     if (orthographic) {
         h = orthographicSize;
     } else {
-        const float fov = std::clamp(fieldOfView, 0.001f, 179.f);
-        h = std::tan(fov * 0.5f * kDeg2Rad);
+        if (!(fieldOfView == _tanFor)) {
+            const float fov = std::clamp(fieldOfView, 0.001f, 179.f);
+            _tan = std::tan(fov * 0.5f * kDeg2Rad);
+            _tanFor = fieldOfView;
+        }
+        h = _tan;
     }
     return {h * aspect(), h};
 }

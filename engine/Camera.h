@@ -80,6 +80,8 @@ public:
 private:
     // Half the view's height and width at depth 1 (perspective) or in world units (orthographic).
     Vec2 HalfExtent() const;
+    // tan of half the field of view, worked out again only when the field of view changes.
+    mutable float _tanFor = -1, _tan = 0;
 };
 
 }  // namespace engine

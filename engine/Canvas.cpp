@@ -68,8 +68,8 @@ void Canvas::LateUpdate() {
         RectTransform::LayoutChanged();
     }
     Place();  // a new screen size or scale moves the canvas, which counts as a change
-    if (_laidOut == RectTransform::LayoutVersion()) return;
-    RectTransform::LayoutTree(transform());
+    if (RectTransform::UnchangedSince(transform(), _laidOut)) return;
+    RectTransform::LayoutTree(transform(), _laidOut);
     _laidOut = RectTransform::LayoutVersion();
 }
 

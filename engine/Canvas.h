@@ -53,7 +53,7 @@ public:
     void LateUpdate() override;
 
 private:
-    uint64_t _laidOut = 0;  // RectTransform::LayoutVersion() after the last layout of the tree
+    uint64_t _laidOut = 0;  // the layout clock after the last layout of the tree (0: never)
     RenderMode _laidOutMode = RenderMode::ScreenSpaceOverlay;
 };
 

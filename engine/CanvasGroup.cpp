@@ -9,8 +9,10 @@ namespace {
 template <class Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        const GameObject* at = t->gameObject();
+        if (!at->uiParts().group) continue;
         bool stop = false;
-        for (const auto& c : t->gameObject()->components()) {
+        for (const auto& c : at->components()) {
             const auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->enabled()) continue;
             fn(*g);

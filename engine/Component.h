@@ -2,6 +2,7 @@
 // Base class of every scene component. The runtime calls the lifecycle hooks in one fixed
 // order (see Engine.h); a component overrides the ones it needs and never calls a base hook.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -93,22 +94,37 @@ private:
     mutable int _typeIndex = -1;
 };
 
+namespace detail {
+// Per component class (type index): where T sits inside it, `kCastUnknown` until worked out,
+// `kCastNone` when the class is no T.
+inline constexpr std::ptrdiff_t kCastUnknown = -1 - PTRDIFF_MAX, kCastNone = kCastUnknown + 1;
+template <class T>
+inline std::vector<std::ptrdiff_t> castOffsets;
+// Works the cast out once for the class of `c` and remembers it.
+template <class T>
+[[gnu::noinline]] std::ptrdiff_t LearnCast(Component* c) {
+    const auto i = static_cast<size_t>(c->typeIndex());
+    if (i >= castOffsets<T>.size()) castOffsets<T>.resize(i + 1, kCastUnknown);
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset =
+        t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kCastNone;
+    castOffsets<T>[i] = offset;
+    return offset;
+}
+}  // namespace detail
+
 /// `dynamic_cast<T*>(c)` for lookups that run every frame: the cast is worked out once per
 /// class of component and remembered (as the offset of T inside it), so a lookup that misses
 /// costs an array read instead of a walk over the class tree. Main thread only, like the scene.
 template <class T>
 T* ComponentCast(Component* c) {
-    constexpr std::ptrdiff_t unknown = -1 - PTRDIFF_MAX, none = unknown + 1;
     if (!c) return nullptr;
-    static std::vector<std::ptrdiff_t> offsets;
     const auto i = static_cast<size_t>(c->typeIndex());
-    if (i >= offsets.size()) offsets.resize(i + 1, unknown);
-    std::ptrdiff_t& offset = offsets[i];
-    if (offset == unknown) {
-        T* t = dynamic_cast<T*>(c);
-        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : none;
-    }
-    return offset == none ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    const std::vector<std::ptrdiff_t>& offsets = detail::castOffsets<T>;
+    std::ptrdiff_t offset = i < offsets.size() ? offsets[i] : detail::kCastUnknown;
+    if (offset == detail::kCastUnknown) offset = detail::LearnCast<T>(c);
+    return offset == detail::kCastNone ? nullptr
+                                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 
 }  // namespace engine

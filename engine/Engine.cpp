@@ -17,14 +17,10 @@ namespace engine {
 // [SECTION] scenes
 // [SECTION] routines
 
-namespace {
-Engine* g_current = nullptr;
-}
-
 Engine::Engine()
     : _tweens(std::make_unique<TweenManager>()), _physics(std::make_unique<Physics>()) {
-    _previous = g_current;
-    g_current = this;
+    _previous = s_current;
+    s_current = this;
 }
 
 Engine::~Engine() {
@@ -36,19 +32,12 @@ Engine::~Engine() {
         if (!s->done && s->root) s->root.destroy(), s->done = true;
     _routines.clear();
     _tweens->KillAll();
-    g_current = _previous;
+    s_current = _previous;
 }
 
-Engine& Engine::Current() {
-    if (!g_current) {
-        std::fprintf(stderr, "[error] no engine is running; construct an engine::Engine first\n");
-        std::abort();
-    }
-    return *g_current;
-}
-
-bool Engine::HasCurrent() {
-    return g_current != nullptr;
+void Engine::NoEngine() {
+    std::fprintf(stderr, "[error] no engine is running; construct an engine::Engine first\n");
+    std::abort();
 }
 
 // ---- [SECTION] frame ---------------------------------------------------------------------

@@ -55,8 +55,11 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     /// The running engine (the most recently constructed one still alive).
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        if (!s_current) NoEngine();
+        return *s_current;
+    }
+    static bool HasCurrent() { return s_current != nullptr; }
 
     // ---- frame -------------------------------------------------------------------------
     /// Runs one frame with `realDelta` seconds of real time since the last one.
@@ -123,6 +126,8 @@ public:
     void OnEnabledChanged(Component* c);
 
 private:
+    static inline Engine* s_current = nullptr;
+    [[noreturn]] static void NoEngine();
     struct SceneEntry {
         std::string name;
         std::function<void()> build;

@@ -1,8 +1,11 @@
 #include "engine/GameObject.h"
 
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 
 namespace engine {
 
@@ -22,7 +25,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
-    RectTransform::LayoutChanged();  // a shown widget is laid out again
+    RectTransform::Shown(&_transform, value);  // a shown widget is laid out again
     Engine::Current().OnActiveChanged(this, was);
 }
 
@@ -36,13 +39,13 @@ void GameObject::Attach(Component* c) {
     Engine::Current().OnComponentAdded(c);
 }
 
-const GameObject::UiParts& GameObject::uiParts() const {
-    if (!_ui.known) {
-        _ui.rect = GetComponent<RectTransform>();
-        _ui.canvas = GetComponent<Canvas>();
-        _ui.known = true;
-    }
-    return _ui;
+void GameObject::LearnUiParts() const {
+    _ui.rect = GetComponent<RectTransform>();
+    _ui.canvas = GetComponent<Canvas>();
+    _ui.image = GetComponent<Image>();
+    _ui.text = GetComponent<Text>();
+    _ui.group = GetComponent<CanvasGroup>() != nullptr;
+    _ui.known = true;
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -14,7 +14,9 @@
 namespace engine {
 
 class Canvas;
+class Image;
 class RectTransform;
+class Text;
 
 class GameObject : public Lifetime {
 public:
@@ -56,14 +58,21 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
-    /// The object's first RectTransform and Canvas, looked up once after each change of the
-    /// component list (the UI layout asks for them for every widget every frame).
+    /// The object's first RectTransform, Canvas, Image and Text, and whether it has a
+    /// CanvasGroup, looked up once after each change of the component list (the UI layout, the
+    /// fades and the walks over the HUD ask for them for every widget every frame).
     struct UiParts {
         RectTransform* rect = nullptr;
         Canvas* canvas = nullptr;
+        Image* image = nullptr;
+        Text* text = nullptr;
+        bool group = false;
         bool known = false;
     };
-    const UiParts& uiParts() const;
+    const UiParts& uiParts() const {
+        if (!_ui.known) LearnUiParts();
+        return _ui;
+    }
 
     /// A descendant by path relative to this object ("Slot3", "Panel/BuyButton").
     GameObject* Find(std::string_view path) const;
@@ -75,6 +84,7 @@ public:
 
 private:
     friend class Engine;
+    void LearnUiParts() const;
     friend class Component;
     friend class Transform;
     void Attach(Component* c);

@@ -57,7 +57,14 @@ bool MeshRenderer::isInstance(int index) const {
 Bounds MeshRenderer::bounds() const {
     const Transform* t = transform();
     if (!mesh) return {t->position(), Vec3(0)};
-    return mesh->bounds().Transformed(t->localToWorldMatrix());
+    const Bounds& local = mesh->bounds();
+    const uint64_t world = t->worldVersion();
+    BoundsCache& c = _boundsCache;
+    if (c.mesh == mesh.get() && c.world == world && c.local.center == local.center &&
+        c.local.extents == local.extents)
+        return c.bounds;
+    c = {mesh.get(), local, world, local.Transformed(t->localToWorldMatrix())};
+    return c.bounds;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Draws a mesh with one material per sub-mesh. Materials are shared by default (changing a
 // shared material changes every renderer that uses it); material(i) swaps slot i for a
 // private copy the first time it is asked for and returns that copy from then on.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,15 @@ public:
     Bounds bounds() const;
 
 private:
+    // bounds() for mesh `mesh` with local box `local` under the world values of recomputation
+    // `world`: the pointers and the culling ask for the same box several times a frame.
+    struct BoundsCache {
+        const Mesh* mesh = nullptr;
+        Bounds local{};
+        uint64_t world = 0;
+        Bounds bounds{};
+    };
+    mutable BoundsCache _boundsCache;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _instanced;
     std::shared_ptr<Material> _spare;

@@ -89,6 +89,7 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0) || _state == State::Paused) return;
+    if (_state == State::Stopped && _particles.empty()) return;  // nothing to move or emit
     Vec3 gravity(0, -9.81f * main.gravityModifier, 0);
     if (main.simulationSpace == SimulationSpace::Local)
         gravity = glm::inverse(transform()->rotation()) * gravity;

@@ -126,10 +126,10 @@ void Physics::UpdateTriggers() {
     };
     std::set<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Enter> enters;
-    // Each collider's bounds once per step, and a sweep along x over them sorted by their left
-    // edge: only pairs whose bounds meet get the exact test. (The bounds are slightly generous,
-    // so a pair that touches exactly still gets it.) The pairs are then taken in the order of
-    // the collider list, trigger first, as a plain loop over all pairs would meet them.
+    // Each collider's bounds once per step, and a sweep over them sorted by their low edge
+    // along one axis: only pairs whose bounds meet get the exact test. (The bounds are slightly
+    // generous, so a pair that touches exactly still gets it.) The pairs are then taken in the
+    // order of the collider list, trigger first, as a plain loop over all pairs would meet them.
     const size_t n = _colliders.size();
     _bounds.clear();
     _order.clear();
@@ -139,24 +139,56 @@ void Physics::UpdateTriggers() {
         _bounds.push_back({b.min - slack, b.max + slack});
         _order.push_back(static_cast<uint32_t>(i));
     }
-    std::sort(_order.begin(), _order.end(),
-              [this](uint32_t a, uint32_t b) { return _bounds[a].min.x < _bounds[b].min.x; });
+    // The sweep runs along the axis the colliders spread out most on (a flight stacks them
+    // up), so few pairs share a stretch of it.
+    int axis = 0;
+    if (n > 0) {
+        Vec3 lo = _bounds[0].min, hi = _bounds[0].min;
+        for (const WorldBounds& b : _bounds) {
+            lo = glm::min(lo, b.min);
+            hi = glm::max(hi, b.min);
+        }
+        const Vec3 spread = hi - lo;
+        if (spread.y > spread[axis]) axis = 1;
+        if (spread.z > spread[axis]) axis = 2;
+    }
+    std::sort(_order.begin(), _order.end(), [this, axis](uint32_t a, uint32_t b) {
+        return _bounds[a].min[axis] < _bounds[b].min[axis];
+    });
+    // A pair needs a trigger: after a trigger every collider whose stretch starts within its
+    // own is a candidate, after any other collider only the triggers are.
+    _triggerAt.clear();
+    for (size_t m = 0; m < n; ++m)
+        if (_colliders[_order[m]]->isTrigger) _triggerAt.push_back(static_cast<uint32_t>(m));
     _pairs.clear();
+    auto consider = [this](uint32_t i, uint32_t j) {
+        Collider* ci = _colliders[i];
+        Collider* cj = _colliders[j];
+        if (ci->gameObject() == cj->gameObject() || !_bounds[i].Overlaps(_bounds[j])) return;
+        const uint32_t lo = std::min(i, j), hi = std::max(i, j);
+        // The loop over triggers meets a pair first with its earlier trigger as `t`.
+        if (_colliders[lo]->isTrigger)
+            _pairs.push_back({lo, hi});
+        else
+            _pairs.push_back({hi, lo});
+    };
+    size_t nextTrigger = 0;  // the first entry of _triggerAt after position k
     for (size_t k = 0; k < n; ++k) {
+        while (nextTrigger < _triggerAt.size() && _triggerAt[nextTrigger] <= k) ++nextTrigger;
         const uint32_t i = _order[k];
-        for (size_t m = k + 1; m < n; ++m) {
-            const uint32_t j = _order[m];
-            if (_bounds[j].min.x > _bounds[i].max.x) break;
-            Collider* ci = _colliders[i];
-            Collider* cj = _colliders[j];
-            if (!ci->isTrigger && !cj->isTrigger) continue;
-            if (ci->gameObject() == cj->gameObject() || !_bounds[i].Overlaps(_bounds[j])) continue;
-            const uint32_t lo = std::min(i, j), hi = std::max(i, j);
-            // The loop over triggers meets a pair first with its earlier trigger as `t`.
-            if (_colliders[lo]->isTrigger)
-                _pairs.push_back({lo, hi});
-            else
-                _pairs.push_back({hi, lo});
+        const float end = _bounds[i].max[axis];
+        if (_colliders[i]->isTrigger) {
+            for (size_t m = k + 1; m < n; ++m) {
+                const uint32_t j = _order[m];
+                if (_bounds[j].min[axis] > end) break;
+                consider(i, j);
+            }
+        } else {
+            for (size_t t = nextTrigger; t < _triggerAt.size(); ++t) {
+                const uint32_t j = _order[_triggerAt[t]];
+                if (_bounds[j].min[axis] > end) break;
+                consider(i, j);
+            }
         }
     }
     std::sort(_pairs.begin(), _pairs.end());

@@ -81,6 +81,7 @@ private:
     // candidate (trigger, other) index pairs.
     std::vector<WorldBounds> _bounds;
     std::vector<uint32_t> _order;
+    std::vector<uint32_t> _triggerAt;  // the positions in _order that hold triggers
     std::vector<std::pair<uint32_t, uint32_t>> _pairs;
     std::vector<PolygonCollider2D*> _polygons;
     std::vector<Rigidbody*> _bodies;

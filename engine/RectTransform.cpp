@@ -1,6 +1,7 @@
 #include "engine/RectTransform.h"
 
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 
@@ -40,7 +41,7 @@ void RectTransform::SetAnchorMin(Vec2 v) {
     Sync();
     if (_anchorMin != v) {
         _anchorMin = v;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -49,7 +50,7 @@ void RectTransform::SetAnchorMax(Vec2 v) {
     Sync();
     if (_anchorMax != v) {
         _anchorMax = v;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -59,7 +60,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     if (_anchorMin != min || _anchorMax != max) {
         _anchorMin = min;
         _anchorMax = max;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -68,7 +69,7 @@ void RectTransform::SetPivot(Vec2 v) {
     Sync();
     if (_pivot != v) {
         _pivot = v;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -77,7 +78,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
     Sync();
     if (_anchoredPosition != v) {
         _anchoredPosition = v;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -86,7 +87,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();
     if (_sizeDelta != v) {
         _sizeDelta = v;
-        LayoutChanged();
+        Touched(transform());
     }
     Sync();
 }
@@ -115,24 +116,59 @@ Rect RectTransform::ParentRect() {
 uint64_t RectTransform::LayoutVersion() {
     // The overlay canvases' size follows the screen.
     static int width = -1, height = -1;
-    const int w = Screen::width(), h = Screen::height();
-    if (w != width || h != height) {
-        width = w, height = h;
+    const Input& in = Engine::Current().input;
+    if (in.screenWidth != width || in.screenHeight != height) {
+        width = in.screenWidth, height = in.screenHeight;
         LayoutChanged();
     }
-    return s_layoutVersion;
+    return s_clock;
+}
+
+void RectTransform::Touched(Transform* t) {
+    const uint64_t now = ++s_clock;
+    for (Transform* a = t; a; a = a->_parent) a->_layoutStamp = now;
+    MarkStale(t, now);
+}
+
+void RectTransform::MarkStale(Transform* t, uint64_t now) {
+    // Only a widget's rectangle is laid out inside: below a plain object (or a canvas without
+    // a rectangle) layouts start afresh.
+    RectTransform* rt = t->gameObject()->uiParts().rect;
+    if (!rt || rt->_stale) return;  // a stale widget's widgets inside are stale already
+    rt->_stale = true;
+    t->_layoutStamp = now;
+    for (Transform* child : t->_children) MarkStale(child, now);
+}
+
+void RectTransform::Shown(Transform* t, bool shown) {
+    const uint64_t now = ++s_clock;
+    for (Transform* a = t; a; a = a->_parent) a->_layoutStamp = now;
+    // Passes skip hidden subtrees: a shown one may hold widgets that no pass laid out.
+    auto stampAll = [now](auto& self, Transform* x) -> void {
+        x->_layoutStamp = now;
+        for (Transform* child : x->_children) self(self, child);
+    };
+    if (shown) stampAll(stampAll, t);
+}
+
+bool RectTransform::UnchangedSince(const Transform* root, uint64_t since) {
+    LayoutVersion();
+    return since != 0 && s_epoch <= since && root->_layoutStamp <= since;
 }
 
 void RectTransform::Sync() {
-    if (_laidOut == LayoutVersion()) return;  // nothing it depends on changed
+    LayoutVersion();
+    if (Fresh()) return;  // nothing it depends on changed
     Apply(ParentRect());
-    _laidOut = LayoutVersion();
+    _stale = false;
+    _epoch = s_epoch;
 }
 
 void RectTransform::Apply(const Rect& parent) {
     if (auto* c = DrivingCanvas(gameObject())) {
         c->Place();
         _rect = c->rect();
+        _screenKnown = false;
         return;
     }
     ApplyUndriven(parent);
@@ -142,6 +178,7 @@ void RectTransform::ApplyUndriven(const Rect& parent) {
     Vec2 span = parent.size() * (_anchorMax - _anchorMin);
     Vec2 size = span + _sizeDelta;
     _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _screenKnown = false;
     // The anchor reference is where the pivot sits when anchoredPosition is zero.
     Vec2 reference = parent.min() + parent.size() * _anchorMin + span * _pivot;
     Transform* t = transform();
@@ -152,7 +189,7 @@ void RectTransform::ApplyUndriven(const Rect& parent) {
     _written = placed;
 }
 
-void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
+void RectTransform::LayoutNode(Transform* t, const Rect& parentRect, uint64_t since) {
     GameObject* go = t->gameObject();
     Canvas* canvas = DrivingCanvas(go);
     RectTransform* rt = go->uiParts().rect;
@@ -160,29 +197,38 @@ void RectTransform::LayoutNode(Transform* t, const Rect& parentRect) {
     if (canvas) {
         canvas->Place();
         mine = canvas->rect();
-        if (rt) rt->_rect = mine;
+        if (rt) {
+            rt->_rect = mine;
+            rt->_screenKnown = false;
+        }
     } else if (rt) {
-        rt->ApplyUndriven(parentRect);
+        if (!rt->Fresh()) rt->ApplyUndriven(parentRect);
         mine = rt->_rect;
     }
     if (rt) s_visited.push_back(rt);
     // Hidden widgets are skipped: nothing draws them, and every read of a widget's rectangle
-    // lays it out from its parents first, so they are right again when shown.
+    // lays it out from its parents first, so they are right again when shown. So is a subtree
+    // in which nothing changed since the pass `since` ended.
     for (Transform* child : t->children())
-        if (child->gameObject()->activeSelf()) LayoutNode(child, mine);
+        if (child->gameObject()->activeSelf() && child->_layoutStamp > since)
+            LayoutNode(child, mine, since);
 }
 
-void RectTransform::LayoutTree(Transform* root) {
+void RectTransform::LayoutTree(Transform* root, uint64_t since) {
     if (!root) return;
+    LayoutVersion();
+    if (s_epoch > since) since = 0;  // everything is stale
     Rect parent{};
     if (root->parent())
         if (auto* prt = root->parent()->gameObject()->uiParts().rect) parent = prt->rect();
     s_visited.clear();
-    LayoutNode(root, parent);
-    // Stamped once the whole tree is done: the pass's own writes count as changes, and each
+    LayoutNode(root, parent, since);
+    // Marked once the whole tree is done: the pass's own writes count as changes, and each
     // rectangle it made agrees with all of them.
-    const uint64_t version = LayoutVersion();
-    for (RectTransform* rt : s_visited) rt->_laidOut = version;
+    for (RectTransform* rt : s_visited) {
+        rt->_stale = false;
+        rt->_epoch = s_epoch;
+    }
     s_visited.clear();
 }
 
@@ -196,6 +242,11 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) {
 }
 
 Rect RectTransform::ScreenRect() {
+    Sync();
+    // The HUD asks for the same boxes many times a frame: kept until the rectangle or the
+    // world matrix is computed again.
+    const uint64_t world = transform()->worldVersion();
+    if (_screenKnown && _screenWorld == world) return _screen;
     Vec3 c[4];
     GetWorldCorners(c);
     Vec2 lo(c[0]), hi(c[0]);
@@ -203,7 +254,10 @@ Rect RectTransform::ScreenRect() {
         lo = glm::min(lo, Vec2(c[i]));
         hi = glm::max(hi, Vec2(c[i]));
     }
-    return Rect::MinMax(lo, hi);
+    _screen = Rect::MinMax(lo, hi);
+    _screenWorld = world;
+    _screenKnown = true;
+    return _screen;
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {

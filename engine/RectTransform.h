@@ -61,24 +61,40 @@ public:
     Canvas* canvas() const;
 
     /// Recomputes this widget's layout from the parents down to it (nothing to do when no
-    /// input of any layout changed since it was last laid out).
+    /// input of its layout changed since it was last laid out).
     void Sync();
-    /// Lays out every widget in the tree under `root` (the canvas does it when something
-    /// changed).
-    static void LayoutTree(Transform* root);
-    /// Something layouts read changed (a rectangle's values, a UI object's transform, the tree,
-    /// an object shown or hidden): every laid-out rectangle is stale. The setters, transforms
-    /// and objects call it; code that changes a canvas's fields calls it too.
-    static void LayoutChanged() { ++s_layoutVersion; }
-    /// Counts the changes of layout inputs (the screen size included).
+    /// Lays out every shown widget in the tree under `root`. With `since` (the layout clock at
+    /// the end of an earlier pass over the same tree) a subtree with no change after it is left
+    /// as it is.
+    static void LayoutTree(Transform* root, uint64_t since = 0);
+    /// Something every layout reads changed (the tree, a canvas's fields): every laid-out
+    /// rectangle is stale. Code that changes a canvas's fields calls it.
+    static void LayoutChanged() {
+        ++s_clock;
+        s_epoch = s_clock;
+    }
+    /// A layout input of the object of `t` changed (a rectangle's values, its transform): it
+    /// and the widgets laid out inside it are stale, and the canvases above it lay out again.
+    static void Touched(Transform* t);
+    /// The object of `t` was shown (`shown`) or hidden: its canvas lays the tree out again, the
+    /// newly shown widgets included.
+    static void Shown(Transform* t, bool shown);
+    /// The layout clock: counts the changes of layout inputs (the screen size included).
     static uint64_t LayoutVersion();
+    /// Whether the whole tree under `root` is laid out as of `since` (the clock when a pass over
+    /// it ended): nothing in it changed afterwards and nothing every layout reads changed.
+    static bool UnchangedSince(const Transform* root, uint64_t since);
 
 private:
     Rect ParentRect();
     void Apply(const Rect& parentRect);
     // Apply for a widget that no root canvas drives.
     void ApplyUndriven(const Rect& parentRect);
-    static void LayoutNode(Transform* t, const Rect& parentRect);
+    static void LayoutNode(Transform* t, const Rect& parentRect, uint64_t since);
+    // Marks `t`'s widget and the widgets laid out inside it stale (stamped `now`).
+    static void MarkStale(Transform* t, uint64_t now);
+    // Whether the rectangle and the written position are those of a layout made now.
+    bool Fresh() const { return !_stale && _epoch == s_epoch; }
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
@@ -87,8 +103,16 @@ private:
     Vec2 _sizeDelta{100, 100};
     Vec2 _written{0, 0};  // local x, y last written by layout
     Rect _rect{-50, -50, 100, 100};
-    uint64_t _laidOut = 0;  // LayoutVersion() when _rect was last computed (0: never)
-    static inline uint64_t s_layoutVersion = 1;
+    // Stale: an input of this widget's layout or of a widget it is laid out in changed since
+    // _rect was computed. A stale widget's widgets inside are stale too.
+    bool _stale = true;
+    // ScreenRect() of _rect through the world matrix of recomputation _screenWorld.
+    bool _screenKnown = false;
+    uint64_t _screenWorld = 0;
+    Rect _screen{};
+    uint64_t _epoch = 0;                 // s_epoch when _rect was last computed
+    static inline uint64_t s_clock = 1;  // counts changes of layout inputs
+    static inline uint64_t s_epoch = 1;  // the clock at the last change that every layout reads
     static inline std::vector<RectTransform*> s_visited;  // the widgets of one LayoutTree pass
 };
 

@@ -22,11 +22,12 @@ void Transform::Recompute() const {
     }
     _world.valid = true;
     _world.inverseValid = false;
+    ++_world.version;
 }
 
-void Transform::NoteLayoutInput() const {
+void Transform::NoteLayoutInput() {
     const GameObject::UiParts& ui = _owner->uiParts();
-    if (ui.rect || ui.canvas) RectTransform::LayoutChanged();
+    if (ui.rect || ui.canvas) RectTransform::Touched(this);
 }
 
 void Transform::Invalidate() {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, and the tree of
 // objects. World values are computed from the parent chain when asked for and kept until this
 // transform or one of its ancestors changes.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
+    /// Changes each time the world values are worked out again, so a cache of something
+    /// computed from them can tell it is still current.
+    uint64_t worldVersion() const { return World().version; }
     /// Matrix from this object's space to world space.
     const Mat4& localToWorldMatrix() const { return World().matrix; }
     /// A point of this object's space in world space.
@@ -86,6 +90,7 @@ public:
 
 private:
     friend class Engine;
+    friend class RectTransform;
     // The world values, valid while `valid` is set. A transform whose cache is stale has stale
     // descendants too, so marking stops at the first one already marked.
     struct WorldCache {
@@ -95,6 +100,7 @@ private:
         Mat4 inverse{1};
         bool valid = false;
         bool inverseValid = false;
+        uint64_t version = 0;  // counts the recomputations
     };
     const WorldCache& World() const {
         if (!_world.valid) Recompute();
@@ -106,7 +112,7 @@ private:
         NoteLayoutInput();
     }
     // A UI object's transform is an input of the rectangle layout: tell it.
-    void NoteLayoutInput() const;
+    void NoteLayoutInput();
     void Invalidate();
 
     GameObject* _owner;
@@ -116,6 +122,9 @@ private:
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable WorldCache _world;
+    // The layout clock (RectTransform::LayoutVersion()) at the last change of a layout input in
+    // this subtree, so a canvas lays out again only when something under it changed.
+    uint64_t _layoutStamp = 0;
 };
 
 }  // namespace engine

@@ -11,9 +11,10 @@ void ShrinkTextToFit::LateUpdate() {
 
 void ShrinkTextToFit::Fit() {
     if (!text) return;
-    auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+    auto* rt = gameObject()->uiParts().rect;
     if (!rt) return;
-    const engine::Vec2 size(rt->rect().width, rt->rect().height);
+    const engine::Rect box = rt->rect();
+    const engine::Vec2 size(box.width, box.height);
     if (text->text == _fitted && size.x == _fittedSize.x && size.y == _fittedSize.y) return;
     _fitted = text->text;
     _fittedSize = size;

@@ -48,11 +48,10 @@ void DrawnBoxes(engine::Transform* t, std::vector<engine::Rect>& out, engine::Ve
     if (engine::RectTransform* rt = ui.rect) {
         // Whether anything shows comes first: only a drawn widget's box is asked for.
         bool drawn = false;
-        if (auto* img = go->GetComponent<engine::Image>())
-            drawn = img->enabled() && img->drawColor().a > 0.02f;
+        if (auto* img = ui.image) drawn = img->enabled() && img->drawColor().a > 0.02f;
         engine::Text* label = nullptr;
         if (!drawn)
-            if (auto* txt = go->GetComponent<engine::Text>();
+            if (auto* txt = ui.text;
                 txt && txt->enabled() && txt->drawColor().a > 0.02f && !txt->text.empty()) {
                 drawn = true;
                 label = txt;
@@ -178,12 +177,33 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
         p.y = lo_y <= hi_y ? std::clamp(p.y, lo_y, hi_y) : screen.center().y;
         return p;
     };
-    auto free = [&](engine::Vec2 p) {
+    // The boxes to keep off by their edges, worked out once for all the spots.
+    struct Edges {
+        float x0, x1, y0, y1;
+    };
+    thread_local std::vector<Edges> edges;
+    edges.clear();
+    for (const engine::Rect& r : avoid) edges.push_back({r.xMin(), r.xMax(), r.yMin(), r.yMax()});
+    const Edges* const keep = edges.data();
+    const size_t keepCount = edges.size();
+    // Neighbouring spots on one side are mostly blocked by the same box: the one that blocked
+    // the last spot on that side is tried first.
+    size_t lastHit[2] = {0, 0};
+    auto free = [&](engine::Vec2 p, int side) {
         if (lo_x > hi_x || lo_y > hi_y) return false;
         const engine::Rect box = BoxAt(p, half);
         if (Overlaps(box, rocket)) return false;
-        for (const engine::Rect& r : avoid)
-            if (Overlaps(box, r)) return false;
+        const float bx0 = box.xMin(), bx1 = box.xMax(), by0 = box.yMin(), by1 = box.yMax();
+        auto hits = [&](size_t j) {
+            return bx0 < keep[j].x1 && keep[j].x0 < bx1 && by0 < keep[j].y1 && keep[j].y0 < by1;
+        };
+        size_t& last = lastHit[side];
+        if (last < keepCount && hits(last)) return false;
+        for (size_t j = 0; j < keepCount; ++j)
+            if (hits(j)) {
+                last = j;
+                return false;
+            }
         return true;
     };
     // Around the ring from the item's direction, both ways at once, in small steps; spots with
@@ -204,7 +224,7 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
                 }
                 const engine::Vec2 p = spots[i][k];
                 if (pass == 1 || p.y - half.y >= floor) {
-                    if (!taken[i][k] && free(p)) {
+                    if (!taken[i][k] && free(p, k)) {
                         out = p;
                         return true;
                     }
@@ -227,8 +247,9 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
     // The boxes of the rocket's shown renderers and its parts, in hierarchy order.
     thread_local std::vector<engine::Bounds> boxes;
     boxes.clear();
+    // Shown objects only: the rocket itself in its hierarchy, each part below it by itself.
     auto walk = [&](auto& self, const engine::GameObject* go) -> void {
-        if (!go->activeInHierarchy()) return;
+        if (!go->activeSelf()) return;
         for (const auto& c : go->components()) {
             auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get());
             if (mr && mr->enabled() && mr->mesh) boxes.push_back(mr->bounds());
@@ -236,7 +257,7 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
         for (engine::Transform* child : go->transform()->children())
             self(self, child->gameObject());
     };
-    walk(walk, _rocket->gameObject());
+    if (_rocket->gameObject()->activeInHierarchy()) walk(walk, _rocket->gameObject());
     // The pointers of one rocket ask for the same box in turn: the corners are projected again
     // only when a box or the camera changed since the last time.
     struct View {

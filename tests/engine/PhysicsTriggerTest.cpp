@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,4 +177,69 @@ TEST_F(Trigger, CallbackThatDestroysItsOwnTriggerIsSafe) {
     Step(2);
     EXPECT_EQ(rocket->seen, std::vector<std::string>{"Planet"});
     EXPECT_EQ(engine.physics().colliders().size(), 1u);
+}
+
+// Many colliders moving about in a tall column (as in a flight, stacked up): the contacts the
+// step finds, and the order it calls them in, are those of a plain loop over every trigger and
+// every other collider in the order they were enabled.
+TEST_F(Trigger, EntersMatchAPlainLoopOverEveryPairAmongManyMovingColliders) {
+    std::mt19937 rng(3);
+    auto pick = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    std::vector<std::string> log;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = NewObject("c" + std::to_string(i));
+        go->transform()->SetPosition(Vec3(pick(-3, 3), pick(0, 60), pick(-1, 1)));
+        go->transform()->SetEulerAngles(Vec3(0, 0, pick(0, 90)));
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            auto* s = go->AddComponent<SphereCollider>();
+            s->radius = pick(0.3f, 3);
+            c = s;
+        } else {
+            auto* b = go->AddComponent<BoxCollider>();
+            b->size = Vec3(pick(0.5f, i % 7 == 0 ? 12 : 3), pick(0.5f, 3), pick(0.5f, 2));
+            c = b;
+        }
+        c->isTrigger = i % 4 == 0;
+        auto* rec = go->AddComponent<Recorder>();
+        rec->onEnter = [&log, go](Collider* other) {
+            log.push_back(go->name() + "<" + other->name());
+        };
+        objects.push_back(go);
+    }
+    std::set<std::pair<uint64_t, uint64_t>> contacts;
+    size_t total = 0;
+    for (int step = 0; step < 150; ++step) {
+        for (GameObject* go : objects)
+            if (pick(0, 1) < 0.3f)
+                go->transform()->SetPosition(go->transform()->position() +
+                                             Vec3(pick(-1, 1), pick(-1.5f, 1.5f), 0));
+        // The plain loop.
+        std::vector<std::string> expected;
+        std::set<std::pair<uint64_t, uint64_t>> touching;
+        const std::vector<Collider*> all = engine.physics().colliders();
+        for (size_t t = 0; t < all.size(); ++t) {
+            if (!all[t]->isTrigger) continue;
+            for (size_t o = 0; o < all.size(); ++o) {
+                if (o == t || (all[o]->isTrigger && o < t)) continue;
+                if (all[t]->gameObject() == all[o]->gameObject() || !all[t]->Intersects(*all[o]))
+                    continue;
+                const uint64_t a = all[t]->id(), b = all[o]->id();
+                const auto key = a < b ? std::pair(a, b) : std::pair(b, a);
+                touching.insert(key);
+                if (contacts.count(key)) continue;
+                expected.push_back(all[t]->name() + "<" + all[o]->name());
+                expected.push_back(all[o]->name() + "<" + all[t]->name());
+            }
+        }
+        contacts = touching;
+        log.clear();
+        Step();
+        ASSERT_EQ(log, expected) << "step " << step;
+        total += log.size();
+    }
+    EXPECT_GT(total, 100u) << "the colliders meet often enough to tell";
 }
