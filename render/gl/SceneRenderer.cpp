@@ -20,6 +20,8 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/Transform.h"
+#include "render/gl/PassTimer.h"
+#include "render/mesh/PartMeshes.h"
 #include "render/mesh/PlanetMeshes.h"
 
 namespace render {
@@ -34,6 +36,10 @@ namespace {
 
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
+// A rocket part whose bounding sphere is this many pixels in radius or more is drawn whole;
+// down to the second, with two thirds of its segments round; below, with half.
+constexpr float kPartFullPixels = 60.f;
+constexpr float kPartHalfPixels = 30.f;
 
 // [shaders]
 const char* kLitVertex = R"(#version 300 es
@@ -372,17 +378,33 @@ struct Frustum {
 
 const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
     const std::shared_ptr<engine::Mesh>& mesh, const Mat4& model, const Scene& scene,
-    const GpuMesh& full) {
-    // Only the planets' shared spheres ("planet/<look>") have lighter copies.
+    const GpuMesh& full, bool blended) {
+    // The shared meshes with lighter copies: the planets' spheres ("planet/<look>") and the
+    // rocket parts ("booster/<level>", "fueltank/<level>", "heatshield/<level>").
+    enum Family { kPlanet, kBooster, kFuelTank, kHeatShield };
+    static const struct {
+        const char* prefix;
+        size_t length;
+    } kFamilies[] = {{"planet/", 7}, {"booster/", 8}, {"fueltank/", 9}, {"heatshield/", 11}};
     const std::string& name = mesh->name;
-    if (name.size() < 8 || name.compare(0, 7, "planet/") != 0 || !full.bounded) return &mesh;
-    int look = 0;
-    for (size_t i = 7; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || look > 1000) return &mesh;
-        look = look * 10 + (name[i] - '0');
+    if (!full.bounded) return &mesh;
+    int family = -1;
+    for (int f = 0; f < 4; ++f)
+        if (name.size() > kFamilies[f].length &&
+            name.compare(0, kFamilies[f].length, kFamilies[f].prefix) == 0)
+            family = f;
+    if (family < 0) return &mesh;
+    int number = 0;
+    for (size_t i = kFamilies[family].length; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 1000) return &mesh;
+        number = number * 10 + (name[i] - '0');
     }
-    // Rocky worlds are built their own way and have no lighter copies.
-    if (look >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(look)) return &mesh;
+    if (family == kPlanet) {
+        // Rocky worlds are built their own way and have no lighter copies.
+        if (number >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(number)) return &mesh;
+    } else if (number < 1 || number > 23 || blended) {
+        return &mesh;  // a fuel column being filled keeps the mesh its blend shape was made for
+    }
     // Its size on screen: the bounding sphere's radius in pixels at its distance.
     const Vec4 clip = scene.viewProj * (model * Vec4(full.centre, 1));
     if (!(clip.w > 1e-4f)) return &mesh;
@@ -391,13 +413,36 @@ const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
                                             glm::dot(Vec3(model[2]), Vec3(model[2]))}));
     const float pixels =
         full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
-    if (!std::isfinite(pixels) || pixels >= 80.f) return &mesh;
-    if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
-    // Half the points around from 80 pixels down, a quarter below 25: the outline's chords stay
-    // within about a pixel and a half of the circle.
-    const int detail = pixels >= 25.f ? 1 : 2;
-    std::shared_ptr<engine::Mesh>& lod = _planetDetails[{look, detail}];
-    if (!lod) lod = PlanetMeshes::Planet(look, detail);
+    if (!std::isfinite(pixels)) return &mesh;
+    int detail = 0;
+    if (family == kPlanet) {
+        if (pixels >= 80.f) return &mesh;
+        if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
+        // Half the points around from 80 pixels down, a quarter below 25: the outline's chords
+        // stay within about a pixel and a half of the circle.
+        detail = pixels >= 25.f ? 1 : 2;
+    } else {
+        // A part is about as tall as its bounding sphere is wide and a third of that across.
+        if (pixels >= kPartFullPixels) return &mesh;
+        detail = pixels >= kPartHalfPixels ? 1 : 2;
+    }
+    std::shared_ptr<engine::Mesh>& lod = _details[{family * 1000 + number, detail}];
+    if (!lod) {
+        switch (family) {
+            case kPlanet:
+                lod = PlanetMeshes::Planet(number, detail);
+                break;
+            case kBooster:
+                lod = PartMeshes::Booster(number, detail);
+                break;
+            case kFuelTank:
+                lod = PartMeshes::FuelTank(number, detail);
+                break;
+            default:
+                lod = PartMeshes::HeatShield(number, detail);
+                break;
+        }
+    }
     return &lod;
 }
 
@@ -423,6 +468,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pass_timer::Mark(pass_timer::kClear);
     if (!scene.camera) return;
 
     const Mat4 view = scene.camera->viewMatrix();
@@ -434,17 +480,24 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     scene.camUp = scene.camera->transform()->up();
 
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Opaque meshes show only their outward faces (the mesh builders wind every triangle along
+    // its normal), so the back halves are never rasterised.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(scene, false);
+    glDisable(GL_CULL_FACE);
+    pass_timer::Mark(pass_timer::kOpaque);
     // The sky after the opaque meshes: the depth test leaves only the pixels they do not cover.
     glDepthMask(GL_FALSE);
     _sky.Draw(scene.sky, scene.viewProj, scene.camPos);
+    pass_timer::Mark(pass_timer::kSky);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(scene, true);
+    pass_timer::Mark(pass_timer::kTransparent);
     DrawFx(scene);
+    pass_timer::Mark(pass_timer::kFx);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -536,7 +589,11 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
             if (std::isfinite(scale) &&
                 frustum.Outside(Vec3(model * Vec4(g->centre, 1)), g->radius * scale))
                 continue;
-            drawn = DetailFor(r->mesh, model, scene, *g);
+            auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);
+            bool blended = false;
+            if (skinned && r->mesh->blendShapeCount() > 0)
+                for (float w : skinned->blendShapeWeights()) blended |= w != 0;
+            drawn = DetailFor(r->mesh, model, scene, *g, blended);
             if (!drawn) continue;
         }
         for (int s = 0; s < subs; ++s) {
@@ -572,6 +629,9 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     MaterialState last{};
     bool haveState = false;
     GLuint boundVao = 0;
+    // The view turns the world's left-handed axes into GL's right-handed ones, so an outward
+    // face winds clockwise on screen; a mirrored transform turns it back.
+    GLenum culled = 0;
     for (const Item& it : items) {
         engine::MeshRenderer* r = it.renderer;
         const std::shared_ptr<engine::Mesh>& mesh = *it.mesh;
@@ -611,6 +671,10 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        if (!transparent) {
+            const GLenum side = glm::determinant(glm::mat3(model)) < 0 ? GL_BACK : GL_FRONT;
+            if (side != culled) glCullFace(culled = side);
+        }
         // Material values are sent only when they differ from the last draw's.
         const MaterialState state{base, tint, emission, rim, unlit ? 1.f : 0.f};
         if (!haveState || !(state == last)) {
