@@ -42,7 +42,10 @@ constexpr float kPartFullPixels = 60.f;
 constexpr float kPartHalfPixels = 30.f;
 
 // [shaders]
-const char* kLitVertex = R"(#version 300 es
+// The lit programs are compiled twice: with POINT_LIGHTS only for scenes that have point lights,
+// since the software rasteriser pays for a light loop on every pixel even when it runs no
+// iteration. Without point lights all the light is known at the vertices.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -55,16 +58,26 @@ uniform vec3 uSunDir[2];
 uniform vec3 uSunColor[2];
 uniform int uSunCount;
 uniform float uFogDensity;
-out vec3 vWorld;
+uniform vec4 uBase;
+uniform float uUnlit;
+out vec3 vView;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vLight;
 out float vFog;
+#ifdef POINT_LIGHTS
+out vec3 vWorld;
+out vec3 vLight;
+#endif
+// Bright but not blown out: light above 1 rolls off softly instead of clipping.
+vec3 RollOff(vec3 light) {
+    return mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
+}
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    vView = uCamPos - world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    // The material's colour (base times tint, uBase) with the vertex's.
+    vec4 albedo = aColor * uBase;
     // Ambient and sunlight are linear in the normal up to a clamp, so they are lit per vertex
     // and interpolated: the same look as per pixel for far less work on large surfaces.
     vec3 n = normalize(vNormal);
@@ -76,40 +89,49 @@ void main() {
         float d = max(dot(n, uSunDir[i]) * 0.8 + 0.2, 0.0);
         light += uSunColor[i] * d;
     }
+#ifdef POINT_LIGHTS
+    vWorld = world.xyz;
     vLight = light;
+    vColor = albedo;
+#else
+    // A piece of a mesh has one colour, so the lit colour interpolates as the light does.
+    vColor = vec4(mix(albedo.rgb * RollOff(light), albedo.rgb, uUnlit), albedo.a);
+#endif
     // Fog changes slowly with distance: per vertex it looks the same.
-    float dist = length(uCamPos - vWorld);
+    float dist = length(vView);
     vFog = clamp(1.0 - exp(-uFogDensity * uFogDensity * dist * dist), 0.0, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 
-// Compiled twice: with POINT_LIGHTS only for scenes that have point lights, since the software
-// rasteriser pays for a light loop on every pixel even when it runs no iteration.
 const char* kLitFragment = R"(
 precision highp float;
-in vec3 vWorld;
+in vec3 vView;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vLight;
 in float vFog;
-uniform vec4 uBase;
-uniform vec4 uTint;
-uniform vec3 uEmission;
-uniform vec4 uRim;
-uniform vec3 uCamPos;
+#ifdef POINT_LIGHTS
+in vec3 vWorld;
+in vec3 vLight;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform int uPointCount;
-uniform vec3 uFogColor;
 uniform float uUnlit;
+#endif
+uniform vec3 uEmission;
+uniform vec4 uRim;
+uniform vec3 uFogColor;
 out vec4 outColor;
-void main() {
-    vec4 albedo = vColor * uBase * uTint;
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 light = vLight;
 #ifdef POINT_LIGHTS
+vec3 RollOff(vec3 light) {
+    return mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
+}
+#endif
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(vView);
+#ifdef POINT_LIGHTS
+    vec3 light = vLight;
     // Point lights fall off within their range, too fast to interpolate between vertices.
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
@@ -118,16 +140,16 @@ void main() {
         float fade = clamp(1.0 - r / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, l / max(r, 1e-4)), 0.0) * fade * fade;
     }
+    vec3 color = mix(vColor.rgb * RollOff(light), vColor.rgb, uUnlit);
+#else
+    vec3 color = vColor.rgb;
 #endif
-    // Bright but not blown out: light above 1 rolls off softly instead of clipping.
-    light = mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
-    vec3 color = mix(albedo.rgb * light, albedo.rgb, uUnlit);
     float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     rim *= rim;
     color += uRim.rgb * uRim.a * (rim * rim);
     color += uEmission;
     color = mix(color, uFogColor, vFog);
-    outColor = vec4(color, albedo.a);
+    outColor = vec4(color, vColor.a);
 }
 )";
 
@@ -205,16 +227,16 @@ void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
     fogColor = p.Uniform("uFogColor");
     fogDensity = p.Uniform("uFogDensity");
     base = p.Uniform("uBase");
-    tint = p.Uniform("uTint");
     emission = p.Uniform("uEmission");
     rim = p.Uniform("uRim");
     unlit = p.Uniform("uUnlit");
 }
 
 bool SceneRenderer::Init() {
+    const std::string vertex = std::string("#version 300 es\n") + kLitVertex;
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
     // The point-light program is built the first time a scene has a point light.
-    if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) || !_sky.Init() ||
+    if (!_litPlain.Build("lit", vertex.c_str(), plain.c_str()) || !_sky.Init() ||
         !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
     _litPlainU.Find(_litPlain);
@@ -521,9 +543,9 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     for (engine::Light* l : scene.lights) pointLights += l->type == engine::LightType::Point;
     if (pointLights > 0 && !_litPointsTried) {
         _litPointsTried = true;
-        const std::string points =
-            std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
-        _litPointsReady = _litPoints.Build("lit points", kLitVertex, points.c_str());
+        const std::string head = "#version 300 es\n#define POINT_LIGHTS\n";
+        _litPointsReady = _litPoints.Build("lit points", (head + kLitVertex).c_str(),
+                                           (head + kLitFragment).c_str());
         if (_litPointsReady) _litPointsU.Find(_litPoints);
     }
     // Without that program the point lights go unlit rather than nothing drawn.
@@ -678,8 +700,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         // Material values are sent only when they differ from the last draw's.
         const MaterialState state{base, tint, emission, rim, unlit ? 1.f : 0.f};
         if (!haveState || !(state == last)) {
-            glUniform4f(u.base, base.r, base.g, base.b, base.a);
-            glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
+            glUniform4f(u.base, base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a);
             glUniform3f(u.emission, emission.r, emission.g, emission.b);
             glUniform4f(u.rim, rim.r, rim.g, rim.b, rim.a);
             glUniform1f(u.unlit, state.unlit);

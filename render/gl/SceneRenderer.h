@@ -58,7 +58,7 @@ private:
     // Uniform locations of a lit program, looked up once.
     struct LitUniforms {
         GLint model, normalMatrix, viewProj, camPos, ambient, sunDir, sunColor, sunCount, pointPos,
-            pointColor, pointCount, fogColor, fogDensity, base, tint, emission, rim, unlit;
+            pointColor, pointCount, fogColor, fogDensity, base, emission, rim, unlit;
         void Find(ShaderProgram& p);
     };
     struct FxVertex {
