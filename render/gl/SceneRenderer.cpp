@@ -424,7 +424,7 @@ const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
     if (family == kPlanet) {
         // Rocky worlds are built their own way and have no lighter copies.
         if (number >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(number)) return &mesh;
-    } else if (number < 1 || number > 23 || blended) {
+    } else if (number < 1 || number > PartMeshes::kDrawnLevels || blended) {
         return &mesh;  // a fuel column being filled keeps the mesh its blend shape was made for
     }
     // Its size on screen: the bounding sphere's radius in pixels at its distance.
