@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/gl/PassTimer.h"
 
 namespace render {
 
@@ -159,6 +160,7 @@ void Renderer::Draw(engine::Engine& engine) {
         return;
     }
     _ui.SyncSprites();
+    pass_timer::Begin();
     const int sw =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));
     const int sh =
@@ -174,7 +176,10 @@ void Renderer::Draw(engine::Engine& engine) {
         // World-space labels go into the scene's depth before the overlay covers it.
         _ui.DrawWorld(engine, _width, _height);
     }
+    pass_timer::Mark(pass_timer::kWorldUi);
     _ui.Draw(engine, _width, _height);
+    pass_timer::Mark(pass_timer::kUi);
+    pass_timer::EndFrame();
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

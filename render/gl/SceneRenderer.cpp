@@ -20,6 +20,8 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/Transform.h"
+#include "render/gl/PassTimer.h"
+#include "render/mesh/PartMeshes.h"
 #include "render/mesh/PlanetMeshes.h"
 
 namespace render {
@@ -34,9 +36,16 @@ namespace {
 
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
+// A rocket part whose bounding sphere is this many pixels in radius or more is drawn whole;
+// down to the second, with two thirds of its segments round; below, with half.
+constexpr float kPartFullPixels = 60.f;
+constexpr float kPartHalfPixels = 30.f;
 
 // [shaders]
-const char* kLitVertex = R"(#version 300 es
+// The lit programs are compiled twice: with POINT_LIGHTS only for scenes that have point lights,
+// since the software rasteriser pays for a light loop on every pixel even when it runs no
+// iteration. Without point lights all the light is known at the vertices.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -49,16 +58,26 @@ uniform vec3 uSunDir[2];
 uniform vec3 uSunColor[2];
 uniform int uSunCount;
 uniform float uFogDensity;
-out vec3 vWorld;
+uniform vec4 uBase;
+uniform float uUnlit;
+out vec3 vView;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vLight;
 out float vFog;
+#ifdef POINT_LIGHTS
+out vec3 vWorld;
+out vec3 vLight;
+#endif
+// Bright but not blown out: light above 1 rolls off softly instead of clipping.
+vec3 RollOff(vec3 light) {
+    return mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
+}
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    vView = uCamPos - world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    // The material's colour (base times tint, uBase) with the vertex's.
+    vec4 albedo = aColor * uBase;
     // Ambient and sunlight are linear in the normal up to a clamp, so they are lit per vertex
     // and interpolated: the same look as per pixel for far less work on large surfaces.
     vec3 n = normalize(vNormal);
@@ -70,40 +89,49 @@ void main() {
         float d = max(dot(n, uSunDir[i]) * 0.8 + 0.2, 0.0);
         light += uSunColor[i] * d;
     }
+#ifdef POINT_LIGHTS
+    vWorld = world.xyz;
     vLight = light;
+    vColor = albedo;
+#else
+    // A piece of a mesh has one colour, so the lit colour interpolates as the light does.
+    vColor = vec4(mix(albedo.rgb * RollOff(light), albedo.rgb, uUnlit), albedo.a);
+#endif
     // Fog changes slowly with distance: per vertex it looks the same.
-    float dist = length(uCamPos - vWorld);
+    float dist = length(vView);
     vFog = clamp(1.0 - exp(-uFogDensity * uFogDensity * dist * dist), 0.0, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 
-// Compiled twice: with POINT_LIGHTS only for scenes that have point lights, since the software
-// rasteriser pays for a light loop on every pixel even when it runs no iteration.
 const char* kLitFragment = R"(
 precision highp float;
-in vec3 vWorld;
+in vec3 vView;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vLight;
 in float vFog;
-uniform vec4 uBase;
-uniform vec4 uTint;
-uniform vec3 uEmission;
-uniform vec4 uRim;
-uniform vec3 uCamPos;
+#ifdef POINT_LIGHTS
+in vec3 vWorld;
+in vec3 vLight;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform int uPointCount;
-uniform vec3 uFogColor;
 uniform float uUnlit;
+#endif
+uniform vec3 uEmission;
+uniform vec4 uRim;
+uniform vec3 uFogColor;
 out vec4 outColor;
-void main() {
-    vec4 albedo = vColor * uBase * uTint;
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 light = vLight;
 #ifdef POINT_LIGHTS
+vec3 RollOff(vec3 light) {
+    return mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
+}
+#endif
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(vView);
+#ifdef POINT_LIGHTS
+    vec3 light = vLight;
     // Point lights fall off within their range, too fast to interpolate between vertices.
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
@@ -112,16 +140,16 @@ void main() {
         float fade = clamp(1.0 - r / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, l / max(r, 1e-4)), 0.0) * fade * fade;
     }
+    vec3 color = mix(vColor.rgb * RollOff(light), vColor.rgb, uUnlit);
+#else
+    vec3 color = vColor.rgb;
 #endif
-    // Bright but not blown out: light above 1 rolls off softly instead of clipping.
-    light = mix(light, 1.0 + (light - 1.0) / (1.0 + 2.0 * (light - 1.0)), step(1.0, light));
-    vec3 color = mix(albedo.rgb * light, albedo.rgb, uUnlit);
     float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     rim *= rim;
     color += uRim.rgb * uRim.a * (rim * rim);
     color += uEmission;
     color = mix(color, uFogColor, vFog);
-    outColor = vec4(color, albedo.a);
+    outColor = vec4(color, vColor.a);
 }
 )";
 
@@ -199,16 +227,16 @@ void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
     fogColor = p.Uniform("uFogColor");
     fogDensity = p.Uniform("uFogDensity");
     base = p.Uniform("uBase");
-    tint = p.Uniform("uTint");
     emission = p.Uniform("uEmission");
     rim = p.Uniform("uRim");
     unlit = p.Uniform("uUnlit");
 }
 
 bool SceneRenderer::Init() {
+    const std::string vertex = std::string("#version 300 es\n") + kLitVertex;
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
     // The point-light program is built the first time a scene has a point light.
-    if (!_litPlain.Build("lit", kLitVertex, plain.c_str()) || !_sky.Init() ||
+    if (!_litPlain.Build("lit", vertex.c_str(), plain.c_str()) || !_sky.Init() ||
         !_fx.Build("fx", kFxVertex, kFxFragment))
         return false;
     _litPlainU.Find(_litPlain);
@@ -372,17 +400,33 @@ struct Frustum {
 
 const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
     const std::shared_ptr<engine::Mesh>& mesh, const Mat4& model, const Scene& scene,
-    const GpuMesh& full) {
-    // Only the planets' shared spheres ("planet/<look>") have lighter copies.
+    const GpuMesh& full, bool blended) {
+    // The shared meshes with lighter copies: the planets' spheres ("planet/<look>") and the
+    // rocket parts ("booster/<level>", "fueltank/<level>", "heatshield/<level>").
+    enum Family { kPlanet, kBooster, kFuelTank, kHeatShield };
+    static const struct {
+        const char* prefix;
+        size_t length;
+    } kFamilies[] = {{"planet/", 7}, {"booster/", 8}, {"fueltank/", 9}, {"heatshield/", 11}};
     const std::string& name = mesh->name;
-    if (name.size() < 8 || name.compare(0, 7, "planet/") != 0 || !full.bounded) return &mesh;
-    int look = 0;
-    for (size_t i = 7; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || look > 1000) return &mesh;
-        look = look * 10 + (name[i] - '0');
+    if (!full.bounded) return &mesh;
+    int family = -1;
+    for (int f = 0; f < 4; ++f)
+        if (name.size() > kFamilies[f].length &&
+            name.compare(0, kFamilies[f].length, kFamilies[f].prefix) == 0)
+            family = f;
+    if (family < 0) return &mesh;
+    int number = 0;
+    for (size_t i = kFamilies[family].length; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 1000) return &mesh;
+        number = number * 10 + (name[i] - '0');
     }
-    // Rocky worlds are built their own way and have no lighter copies.
-    if (look >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(look)) return &mesh;
+    if (family == kPlanet) {
+        // Rocky worlds are built their own way and have no lighter copies.
+        if (number >= PlanetMeshes::kCount || PlanetMeshes::IsRocky(number)) return &mesh;
+    } else if (number < 1 || number > PartMeshes::kDrawnLevels || blended) {
+        return &mesh;  // a fuel column being filled keeps the mesh its blend shape was made for
+    }
     // Its size on screen: the bounding sphere's radius in pixels at its distance.
     const Vec4 clip = scene.viewProj * (model * Vec4(full.centre, 1));
     if (!(clip.w > 1e-4f)) return &mesh;
@@ -391,13 +435,36 @@ const std::shared_ptr<engine::Mesh>* SceneRenderer::DetailFor(
                                             glm::dot(Vec3(model[2]), Vec3(model[2]))}));
     const float pixels =
         full.radius * scale * scene.projY * 0.5f * static_cast<float>(_viewHeight) / clip.w;
-    if (!std::isfinite(pixels) || pixels >= 80.f) return &mesh;
-    if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
-    // Half the points around from 80 pixels down, a quarter below 25: the outline's chords stay
-    // within about a pixel and a half of the circle.
-    const int detail = pixels >= 25.f ? 1 : 2;
-    std::shared_ptr<engine::Mesh>& lod = _planetDetails[{look, detail}];
-    if (!lod) lod = PlanetMeshes::Planet(look, detail);
+    if (!std::isfinite(pixels)) return &mesh;
+    int detail = 0;
+    if (family == kPlanet) {
+        if (pixels >= 80.f) return &mesh;
+        if (pixels < 0.5f) return nullptr;  // less than a pixel across: nothing to see
+        // Half the points around from 80 pixels down, a quarter below 25: the outline's chords
+        // stay within about a pixel and a half of the circle.
+        detail = pixels >= 25.f ? 1 : 2;
+    } else {
+        // A part is about as tall as its bounding sphere is wide and a third of that across.
+        if (pixels >= kPartFullPixels) return &mesh;
+        detail = pixels >= kPartHalfPixels ? 1 : 2;
+    }
+    std::shared_ptr<engine::Mesh>& lod = _details[{family * 1000 + number, detail}];
+    if (!lod) {
+        switch (family) {
+            case kPlanet:
+                lod = PlanetMeshes::Planet(number, detail);
+                break;
+            case kBooster:
+                lod = PartMeshes::Booster(number, detail);
+                break;
+            case kFuelTank:
+                lod = PartMeshes::FuelTank(number, detail);
+                break;
+            default:
+                lod = PartMeshes::HeatShield(number, detail);
+                break;
+        }
+    }
     return &lod;
 }
 
@@ -423,6 +490,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pass_timer::Mark(pass_timer::kClear);
     if (!scene.camera) return;
 
     const Mat4 view = scene.camera->viewMatrix();
@@ -434,17 +502,24 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     scene.camUp = scene.camera->transform()->up();
 
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Opaque meshes show only their outward faces (the mesh builders wind every triangle along
+    // its normal), so the back halves are never rasterised.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(scene, false);
+    glDisable(GL_CULL_FACE);
+    pass_timer::Mark(pass_timer::kOpaque);
     // The sky after the opaque meshes: the depth test leaves only the pixels they do not cover.
     glDepthMask(GL_FALSE);
     _sky.Draw(scene.sky, scene.viewProj, scene.camPos);
+    pass_timer::Mark(pass_timer::kSky);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes(scene, true);
+    pass_timer::Mark(pass_timer::kTransparent);
     DrawFx(scene);
+    pass_timer::Mark(pass_timer::kFx);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -468,9 +543,9 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     for (engine::Light* l : scene.lights) pointLights += l->type == engine::LightType::Point;
     if (pointLights > 0 && !_litPointsTried) {
         _litPointsTried = true;
-        const std::string points =
-            std::string("#version 300 es\n#define POINT_LIGHTS\n") + kLitFragment;
-        _litPointsReady = _litPoints.Build("lit points", kLitVertex, points.c_str());
+        const std::string head = "#version 300 es\n#define POINT_LIGHTS\n";
+        _litPointsReady = _litPoints.Build("lit points", (head + kLitVertex).c_str(),
+                                           (head + kLitFragment).c_str());
         if (_litPointsReady) _litPointsU.Find(_litPoints);
     }
     // Without that program the point lights go unlit rather than nothing drawn.
@@ -536,7 +611,11 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
             if (std::isfinite(scale) &&
                 frustum.Outside(Vec3(model * Vec4(g->centre, 1)), g->radius * scale))
                 continue;
-            drawn = DetailFor(r->mesh, model, scene, *g);
+            auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);
+            bool blended = false;
+            if (skinned && r->mesh->blendShapeCount() > 0)
+                for (float w : skinned->blendShapeWeights()) blended |= w != 0;
+            drawn = DetailFor(r->mesh, model, scene, *g, blended);
             if (!drawn) continue;
         }
         for (int s = 0; s < subs; ++s) {
@@ -572,6 +651,9 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     MaterialState last{};
     bool haveState = false;
     GLuint boundVao = 0;
+    // The view turns the world's left-handed axes into GL's right-handed ones, so an outward
+    // face winds clockwise on screen; a mirrored transform turns it back.
+    GLenum culled = 0;
     for (const Item& it : items) {
         engine::MeshRenderer* r = it.renderer;
         const std::shared_ptr<engine::Mesh>& mesh = *it.mesh;
@@ -611,11 +693,14 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        if (!transparent) {
+            const GLenum side = glm::determinant(glm::mat3(model)) < 0 ? GL_BACK : GL_FRONT;
+            if (side != culled) glCullFace(culled = side);
+        }
         // Material values are sent only when they differ from the last draw's.
         const MaterialState state{base, tint, emission, rim, unlit ? 1.f : 0.f};
         if (!haveState || !(state == last)) {
-            glUniform4f(u.base, base.r, base.g, base.b, base.a);
-            glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
+            glUniform4f(u.base, base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a);
             glUniform3f(u.emission, emission.r, emission.g, emission.b);
             glUniform4f(u.rim, rim.r, rim.g, rim.b, rim.a);
             glUniform1f(u.unlit, state.unlit);

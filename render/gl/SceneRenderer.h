@@ -58,7 +58,7 @@ private:
     // Uniform locations of a lit program, looked up once.
     struct LitUniforms {
         GLint model, normalMatrix, viewProj, camPos, ambient, sunDir, sunColor, sunCount, pointPos,
-            pointColor, pointCount, fogColor, fogDensity, base, tint, emission, rim, unlit;
+            pointColor, pointCount, fogColor, fogDensity, base, emission, rim, unlit;
         void Find(ShaderProgram& p);
     };
     struct FxVertex {
@@ -67,11 +67,12 @@ private:
     struct Scene;  // what one walk of the tree found
     void Collect(engine::Transform* t, Scene& scene);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
-    /// The mesh to draw for a renderer: a planet that covers few pixels gets a lighter copy
-    /// of its sphere (null: too small to show at all).
+    /// The mesh to draw for a renderer: a planet or a rocket part that covers few pixels gets a
+    /// lighter copy of its mesh (null: too small to show at all). `blended`: its blend shapes
+    /// are in use, so it keeps its own mesh.
     const std::shared_ptr<engine::Mesh>* DetailFor(const std::shared_ptr<engine::Mesh>& mesh,
                                                    const engine::Mat4& model, const Scene& scene,
-                                                   const GpuMesh& full);
+                                                   const GpuMesh& full, bool blended);
     void DrawMeshes(Scene& scene, bool transparent);
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
@@ -82,7 +83,8 @@ private:
     SkyRenderer _sky;
     GLuint _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
-    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _planetDetails;  // (look, detail)
+    // Lighter copies: (family * 1000 + look or level, detail) -> mesh.
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _details;
     int _viewHeight = 1;
     GLuint _particleTex = 0;
     const SpriteAtlas* _particleAtlas = nullptr;

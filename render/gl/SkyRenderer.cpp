@@ -1,6 +1,8 @@
 #include "render/gl/SkyRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/Material.h"
 
@@ -23,7 +25,9 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 300 es
+// Compiled per look: the ground's sky has no stars and no limb glow, deep space no cloud bands,
+// and the software rasteriser pays for every line of a shader on every pixel.
+const char* kSkyFragment = R"(
 precision highp float;
 in vec4 vFar;
 uniform vec3 uCamPos;
@@ -31,7 +35,7 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uGlow;
-uniform float uRotation;
+uniform vec2 uTurn;
 uniform float uSpaceAmount;
 uniform float uStars;
 uniform float uDip;
@@ -53,14 +57,24 @@ void main() {
     // One exponential for both sides of the horizon: the software rasteriser runs both arms.
     bool up = rel > 0.0;
     vec3 col = mix(uHorizon, up ? uZenith : uGround, 1.0 - exp(-abs(rel) * (up ? 2.5 : 6.0)));
-    // Soft cloud bands that turn with the sky, thinning out as the air does.
-    float az = atan(dir.z, dir.x) + radians(uRotation);
-    float band = sin(az * 5.0) * 0.5 + 0.5;
-    band *= sin(az * 3.0 + 1.7) * 0.5 + 0.5;
+    // The direction round the sky turned with it, as (cos, sin) of the azimuth times the
+    // length of dir.xz: the angle's sines come from it without trigonometry.
+    vec2 around = vec2(dir.x * uTurn.x - dir.z * uTurn.y, dir.x * uTurn.y + dir.z * uTurn.x);
+#ifdef BANDS
+    // Soft cloud bands that turn with the sky, thinning out as the air does:
+    // sin(5 az) and sin(3 az + 1.7).
+    vec2 cs = around / max(length(around), 1e-6);
+    float c2 = cs.x * cs.x, s2 = cs.y * cs.y;
+    float sin3 = cs.y * (3.0 - 4.0 * s2), cos3 = cs.x * (4.0 * c2 - 3.0);
+    float sin5 = cs.y * (5.0 - 20.0 * s2 + 16.0 * s2 * s2);
+    float band = sin5 * 0.5 + 0.5;
+    band *= (sin3 * -0.12884449 + cos3 * 0.99166481) * 0.5 + 0.5;
     float height = (1.0 - clamp(abs(rel - 0.2) * 5.0, 0.0, 1.0)) * smoothstep(0.0, 0.1, rel);
     col = mix(col, vec3(1.0), 0.35 * (1.0 - uSpaceAmount) * smoothstep(0.25, 0.8, band) * height);
+#endif
+#ifdef SPACE
     // Stars: one in a few hundred cells of a grid over the sky, fixed to the sky's turn.
-    vec3 cellDir = vec3(cos(az) * length(dir.xz), e, sin(az) * length(dir.xz)) * 140.0;
+    vec3 cellDir = vec3(around.x, e, around.y) * 140.0;
     vec3 cell = floor(cellDir);
     float h = Hash(cell);
     float star = step(0.985, h) * smoothstep(0.42, 0.05, length(fract(cellDir) - 0.5));
@@ -69,6 +83,7 @@ void main() {
     // The thin air along the limb glows in the planet's colour, brightest right at the edge.
     float glow = up ? exp(-rel * 14.0) : exp(rel * 60.0);
     col += uGlow * glow * (0.25 + 0.75 * uSpaceAmount) * smoothstep(0.0, 0.02, uDip);
+#endif
     outColor = vec4(col, 1.0);
 }
 )";
@@ -92,9 +107,21 @@ SkyRenderer::~SkyRenderer() {
 }
 
 bool SkyRenderer::Init() {
-    if (!_program.Build("sky", kSkyVertex, kSkyFragment)) return false;
+    if (!Variant(kBands)) return false;
     glGenVertexArrays(1, &_vao);
     return true;
+}
+
+ShaderProgram* SkyRenderer::Variant(int features) {
+    Program& v = _variants[features];
+    if (v.tried) return v.ready ? &v.program : nullptr;
+    v.tried = true;
+    std::string source = "#version 300 es\n";
+    if (features & kBands) source += "#define BANDS\n";
+    if (features & kSpace) source += "#define SPACE\n";
+    source += kSkyFragment;
+    v.ready = v.program.Build("sky", kSkyVertex, source.c_str());
+    return v.ready ? &v.program : nullptr;
 }
 
 SkyRenderer::Look SkyRenderer::LookOf(const Material* sky, Color fallback) {
@@ -124,18 +151,28 @@ SkyRenderer::Look SkyRenderer::LookOf(const Material* sky, Color fallback) {
 }
 
 void SkyRenderer::Draw(const Look& look, const engine::Mat4& viewProj, Vec3 camPos) {
-    _program.Use();
-    glUniformMatrix4fv(_program.Uniform("uInvViewProj"), 1, GL_FALSE,
-                       &glm::inverse(viewProj)[0][0]);
-    glUniform3fv(_program.Uniform("uCamPos"), 1, &camPos[0]);
-    glUniform3fv(_program.Uniform("uZenith"), 1, &look.zenith[0]);
-    glUniform3fv(_program.Uniform("uHorizon"), 1, &look.horizon[0]);
-    glUniform3fv(_program.Uniform("uGround"), 1, &look.ground[0]);
-    glUniform3fv(_program.Uniform("uGlow"), 1, &look.glow[0]);
-    glUniform1f(_program.Uniform("uRotation"), look.rotation);
-    glUniform1f(_program.Uniform("uSpaceAmount"), look.spaceAmount);
-    glUniform1f(_program.Uniform("uStars"), look.stars);
-    glUniform1f(_program.Uniform("uDip"), look.dip);
+    // Stars and the limb's glow show once the flight has climbed; the cloud bands are gone in
+    // space. Each part is left out of the program while it adds nothing.
+    const bool space = look.stars > 0 || look.dip > 0;
+    const int features = (look.spaceAmount < 1 || !space ? kBands : 0) | (space ? kSpace : 0);
+    ShaderProgram* variant = Variant(features);
+    // Without that program the sky is drawn by the whole one, or, failing that, by the ground's.
+    if (!variant) variant = Variant(kBands | kSpace);
+    if (!variant) variant = Variant(kBands);
+    if (!variant) return;
+    ShaderProgram& p = *variant;
+    p.Use();
+    const float turn = look.rotation * engine::kDeg2Rad;
+    glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, &glm::inverse(viewProj)[0][0]);
+    glUniform3fv(p.Uniform("uCamPos"), 1, &camPos[0]);
+    glUniform3fv(p.Uniform("uZenith"), 1, &look.zenith[0]);
+    glUniform3fv(p.Uniform("uHorizon"), 1, &look.horizon[0]);
+    glUniform3fv(p.Uniform("uGround"), 1, &look.ground[0]);
+    glUniform3fv(p.Uniform("uGlow"), 1, &look.glow[0]);
+    glUniform2f(p.Uniform("uTurn"), std::cos(turn), std::sin(turn));
+    glUniform1f(p.Uniform("uSpaceAmount"), look.spaceAmount);
+    glUniform1f(p.Uniform("uStars"), look.stars);
+    glUniform1f(p.Uniform("uDip"), look.dip);
     glBindVertexArray(_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -34,7 +34,16 @@ public:
     void Draw(const Look& look, const engine::Mat4& viewProj, engine::Vec3 camPos);
 
 private:
-    ShaderProgram _program;
+    // The parts of the sky a program draws: the cloud bands, the stars and the limb's glow.
+    enum Feature { kBands = 1, kSpace = 2 };
+    struct Program {
+        ShaderProgram program;
+        bool tried = false, ready = false;
+    };
+    /// The program for a set of features, built the first time it is asked for (null: GL
+    /// refused it).
+    ShaderProgram* Variant(int features);
+    Program _variants[4];
     GLuint _vao = 0;
 };
 

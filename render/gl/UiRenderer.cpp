@@ -21,23 +21,50 @@ using engine::Vec3;
 
 namespace {
 
-const char* kUiRendererVertex = R"(#version 300 es
+// Sprites and glyphs each have their own program: the software rasteriser runs every branch of a
+// shader on every pixel, so one program for both would pay for both on each pixel. The vertex
+// layout is shared and a frame's vertices stay in one buffer, drawn in runs of one kind.
+const char* kUiSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+uniform vec2 uTexSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv / uTexSize;
+    vColor = aColor;
+    gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
+}
+)";
+
+// A sprite at its own size or larger reads level 0 of the atlas (uTex's sampler); one drawn
+// smaller than its cell is the same program over the atlas through its mip levels.
+const char* kUiSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = texture(uTex, vUv) * vColor; }
+)";
+
+const char* kUiGlyphVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 layout(location = 4) in vec4 aOutline;
 layout(location = 5) in vec3 aField;
 uniform vec2 uScreen;
+uniform vec2 uTexSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 out vec4 vOutline;
 out vec3 vField;
 void main() {
-    vUv = aUv;
+    vUv = aUv / uTexSize;
     vColor = aColor;
-    vMode = aMode;
     vOutline = aOutline;
     vField = aField;
     gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
@@ -47,35 +74,23 @@ void main() {
 // Glyphs are distance fields (0.5 on the outline, more inside): the edge is smoothed over about
 // a screen pixel at any scale; vField holds the edge, the outline's width beyond it and an extra
 // softness (shadows), all in field units.
-const char* kUiRendererFragment = R"(#version 300 es
+const char* kUiGlyphFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 in vec4 vOutline;
 in vec3 vField;
-uniform sampler2D uSprites;
-uniform sampler2D uSpritesMip;
-uniform sampler2D uGlyphs;
-uniform vec2 uGlyphSize;
-uniform vec2 uSpriteSize;
+uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-    if (vMode > 1.5) {
-        // A sprite drawn smaller than its cell: filtered through the mip levels.
-        outColor = texture(uSpritesMip, vUv / uSpriteSize) * vColor;
-    } else if (vMode > 0.5) {
-        float d = texture(uGlyphs, vUv / uGlyphSize).r;
-        float aa = max(fwidth(d) * 0.7, vField.z);
-        float fill = vColor.a * smoothstep(vField.x - aa, vField.x + aa, d);
-        float edge = vField.x - vField.y;
-        float line = vOutline.a * smoothstep(edge - aa, edge + aa, d) * (1.0 - fill);
-        float a = fill + line;
-        vec3 rgb = a > 0.0 ? (vColor.rgb * fill + vOutline.rgb * line) / a : vColor.rgb;
-        outColor = vec4(rgb, a);
-    } else {
-        outColor = texture(uSprites, vUv / uSpriteSize) * vColor;
-    }
+    float d = texture(uTex, vUv).r;
+    float aa = max(fwidth(d) * 0.7, vField.z);
+    float fill = vColor.a * smoothstep(vField.x - aa, vField.x + aa, d);
+    float edge = vField.x - vField.y;
+    float line = vOutline.a * smoothstep(edge - aa, edge + aa, d) * (1.0 - fill);
+    float a = fill + line;
+    vec3 rgb = a > 0.0 ? (vColor.rgb * fill + vOutline.rgb * line) / a : vColor.rgb;
+    outColor = vec4(rgb, a);
 }
 )";
 
@@ -97,7 +112,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    if (!_program.Build("ui", kUiRendererVertex, kUiRendererFragment)) return false;
+    if (!_sprite.Build("ui sprites", kUiSpriteVertex, kUiSpriteFragment) ||
+        !_glyph.Build("ui glyphs", kUiGlyphVertex, kUiGlyphFragment))
+        return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -249,16 +266,8 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    // Glyph coordinates stay in texels: the atlas may have grown while this frame was laid out.
-    glUniform2f(_program.Uniform("uGlyphSize"), static_cast<float>(_glyphs->width()),
-                static_cast<float>(_glyphs->height()));
-    glUniform2f(_program.Uniform("uSpriteSize"), static_cast<float>(_sprites.width()),
-                static_cast<float>(_sprites.height()));
-    glUniform1i(_program.Uniform("uSprites"), 0);
-    glUniform1i(_program.Uniform("uGlyphs"), 1);
-    glUniform1i(_program.Uniform("uSpritesMip"), 2);
+    // Sprites read unit 0 (level 0 only), glyphs unit 1, sprites drawn small unit 2 (the same
+    // atlas through its mip levels).
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glBindSampler(0, _flatSampler);
@@ -271,7 +280,39 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(Vertex)),
                  _verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
+    // Glyph coordinates stay in texels: the atlas may have grown while this frame was laid out.
+    const float screen[2] = {static_cast<float>(width), static_cast<float>(height)};
+    const float spriteSize[2] = {static_cast<float>(_sprites.width()),
+                                 static_cast<float>(_sprites.height())};
+    const float glyphSize[2] = {static_cast<float>(_glyphs->width()),
+                                static_cast<float>(_glyphs->height())};
+    int current = -1, spriteUnit = -1;
+    bool set[2] = {false, false};
+    size_t first = 0;
+    auto flush = [&](size_t end) {
+        if (end > first)
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first),
+                         static_cast<GLsizei>(end - first));
+        first = end;
+    };
+    // Runs of one kind, in the order they were laid out: each its own program.
+    for (size_t v = 0; v < _verts.size(); v += 3) {
+        const int kind = _verts[v].mode > 1.5f ? 2 : _verts[v].mode > 0.5f ? 1 : 0;
+        if (kind == current) continue;
+        flush(v);
+        current = kind;
+        const int program = kind == 1 ? 1 : 0;
+        ShaderProgram& p = program == 1 ? _glyph : _sprite;
+        p.Use();
+        if (!set[program]) {
+            set[program] = true;
+            glUniform2fv(p.Uniform("uScreen"), 1, screen);
+            glUniform2fv(p.Uniform("uTexSize"), 1, program == 1 ? glyphSize : spriteSize);
+            if (program == 1) glUniform1i(p.Uniform("uTex"), 1);
+        }
+        if (program == 0 && spriteUnit != kind) glUniform1i(p.Uniform("uTex"), spriteUnit = kind);
+    }
+    flush(_verts.size());
     glBindSampler(0, 0);  // the particles read the same texture with its own filtering
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -141,7 +141,7 @@ private:
     /// its texels (then it is sampled through the mip levels).
     static bool SpriteMinified(const Frame& f, float w, float h, float du, float dv);
 
-    ShaderProgram _program;
+    ShaderProgram _sprite, _glyph;
     GLuint _vao = 0, _vbo = 0, _spriteTex = 0, _glyphTex = 0, _flatSampler = 0;
     uint64_t _spriteVersion = 0, _glyphVersion = 0;
     SpriteAtlas _sprites;

@@ -34,6 +34,12 @@ void MeshBuilder::SetTransform(const Mat4& m) {
     _nxf = glm::transpose(glm::inverse(m));
 }
 
+int MeshBuilder::Around(int segments) const {
+    if (_detail == 0 || segments <= 6) return segments;
+    const int fewer = _detail == 1 ? (segments * 2 + 2) / 3 : (segments + 1) / 2;
+    return fewer < 6 ? 6 : fewer;
+}
+
 uint32_t MeshBuilder::AddVertex(const Vec3& p, const Vec3& n) {
     _mesh->vertices.push_back(Vec3(_xf * engine::Vec4(p, 1.f)));
     Vec3 wn = glm::mat3(_nxf) * n;
@@ -60,7 +66,7 @@ void MeshBuilder::Lathe(const std::vector<Vec2>& profile, int segments, bool cap
 void MeshBuilder::LatheBands(const std::vector<Vec2>& profile, const std::vector<Color>& bandColors,
                              int segments, bool capBottom, bool capTop) {
     if (profile.size() < 2) return;
-    if (segments < 3) segments = 3;
+    segments = Around(segments < 3 ? 3 : segments);
     const Color base = _color;
     for (size_t i = 0; i + 1 < profile.size(); ++i) {
         Vec2 p0 = profile[i], p1 = profile[i + 1];
@@ -147,7 +153,7 @@ void MeshBuilder::Box(const Vec3& center, const Vec3& size) {
 
 void MeshBuilder::Sphere(const Vec3& center, float radius, int rings, int segments) {
     if (rings < 2) rings = 2;
-    if (segments < 3) segments = 3;
+    segments = Around(segments < 3 ? 3 : segments);
     uint32_t first = vertexCount();
     for (int r = 0; r <= rings; ++r) {
         float phi = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);

@@ -23,6 +23,12 @@ public:
     void SetTransform(const engine::Mat4& m);
     /// Back to no placement.
     void ResetTransform() { SetTransform(engine::Mat4(1.f)); }
+    /// Lighter copies of the same shape for meshes that cover few pixels: lathes, cylinders
+    /// and spheres added from now on take two thirds (1) or half (2) of their segments around,
+    /// never fewer than 6; 0 (the default) keeps them all. Profiles, and so bands, stay whole.
+    void SetDetail(int detail) { _detail = detail < 0 ? 0 : detail > 2 ? 2 : detail; }
+    /// `segments` around at the current detail.
+    int Around(int segments) const;
 
     /// Surface of revolution about +Y of a profile of (radius, height) points, bottom to top.
     /// Each profile step is its own band with a crisp edge; caps close the ends whose radius is
@@ -69,6 +75,7 @@ private:
     engine::Color _color = engine::Color::White();
     engine::Mat4 _xf{1.f};
     engine::Mat4 _nxf{1.f};
+    int _detail = 0;
 };
 
 /// Colour helpers for building: mix, lighten, darken.

@@ -77,14 +77,14 @@ void Porthole(MeshBuilder& b, float surfaceRadius, float y, float size, bool bot
         b.SetColor(kDarkMetal);
         b.Lathe({{size, -0.03f}, {size, 0.03f}, {size * 0.78f, 0.045f}}, 16, false, false);
         b.SetColor(kWindow);
-        b.Lathe({{0, 0.05f}, {size * 0.78f, 0.045f}}, 16, false, false);
+        b.Lathe({{size * 0.78f, 0.045f}, {0, 0.05f}}, 16, false, false);
     }
     b.ResetTransform();
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
+std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level, int detail) {
     level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 1.5f + 1.0f * t;
@@ -94,6 +94,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
     const Color trim = Mix(c, Color::White(), 0.6f);
     const Color deep = Shade(c, 0.62f);
     MeshBuilder b("booster/" + std::to_string(level));
+    b.SetDetail(detail);
 
     // Nozzle: a simple cone at first, a flared bell from level 6.
     const float hn = 0.18f * H;
@@ -106,7 +107,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
     else
         b.Lathe({{rb, 0}, {rt, hn}}, seg, false, false);
     b.SetColor(kSoot);
-    b.Lathe({{0, 0.004f}, {rb * 0.96f, 0.004f}}, seg, false, false);
+    b.Lathe({{0, 0}, {rb, 0}}, seg, false, false);
     if (level >= 12) {
         b.SetColor(trim);
         Ring(b, rb * 0.92f, hn * 0.2f, 0.03f, 0.035f, seg);
@@ -176,7 +177,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
     return b.Build();
 }
 
-std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level) {
+std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level, int detail) {
     level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 1.2f + 0.8f * t;
@@ -186,6 +187,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level) {
     const Color trim = Mix(c, Color::White(), 0.55f);
     const Color deep = Shade(c, 0.6f);
     MeshBuilder b("fueltank/" + std::to_string(level));
+    b.SetDetail(detail);
 
     // Shell: rounded ends, level-coloured middle, metal bands that multiply with level.
     const float dome = 0.12f * H;
@@ -265,7 +267,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level) {
     return b.Build();
 }
 
-std::shared_ptr<engine::Mesh> PartMeshes::HeatShield(int level) {
+std::shared_ptr<engine::Mesh> PartMeshes::HeatShield(int level, int detail) {
     level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 0.9f + 0.9f * t;
@@ -275,6 +277,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::HeatShield(int level) {
     const Color trim = Mix(c, Color::White(), 0.6f);
     const Color tiles = Mix(kSoot, c, 0.18f);
     MeshBuilder b("heatshield/" + std::to_string(level));
+    b.SetDetail(detail);
 
     // Profile: blunt at low levels, a sharper ogive as the level rises.
     const float sharp = 0.6f + 1.6f * t;
@@ -406,7 +409,8 @@ std::shared_ptr<engine::Mesh> PartMeshes::Rocket(int index) {
             add(0.6f, 6.f, accent);
             break;
     }
-    b.LatheBands(p, col, seg, false, true);
+    // Closed at the bottom: the engine skirt is narrower than some bodies.
+    b.LatheBands(p, col, seg, true, true);
 
     switch (index) {
         case 0:

@@ -20,12 +20,16 @@ public:
     static constexpr int kDrawnLevels = 23;
 
     /// Booster of a level (clamped to 1..kDrawnLevels): ~0.6 m wide, 1.5 m tall at level 1 to
-    /// 2.5 m at the top drawn level.
-    static std::shared_ptr<engine::Mesh> Booster(int level);
+    /// 2.5 m at the top drawn level. `detail` 1 and 2 make lighter copies of the same part for
+    /// small sizes on screen (fewer segments round its axis, the same bands and pieces; see
+    /// MeshBuilder::SetDetail).
+    static std::shared_ptr<engine::Mesh> Booster(int level, int detail = 0);
     /// Fuel tank of a level with gauge windows front and back holding the fuel column.
-    static std::shared_ptr<engine::Mesh> FuelTank(int level);
+    static std::shared_ptr<engine::Mesh> FuelTank(int level, int detail = 0);
     /// Heat shield (nose cone) of a level; its base (1.2 m across) fits the rocket body's top.
-    static std::shared_ptr<engine::Mesh> HeatShield(int level);
+    static std::shared_ptr<engine::Mesh> HeatShield(int level, int detail = 0);
+    /// Number of details the part generators make.
+    static constexpr int kDetails = 3;
     /// Rocket body `index` (0..7): ~1.2 m wide, 6 m tall, each with its own silhouette.
     static std::shared_ptr<engine::Mesh> Rocket(int index);
 };

@@ -340,6 +340,15 @@ std::shared_ptr<engine::Mesh> PropMeshes::Parachute() {
             }
         }
     }
+    // The rim between the two shells, facing down: no gap to see through from below.
+    for (int g = 0; g < gores; ++g) {
+        b.SetColor(g % 2 == 0 ? red : white);
+        const float t0 = 2.f * kPi * static_cast<float>(g) / gores,
+                    t1 = 2.f * kPi * static_cast<float>(g + 1) / gores;
+        const Vec3 above(0, base + 1.f, 0);
+        auto at = [&](float t, float r) { return Vec3(std::cos(t) * r, base, std::sin(t) * r); };
+        b.FlatQuad(at(t0, R), at(t1, R), at(t1, R * 0.97f), at(t0, R * 0.97f), &above);
+    }
     b.SetColor({0.85f, 0.85f, 0.8f, 1});
     for (int g = 0; g < gores; g += 2) {
         float t = 2.f * kPi * static_cast<float>(g) / gores;

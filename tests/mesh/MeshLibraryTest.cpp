@@ -284,3 +284,125 @@ TEST(LevelColor, TwentyThreeDistinctColoursClampedAtTheEnds) {
     EXPECT_EQ(render::LevelColor(0), render::LevelColor(1));
     EXPECT_EQ(render::LevelColor(99), render::LevelColor(23));
 }
+
+namespace {
+
+// What a camera sees of a mesh along one ray: +1 an outward (front) face first, -1 a face seen
+// from behind first (a hole once back faces are culled), 0 nothing. A front face within a hair
+// of a back face counts as seen (two surfaces laid on one another).
+int FirstFaceAlong(const engine::Mesh& m, const Vec3& from, const Vec3& dir) {
+    float nearFront = INFINITY, nearBack = INFINITY;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const Vec3 &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                   &c = m.vertices[m.indices[t + 2]];
+        const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-12f) continue;
+        const Vec3 s = from - a;
+        const float u = glm::dot(s, p) / det;
+        if (u < 0 || u > 1) continue;
+        const Vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (v < 0 || u + v > 1) continue;
+        const float dist = glm::dot(e2, q) / det;
+        if (dist <= 0) continue;
+        // The winding says which side faces out (cross(b - a, c - a), as the renderer culls).
+        float& slot = glm::dot(glm::cross(e1, e2), dir) < 0 ? nearFront : nearBack;
+        slot = std::min(slot, dist);
+    }
+    if (nearFront == INFINITY && nearBack == INFINITY) return 0;
+    return nearFront <= nearBack + 1e-3f ? 1 : -1;
+}
+
+}  // namespace
+
+// Opaque meshes are drawn with their back faces culled: from any side, the first face a camera
+// meets must be an outward one, at every detail the renderer draws a part with.
+TEST(MeshLibrary, EveryVisibleFaceOfASolidMeshFacesOutward) {
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Mesh>>> meshes;
+    for (const std::string& id : MeshLibrary::Ids())
+        if (id.rfind("booster/", 0) != 0 && id.rfind("fueltank/", 0) != 0 &&
+            id.rfind("heatshield/", 0) != 0 && id != "quad")  // a quad is a flat sheet
+            meshes.push_back({id, MeshLibrary::Get(id)});
+    for (int level : {1, 6, 8, 16, 20, 23})
+        for (int d = 0; d < render::PartMeshes::kDetails; ++d) {
+            const std::string at = std::to_string(level) + " detail " + std::to_string(d);
+            meshes.push_back({"booster/" + at, render::PartMeshes::Booster(level, d)});
+            meshes.push_back({"fueltank/" + at, render::PartMeshes::FuelTank(level, d)});
+            meshes.push_back({"heatshield/" + at, render::PartMeshes::HeatShield(level, d)});
+        }
+    for (const auto& [id, mesh] : meshes) {
+        SCOPED_TRACE(id);
+        const engine::Bounds& b = mesh->bounds();
+        const float reach = glm::length(b.size()) + 1.f;
+        int seen = 0, holes = 0;
+        // Rays from all round, level and from above and below, towards points inside the box
+        // (odd fractions keep them off the triangles' shared edges).
+        for (int i = 0; i < 23; ++i) {
+            const float az = 6.2831853f * (static_cast<float>(i) + 0.37f) / 23.f;
+            for (int j = 0; j < 13; ++j) {
+                const float fy = (static_cast<float>(j) + 0.41f) / 13.f;
+                const Vec3 target = b.center + Vec3(0.21f * b.size().x * std::cos(3.f * az),
+                                                    (fy - 0.5f) * b.size().y,
+                                                    0.19f * b.size().z * std::sin(5.f * az));
+                for (float tilt : {0.f, 0.8f, -0.8f}) {
+                    const Vec3 dir = glm::normalize(Vec3(-std::cos(az), -tilt, -std::sin(az)));
+                    const Vec3 from = target - dir * reach;
+                    const int face = FirstFaceAlong(*mesh, from, dir);
+                    seen += face != 0;
+                    // A ray through the shared edge of two triangles slips between them: a
+                    // hole counts when rays a millimetre to each side find it too.
+                    const Vec3 side = glm::normalize(glm::cross(dir, Vec3(0.3f, 1, 0.2f)));
+                    const Vec3 up = glm::cross(side, dir);
+                    holes += face < 0 && FirstFaceAlong(*mesh, from + side * 1e-3f, dir) < 0 &&
+                             FirstFaceAlong(*mesh, from + up * 1e-3f, dir) < 0;
+                }
+            }
+        }
+        EXPECT_GT(seen, 100) << "the rays hit the mesh";
+        EXPECT_EQ(holes, 0) << "rays whose first face is seen from behind, out of " << seen;
+    }
+}
+
+TEST(MeshLibrary, LighterPartsKeepTheirColoursSizeAndFuelColumnWithFewerTriangles) {
+    using render::PartMeshes;
+    auto colours = [](const engine::Mesh& m) {
+        std::vector<Color> distinct;
+        for (const Color& c : m.colors)
+            if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
+                distinct.push_back(c);
+        return distinct;
+    };
+    for (int level : {1, 9, 17, 23}) {
+        for (auto make : {&PartMeshes::Booster, &PartMeshes::FuelTank, &PartMeshes::HeatShield}) {
+            auto full = make(level, 0);
+            SCOPED_TRACE(full->name);
+            size_t last = full->indices.size();
+            for (int d = 1; d < PartMeshes::kDetails; ++d) {
+                auto lod = make(level, d);
+                EXPECT_EQ(lod->name, full->name);
+                EXPECT_EQ(colours(*lod), colours(*full)) << "detail " << d << ": the same bands";
+                EXPECT_NEAR(lod->bounds().size().y, full->bounds().size().y, 1e-3f);
+                EXPECT_NEAR(lod->bounds().min().y, full->bounds().min().y, 1e-3f);
+                EXPECT_NEAR(lod->bounds().size().x, full->bounds().size().x,
+                            0.06f * full->bounds().size().x);
+                EXPECT_LT(lod->indices.size(), last * 9 / 10) << "detail " << d;
+                last = lod->indices.size();
+                // A lighter tank still fills its column: the same blend shape over its own
+                // vertices, moving only the column.
+                ASSERT_EQ(lod->blendShapes.size(), full->blendShapes.size());
+                for (const engine::BlendShape& shape : lod->blendShapes) {
+                    ASSERT_EQ(shape.deltaVertices.size(), lod->vertices.size());
+                    float rise = 0;
+                    for (size_t i = 0; i < lod->vertices.size(); ++i) {
+                        if (!IsFuelColumn(lod->colors[i])) {
+                            EXPECT_EQ(shape.deltaVertices[i], Vec3(0));
+                        }
+                        rise = std::max(rise, shape.deltaVertices[i].y);
+                    }
+                    EXPECT_GT(rise, 0.4f * lod->bounds().size().y);
+                }
+            }
+        }
+    }
+}
