@@ -46,6 +46,7 @@
 #include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
 #include "render/audio/AudioBackend.h"
+#include "render/gl/ProgramCache.h"
 #include "render/gl/Renderer.h"
 #include "render/text/GlyphAtlas.h"
 
@@ -303,6 +304,15 @@ int main(int argc, char** argv) {
 
     loader.join();
     std::unique_ptr<render::Renderer> renderer = std::move(loaded.renderer);
+    if (loaded.app && !o.shared.app.memoryStore) {
+        // The driver's linked programs are kept beside the save, for this driver only.
+        std::string driver;
+        for (GLenum what : {GL_VERSION, GL_RENDERER, GL_VENDOR}) {
+            const char* text = reinterpret_cast<const char*>(glGetString(what));
+            driver += std::string(text ? text : "?") + "\n";
+        }
+        render::ProgramCache::Instance().Open(loaded.app->dataDir() / "shader-cache", driver);
+    }
     renderer->Init();
     std::unique_ptr<GameApp> app = std::move(loaded.app);
     std::unique_ptr<engine::Engine> demo = std::move(loaded.demo);
