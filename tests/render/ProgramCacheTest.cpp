@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "render/gl/ProgramCache.h"
+#include "tests/support/TestDir.h"
 
 using render::ProgramCache;
 
@@ -29,10 +30,7 @@ protected:
             [this](engine::LogLevel, std::string_view text) { _lines.emplace_back(text); });
         _cache.Open(_dir / "shader-cache", "OpenGL ES 3.2 Mesa 22.3.6\nllvmpipe\n");
     }
-    void TearDown() override {
-        engine::Log::SetSink(_old);
-        std::filesystem::remove_all(_dir);
-    }
+    void TearDown() override { engine::Log::SetSink(_old); }
     std::vector<uint8_t> FileBytes() const {
         std::ifstream in(_cache.FileOf("lit"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -43,6 +41,7 @@ protected:
                   static_cast<std::streamsize>(bytes.size()));
     }
 
+    TestDir _folder;
     std::filesystem::path _dir;
     ProgramCache _cache;
     std::vector<std::string> _lines;
