@@ -22,6 +22,7 @@
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/garage/TutorialManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/HeatShieldController.h"
@@ -185,7 +186,10 @@ void BuildGarage(InstanceManager::Managers& managers) {
     sellGo->transform()->SetPosition(d.sellSlot);
     AddRenderer(sellGo, "sellslot");
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
-    sellGo->AddComponent<SellSlot>()->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
+    auto* sell = sellGo->AddComponent<SellSlot>();
+    sell->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
+    // Selling is taught after the tutorial: until then the slot is not on the desk.
+    sell->shownAtStart = [] { return TutorialManager::CurrentState() == TutorialStates::Finished; };
     looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");
@@ -201,5 +205,6 @@ void BuildGarage(InstanceManager::Managers& managers) {
     input->swerveSensitivty = &GameAssets::Instance().RemoteFloat("swerveSensitivty");
 
     managers.inputManager = input;
+    managers.rocketInput = input;
     managers.deskController = desk;
 }

@@ -11,6 +11,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
 #include "game/planets/PlanetDetector.h"
 #include "render/mesh/MeshLibrary.h"
 #include "render/mesh/PlanetMeshes.h"
@@ -27,12 +28,20 @@ GameObject* PlanetChild(const char* name, Transform* parent) {
     return go;
 }
 
-// The look number of a template id "planet/<n>" (0 for anything else, logged).
+// The look number of a template id "planet/<n>" (0 for anything else, logged). A planet past
+// the drawn looks borrows one (PlanetMeshes::LookFor), logged as the scene is built.
 int LookOf(const PlanetData& record) {
     const std::string prefix = "planet/";
     if (record.planet.rfind(prefix, 0) == 0) {
         try {
-            return std::stoi(record.planet.substr(prefix.size()));
+            const int n = std::stoi(record.planet.substr(prefix.size()));
+            const int look = render::PlanetMeshes::LookFor(n);
+            if (look != n)
+                engine::Log::Warn(engine::Format(
+                    "planet %d: template \"%s\" has no look of its own (the looks are planet/0 "
+                    "to planet/%d); planet/%d used (add a look in render/mesh/PlanetMeshes.cpp)",
+                    record.index, record.planet.c_str(), render::PlanetMeshes::kCount - 1, look));
+            return look;
         } catch (const std::exception&) {
         }
     }
@@ -50,6 +59,10 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
     trigger->radius = record.triggerRadius;
     auto* planet = root->AddComponent<Planet>();
     planet->planetIndex = record.index;
+    // The rocket's colliders sit on its mounts; the controller is on the rocket's root.
+    planet->rocketOf = [](engine::Collider* c) {
+        return c->gameObject()->GetComponentInParent<RocketController>();
+    };
 
     // A turning pivot carries the body of ringed looks (the ring swings round) or a moon.
     const bool ringed = render::PlanetMeshes::HasRing(look);

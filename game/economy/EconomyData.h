@@ -14,8 +14,9 @@
 class EconomyData {
 public:
     /// The process's economy data, read from economy.json in the content directory the first
-    /// time it is asked for (and again when the content directory changes). A missing or
-    /// damaged file or entry is logged and replaced by built-in values.
+    /// time it is asked for (and again when the content directory changes), its impacts
+    /// covering the part data's levels. A missing or damaged file or entry is logged and
+    /// replaced by built-in values.
     static const EconomyData& Shared();
 
     /// economy.json from `dir`.
@@ -45,8 +46,11 @@ public:
     const engine::AnimationCurve& DiamondCurve() const { return diamondCurve; }
     /// Earnings over the income-upgrade level (kept for the designers; income is linear).
     const engine::AnimationCurve& EarningsUpgradeCurve() const { return earningsUpgradeCurve; }
-    /// Distance each part level adds, indexed by level 0..23 (0 = empty mount).
+    /// Distance each part level adds, indexed by level from 0 (0 = empty mount).
     const std::vector<float>& ModuleLevelImpacts() const { return moduleLevelImpacts; }
+    /// Makes the impacts cover part levels 0..`topLevel` (the part data's top level): a shorter
+    /// table is logged and its last value carries the levels above it. Shared() calls it.
+    void CoverLevels(int topLevel, const std::string& source);
 
     /// The diamond upgrades: price coefficients and the factor each level gives.
     struct SquareUpgrade {

@@ -2,6 +2,7 @@
 // The flight's target distance: how far a full tank carries the rocket at base speed, from
 // the levels of its fuel tank and boosters and the current planet.
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
 #include "game/core/Subscriptions.h"
 
@@ -14,7 +15,9 @@ public:
     /// The floor of the target distance.
     static constexpr float kMinDistance = 60.f;
 
-    RocketController* _rocketController = nullptr;
+    // The last spawned rocket; a rocket swapped in the shop may be gone before the next one
+    // spawns, and is then left alone.
+    engine::Ref<RocketController> _rocketController;
     PlanetManager* _planetManager = nullptr;
     float _totalLevelImpactOnRocket = 0;
     /// The economy table whose moduleLevelImpacts (indexed by part level, level 0 included)
@@ -22,7 +25,7 @@ public:
     const EconomyData* economyData = nullptr;
 
     /// The distance of this flight; never below 60 (also before the first computation, so the
-    /// fuel burn never divides by zero).
+    /// fuel burn never divides by zero). The spawned rocket is handed it as it changes.
     float TargetDistance() const { return _targetDistance; }
 
     /// Sums the impacts of the tank's and the boosters' levels, scales them by the current

@@ -8,7 +8,6 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rules/DeskRules.h"
 
@@ -28,7 +27,7 @@ void SellSlot::Start() {
     cam = engine::Camera::main();
     if (auto* canvas = engine::Engine::Current().Find("IndicatorCanvas"))
         animationCanvas = canvas->transform();
-    gameObject()->SetActive(TutorialManager::CurrentState() == TutorialStates::Finished);
+    gameObject()->SetActive(!shownAtStart || shownAtStart());
     originalLocalPos = transform()->localPosition();
 }
 
