@@ -46,6 +46,7 @@
 #include "platform/AdMediation.h"
 #include "platform/MemoryPrefsStore.h"
 #include "render/audio/AudioBackend.h"
+#include "render/gl/ProgramCache.h"
 #include "render/gl/Renderer.h"
 #include "render/text/GlyphAtlas.h"
 
@@ -244,6 +245,41 @@ int main(int argc, char** argv) {
                      "`./x web` or headless with `./x sim`\n";
         return 1;
     }
+    // What the first frame needs besides the window: the renderer's atlases, the content, the
+    // save and the first scene (or the demo scene), the sound device. None of it touches GL or
+    // the window, so it is made on a second thread while the window and its GL context are
+    // created, which is mostly the system's GL driver loading.
+    struct Loaded {
+        std::unique_ptr<render::Renderer> renderer;
+        std::unique_ptr<GameApp> app;
+        std::unique_ptr<engine::Engine> demo;
+        std::unique_ptr<render::AudioBackend> audio;
+    } loaded;
+    std::thread loader([&loaded, &o] {
+        loaded.renderer = std::make_unique<render::Renderer>();
+        if (o.demo) {
+            loaded.demo = std::make_unique<engine::Engine>();
+            BuildDemoScene(*loaded.demo);
+        } else {
+            GameAppOptions appOptions = o.shared.app;
+            // The loop below quits the game when the window closes; a window that cannot be
+            // opened leaves the save as it was.
+            appOptions.quitOnClose = false;
+            // The desktop's language, as the C library reads it: LC_ALL, then LC_MESSAGES,
+            // then LANG.
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+                const char* value = std::getenv(name);
+                if (value && *value) {
+                    appOptions.systemLocale = value;
+                    break;
+                }
+            }
+            loaded.app = std::make_unique<GameApp>(appOptions);
+            platform::AdMediation::Instance().LoadSettings(loaded.app->dataDir());
+        }
+        // No sound device (a virtual display, a server): one log line and silent play.
+        loaded.audio = std::make_unique<render::AudioBackend>();
+    });
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -253,6 +289,7 @@ int main(int argc, char** argv) {
     Window win;
     win.handle = glfwCreateWindow(o.width, o.height, "Orbit Garage", nullptr, nullptr);
     if (!win.handle) {
+        loader.join();
         glfwTerminate();
         std::cerr << "orbit-garage: no display with OpenGL ES 3.0 to open a window on; play in a "
                      "browser with `./x web` or headless with `./x sim`\n";
@@ -265,34 +302,24 @@ int main(int argc, char** argv) {
     glfwSetKeyCallback(win.handle, OnKey);
     SetWindowIcon(win.handle);
 
-    auto renderer = std::make_unique<render::Renderer>();
-    renderer->Init();
-
-    // The game, or the renderer's demo scene on a bare engine.
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<engine::Engine> demo;
-    if (o.demo) {
-        demo = std::make_unique<engine::Engine>();
-        win.engine = demo.get();
-        BuildDemoScene(*demo);
-    } else {
-        GameAppOptions appOptions = o.shared.app;
-        // The desktop's language, as the C library reads it: LC_ALL, then LC_MESSAGES, then LANG.
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(name);
-            if (value && *value) {
-                appOptions.systemLocale = value;
-                break;
-            }
+    loader.join();
+    std::unique_ptr<render::Renderer> renderer = std::move(loaded.renderer);
+    if (loaded.app && !o.shared.app.memoryStore) {
+        // The driver's linked programs are kept beside the save, for this driver only.
+        std::string driver;
+        for (GLenum what : {GL_VERSION, GL_RENDERER, GL_VENDOR}) {
+            const char* text = reinterpret_cast<const char*>(glGetString(what));
+            driver += std::string(text ? text : "?") + "\n";
         }
-        app = std::make_unique<GameApp>(appOptions);
-        platform::AdMediation::Instance().LoadSettings(app->dataDir());
-        win.app = app.get();
-        win.engine = &app->engine();
+        render::ProgramCache::Instance().Open(loaded.app->dataDir() / "shader-cache", driver);
     }
+    renderer->Init();
+    std::unique_ptr<GameApp> app = std::move(loaded.app);
+    std::unique_ptr<engine::Engine> demo = std::move(loaded.demo);
+    win.app = app.get();
+    win.engine = app ? &app->engine() : demo.get();
     engine::Engine& eng = *win.engine;
-    // No sound device (a virtual display, a server): one log line and silent play.
-    render::AudioBackend audio;
+    std::unique_ptr<render::AudioBackend> audio = std::move(loaded.audio);
     // A desktop cannot vibrate: each vibration the game asks for becomes a debug line.
     engine::Haptics::SetHandler([](engine::HapticKind kind) {
         static const char* const kNames[] = {"Single", "Light", "Warning", "ButtonClick", "Heavy"};
@@ -354,7 +381,7 @@ int main(int argc, char** argv) {
             app->Frame(dt, draw);
         else
             eng.Frame(dt, draw);
-        audio.Sync(eng);
+        audio->Sync(eng);
         const bool lastFrame = o.shared.frames >= 0 && frame + 1 == o.shared.frames;
         if (!o.screenshot.empty() && lastFrame) lastPixels = renderer->ReadPixels();
         const Clock::time_point swap0 = Clock::now();

@@ -23,7 +23,8 @@ class Renderer {
 public:
     Renderer();
     ~Renderer();
-    /// Compiles the programs and makes the atlases; false (logged) when GL refuses.
+    /// Makes the buffers and uploads the atlases; false (logged) when GL refuses. Each program
+    /// is built the first time a frame needs it.
     bool Init();
     /// The framebuffer is now `width` x `height` pixels.
     void Resize(int width, int height);
@@ -52,11 +53,14 @@ private:
     bool PrepareSceneTarget(int width, int height);
     void ReleaseSceneTarget();
     void DrawSceneTarget();
+    // Hands the scene the atlas texture for particles whenever it is a new one.
+    void SyncParticleSprite();
 
     SceneRenderer _scene;
     UiRenderer _ui;
     IconPainter _icons;
     bool _iconsTried = false, _iconsReady = false;
+    GLuint _particleTexture = 0;
     int _width = 1, _height = 1;
     bool _ready = false;
     // The scaled scene: drawn multisampled into _msFbo, resolved into _texture, stretched over

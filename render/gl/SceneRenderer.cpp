@@ -232,14 +232,23 @@ void SceneRenderer::LitUniforms::Find(ShaderProgram& p) {
     unlit = p.Uniform("uUnlit");
 }
 
-bool SceneRenderer::Init() {
+bool SceneRenderer::BuildPrograms() {
+    if (_programsTried) return _programsReady;
+    _programsTried = true;
     const std::string vertex = std::string("#version 300 es\n") + kLitVertex;
     const std::string plain = std::string("#version 300 es\n") + kLitFragment;
     // The point-light program is built the first time a scene has a point light.
-    if (!_litPlain.Build("lit", vertex.c_str(), plain.c_str()) || !_sky.Init() ||
-        !_fx.Build("fx", kFxVertex, kFxFragment))
-        return false;
-    _litPlainU.Find(_litPlain);
+    _programsReady = _litPlain.Build("lit", vertex.c_str(), plain.c_str()) && _sky.Init() &&
+                     _fx.Build("fx", kFxVertex, kFxFragment);
+    if (_programsReady)
+        _litPlainU.Find(_litPlain);
+    else
+        engine::Log::Error(
+            "renderer: the scene's shaders could not be built; only the UI is drawn");
+    return _programsReady;
+}
+
+bool SceneRenderer::Init() {
     glGenVertexArrays(1, &_fxVao);
     glGenBuffers(1, &_fxVbo);
     glBindVertexArray(_fxVao);
@@ -491,7 +500,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glClearColor(scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pass_timer::Mark(pass_timer::kClear);
-    if (!scene.camera) return;
+    if (!scene.camera || !BuildPrograms()) return;
 
     const Mat4 view = scene.camera->viewMatrix();
     const Mat4 proj = scene.camera->projectionMatrix();

@@ -30,7 +30,8 @@ namespace render {
 class SceneRenderer {
 public:
     ~SceneRenderer();
-    /// Creates programs and buffers; false when GL refuses.
+    /// Creates the buffers; false when GL refuses. The programs are built the first time a
+    /// camera shows the scene, so a first frame without one (the boot screen) waits for none.
     bool Init();
     /// Draws the scene into the current `width` x `height` framebuffer (cleared first).
     void Draw(engine::Engine& engine, int width, int height);
@@ -77,7 +78,10 @@ private:
     void DrawFx(Scene& scene);
     void Release(GpuMesh& g);
 
+    // Builds the lit, sky and fx programs on first need; false (logged once) when GL refuses.
+    bool BuildPrograms();
     ShaderProgram _litPlain, _litPoints, _fx;
+    bool _programsTried = false, _programsReady = false;
     LitUniforms _litPlainU{}, _litPointsU{};
     bool _litPointsTried = false, _litPointsReady = false;
     SkyRenderer _sky;

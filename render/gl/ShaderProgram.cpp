@@ -1,8 +1,10 @@
 #include "render/gl/ShaderProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Log.h"
+#include "render/gl/ProgramCache.h"
 
 namespace render {
 
@@ -35,6 +37,26 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+#ifndef __EMSCRIPTEN__
+    // A program this driver linked before, from the same sources, is loaded as it was.
+    ProgramCache& cache = ProgramCache::Instance();
+    const uint64_t hash =
+        cache.enabled() ? ProgramCache::SourceHash(vertexSource, fragmentSource) : 0;
+    uint32_t format = 0;
+    std::vector<uint8_t> binary;
+    if (cache.enabled() && cache.Load(name, hash, format, binary)) {
+        _program = glCreateProgram();
+        glProgramBinary(_program, format, binary.data(), static_cast<GLsizei>(binary.size()));
+        GLint ok = 0;
+        glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+        if (ok) return true;
+        engine::Log::Info(engine::Format(
+            "shader cache: the driver refused the stored program %s; it is compiled again", name));
+        glDeleteProgram(_program);
+        _program = 0;
+        cache.Forget(name);
+    }
+#endif
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
@@ -45,6 +67,9 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
     _program = glCreateProgram();
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
+#ifndef __EMSCRIPTEN__
+    if (cache.enabled()) glProgramParameteri(_program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(_program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -58,6 +83,20 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
         _program = 0;
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    if (cache.enabled()) {
+        GLint length = 0;
+        glGetProgramiv(_program, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length > 0) {
+            binary.assign(static_cast<size_t>(length), 0);
+            GLsizei written = 0;
+            GLenum binaryFormat = 0;
+            glGetProgramBinary(_program, length, &written, &binaryFormat, binary.data());
+            binary.resize(static_cast<size_t>(std::max(written, 0)));
+            cache.Store(name, hash, binaryFormat, binary);
+        }
+    }
+#endif
     return true;
 }
 

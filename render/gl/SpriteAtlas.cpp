@@ -43,11 +43,12 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) {
+SpriteAtlas::SpriteAtlas() {
     const float c = kCell * 0.5f;
     auto paint = [&](const std::string& id, float border,
                      const std::function<Color(Vec2, float&)>& shade) {
-        SpriteCell& cell = Allocate(id, border);
+        const SpriteCell& cell = Allocate(id, border);
+        uint8_t* pixels = Touch(cell);
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 // Sprite space: y up from the cell's bottom, like the UI.
@@ -55,7 +56,7 @@ SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kWidth) * 1024 * 4, 0) 
                 float cover = 0;
                 Color col = shade(p, cover);
                 cover = std::clamp(cover, 0.f, 1.f);
-                uint8_t* px = &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x + x) * 4];
+                uint8_t* px = &pixels[(static_cast<size_t>(y) * kCell + x) * 4];
                 px[0] = static_cast<uint8_t>(std::clamp(col.r, 0.f, 1.f) * 255 + 0.5f);
                 px[1] = static_cast<uint8_t>(std::clamp(col.g, 0.f, 1.f) * 255 + 0.5f);
                 px[2] = static_cast<uint8_t>(std::clamp(col.b, 0.f, 1.f) * 255 + 0.5f);
@@ -164,20 +165,47 @@ bool SpriteAtlas::Knows(const std::string& id) const {
 }
 
 SpriteCell& SpriteAtlas::Allocate(const std::string& id, float border) {
-    const int perRow = kWidth / kCell;
-    if (_next >= perRow * (_height / kCell) && _height < kMaxHeight) {
-        _height *= 2;
-        _pixels.resize(static_cast<size_t>(kWidth) * _height * 4, 0);
-    }
-    const int cells = perRow * (_height / kCell);
+    if (_next >= kCellsPerRow * (_height / kCell) && _height < kMaxHeight) _height *= 2;
+    const int cells = kCellsPerRow * (_height / kCell);
     const int index = std::min(_next, cells - 1);  // past the last cell icons share it
     if (_next < cells)
         ++_next;
     else
         engine::Log::Warn("sprite atlas is full; '" + id + "' shares the last cell");
-    SpriteCell cell{(index % perRow) * kCell, (index / perRow) * kCell, kCell, border};
+    if (index >= cellCount()) {
+        _cellPixels.resize(static_cast<size_t>(index) + 1);
+        _cellPixels.back().assign(static_cast<size_t>(kCell) * kCell * 4, 0);
+        _isDirty.resize(_cellPixels.size(), false);
+    }
+    SpriteCell cell{CellX(index), CellY(index), kCell, border};
     ++_version;
     return _cells[id] = cell;
+}
+
+uint8_t* SpriteAtlas::Touch(const SpriteCell& c) {
+    const int index = (c.y / kCell) * kCellsPerRow + c.x / kCell;
+    if (!_isDirty[static_cast<size_t>(index)]) {
+        _isDirty[static_cast<size_t>(index)] = true;
+        _dirty.push_back(index);
+    }
+    ++_version;
+    return _cellPixels[static_cast<size_t>(index)].data();
+}
+
+std::vector<int> SpriteAtlas::takeDirtyCells() {
+    std::vector<int> out;
+    out.swap(_dirty);
+    for (int index : out) _isDirty[static_cast<size_t>(index)] = false;
+    return out;
+}
+
+uint8_t SpriteAtlas::At(int x, int y, int channel) const {
+    if (x < 0 || y < 0 || x >= kWidth || channel < 0 || channel > 3) return 0;
+    const int index = (y / kCell) * kCellsPerRow + x / kCell;
+    if (index >= cellCount()) return 0;
+    return _cellPixels[static_cast<size_t>(index)]
+                      [(static_cast<size_t>(y % kCell) * kCell + x % kCell) * 4 +
+                       static_cast<size_t>(channel)];
 }
 
 const SpriteCell& SpriteAtlas::Find(const std::string& id) {
@@ -206,19 +234,19 @@ void SpriteAtlas::DrawPlaceholderIcon(const std::string& id, const SpriteCell& c
     };
     const float r = channel(0), g = channel(0.33f), b = channel(0.67f);
     const float c = kCell * 0.5f;
+    uint8_t* pixels = Touch(cell);
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
             Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float d = Box(p, {c, c}, {c - 10, c - 10}, 18);
             float cover = std::clamp(0.5f - d, 0.f, 1.f);
             float edge = d > -8 ? 0.7f : 1.f;
-            uint8_t* px = &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x + x) * 4];
+            uint8_t* px = &pixels[(static_cast<size_t>(y) * kCell + x) * 4];
             px[0] = static_cast<uint8_t>(r * edge * 255);
             px[1] = static_cast<uint8_t>(g * edge * 255);
             px[2] = static_cast<uint8_t>(b * edge * 255);
             px[3] = static_cast<uint8_t>(cover * 255);
         }
-    ++_version;
 }
 
 void SpriteAtlas::SetIcon(const std::string& id, const std::vector<uint8_t>& rgba) {
@@ -227,10 +255,7 @@ void SpriteAtlas::SetIcon(const std::string& id, const std::vector<uint8_t>& rgb
         return;
     }
     const SpriteCell& cell = Find(id.rfind("icon/", 0) == 0 ? id : "icon/" + id);
-    for (int y = 0; y < kCell; ++y)
-        std::copy_n(&rgba[static_cast<size_t>(y) * kCell * 4], kCell * 4,
-                    &_pixels[(static_cast<size_t>(cell.y + y) * kWidth + cell.x) * 4]);
-    ++_version;
+    std::copy(rgba.begin(), rgba.end(), Touch(cell));
 }
 
 }  // namespace render

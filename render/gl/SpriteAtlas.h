@@ -5,8 +5,9 @@
 // "switch_off", "star". Part and planet icons
 // use "icon/" + a mesh id of the mesh library ("icon/booster/5", "icon/fueltank/12",
 // "icon/planet/3"); each gets a cell on first use, a coloured square until the renderer has
-// drawn the mesh into it (pendingIcons()). GL-free: the renderer uploads pixels() whenever
-// version() changes.
+// drawn the mesh into it (pendingIcons()). GL-free: the pixels are kept per cell in use (no
+// picture of the empty rest of the atlas), and the renderer uploads the cells that changed
+// (takeDirtyCells()) whenever version() changes, all of them when height() grew.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -26,8 +27,10 @@ struct SpriteCell {
 class SpriteAtlas {
 public:
     static constexpr int kWidth = 1024;
-    static constexpr int kMaxHeight = 4096;  // grows from 1024 as icons need cells
+    static constexpr int kMinHeight = 256;   // room for the built-in sprites and a few icons
+    static constexpr int kMaxHeight = 4096;  // grows as icons need cells
     static constexpr int kCell = 128;
+    static constexpr int kCellsPerRow = kWidth / kCell;
 
     SpriteAtlas();
     /// The cell of a sprite id; an empty id is "rounded"; an unknown id is logged once and
@@ -41,7 +44,21 @@ public:
     /// Icons that still show their placeholder, oldest first; the renderer clears the list.
     std::vector<std::string>& pendingIcons() { return _pending; }
 
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    /// Number of cells in use; they are numbered from 0, row by row.
+    int cellCount() const { return static_cast<int>(_cellPixels.size()); }
+    /// The pixels of cell `index` (< cellCount()): kCell x kCell RGBA, rows top to bottom.
+    const std::vector<uint8_t>& cellPixels(int index) const {
+        return _cellPixels[static_cast<size_t>(index)];
+    }
+    /// Top-left texel of cell `index` in the atlas.
+    static int CellX(int index) { return (index % kCellsPerRow) * kCell; }
+    static int CellY(int index) { return (index / kCellsPerRow) * kCell; }
+    /// One channel (0 red .. 3 alpha) of the texel at atlas column x, row y (0 outside the
+    /// cells in use).
+    uint8_t At(int x, int y, int channel) const;
+    /// Cells whose pixels changed since the last call, each once, in the order they changed.
+    std::vector<int> takeDirtyCells();
+
     uint64_t version() const { return _version; }
     int width() const { return kWidth; }
     int height() const { return _height; }
@@ -49,13 +66,17 @@ public:
 private:
     SpriteCell& Allocate(const std::string& id, float border);
     void DrawPlaceholderIcon(const std::string& id, const SpriteCell& c);
+    // Pixels of the cell at c, and the cell marked as changed.
+    uint8_t* Touch(const SpriteCell& c);
 
-    std::vector<uint8_t> _pixels;
+    std::vector<std::vector<uint8_t>> _cellPixels;
+    std::vector<int> _dirty;
+    std::vector<bool> _isDirty;
     std::unordered_map<std::string, SpriteCell> _cells;
     std::unordered_set<std::string> _warned;
     std::vector<std::string> _pending;
     int _next = 0;
-    int _height = 1024;
+    int _height = kMinHeight;
     uint64_t _version = 1;
 };
 

@@ -111,10 +111,17 @@ UiRenderer::~UiRenderer() {
     if (_flatSampler) glDeleteSamplers(1, &_flatSampler);
 }
 
+bool UiRenderer::BuildProgram() {
+    if (_programTried) return _programReady;
+    _programTried = true;
+    _programReady = _sprite.Build("ui sprites", kUiSpriteVertex, kUiSpriteFragment) &&
+                    _glyph.Build("ui glyphs", kUiGlyphVertex, kUiGlyphFragment);
+    if (!_programReady)
+        engine::Log::Error("renderer: the UI's shaders could not be built; no UI is drawn");
+    return _programReady;
+}
+
 bool UiRenderer::Init() {
-    if (!_sprite.Build("ui sprites", kUiSpriteVertex, kUiSpriteFragment) ||
-        !_glyph.Build("ui glyphs", kUiGlyphVertex, kUiGlyphFragment))
-        return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -141,12 +148,6 @@ bool UiRenderer::Init() {
     glSamplerParameteri(_flatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(_flatSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(_flatSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenTextures(1, &_spriteTex);
-    glBindTexture(GL_TEXTURE_2D, _spriteTex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SyncSprites();
 
     glGenTextures(1, &_glyphTex);
@@ -161,35 +162,82 @@ bool UiRenderer::Init() {
 void UiRenderer::SyncSprites() {
     if (_spriteVersion == _sprites.version()) return;
     _spriteVersion = _sprites.version();
+    std::vector<int> cells = _sprites.takeDirtyCells();
+    if (!_spriteTex || _spriteTexHeight != _sprites.height()) {
+        // A new texture at the atlas's new height, every cell in use uploaded into it.
+        if (_spriteTex) glDeleteTextures(1, &_spriteTex);
+        glGenTextures(1, &_spriteTex);
+        glBindTexture(GL_TEXTURE_2D, _spriteTex);
+        glTexStorage2D(GL_TEXTURE_2D, kSpriteLevels, GL_RGBA8, _sprites.width(), _sprites.height());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ClearSpriteTexture();
+        _spriteTexHeight = _sprites.height();
+        cells.clear();
+        for (int i = 0; i < _sprites.cellCount(); ++i) cells.push_back(i);
+    }
     glBindTexture(GL_TEXTURE_2D, _spriteTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    int w = _sprites.width(), h = _sprites.height();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 _sprites.pixels().data());
-    // The mip levels are averaged here rather than by glGenerateMipmap, which costs a software
-    // renderer a hundred milliseconds the first time and ten on every icon painted after.
-    std::vector<uint8_t> level = _sprites.pixels(), next;
-    for (int lv = 1; w > 1 || h > 1; ++lv) {
-        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        next.assign(static_cast<size_t>(nw) * nh * 4, 0);
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * 4];
-                const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * 4];
-                const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
-                const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
-                uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
-                for (int k = 0; k < 4; ++k)
-                    o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-            }
+    // Each cell with its own mip levels, averaged here rather than by glGenerateMipmap (which
+    // costs a software renderer a hundred milliseconds the first time and ten on every icon
+    // painted after). Cells are 128 texels on a 128-texel grid, so a cell's first 8 levels
+    // depend on that cell alone; the texture has no smaller levels (an icon that small is
+    // under a pixel).
+    std::vector<uint8_t> level, next;
+    for (int index : cells) {
+        const std::vector<uint8_t>& pixels = _sprites.cellPixels(index);
+        const int x = SpriteAtlas::CellX(index), y = SpriteAtlas::CellY(index);
+        int size = SpriteAtlas::kCell;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, size, size, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+        level = pixels;
+        for (int lv = 1; lv < kSpriteLevels; ++lv) {
+            const int half = size / 2;
+            next.assign(static_cast<size_t>(half) * half * 4, 0);
+            for (int r = 0; r < half; ++r)
+                for (int c = 0; c < half; ++c) {
+                    const uint8_t* a = &level[(static_cast<size_t>(2 * r) * size + 2 * c) * 4];
+                    const uint8_t* b = a + 4;
+                    const uint8_t* d = a + static_cast<size_t>(size) * 4;
+                    const uint8_t* e = d + 4;
+                    uint8_t* o = &next[(static_cast<size_t>(r) * half + c) * 4];
+                    for (int k = 0; k < 4; ++k)
+                        o[k] = static_cast<uint8_t>((a[k] + b[k] + d[k] + e[k] + 2) / 4);
+                }
+            glTexSubImage2D(GL_TEXTURE_2D, lv, x >> lv, y >> lv, half, half, GL_RGBA,
+                            GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            size = half;
         }
-        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     next.data());
-        level.swap(next);
-        w = nw, h = nh;
     }
+}
+
+void UiRenderer::ClearSpriteTexture() {
+    // Storage starts undefined; the texels between cells are made clear, as filtering at a
+    // cell's edge reads them.
+    GLint framebuffer = 0, viewport[4] = {};
+    GLfloat clear[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glClearColor(0, 0, 0, 0);
+    for (int lv = 0; lv < kSpriteLevels; ++lv) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _spriteTex, lv);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffers(1, &fbo);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::PaintPendingIcons() {
@@ -251,6 +299,7 @@ void UiRenderer::SyncGlyphs() {
 }
 
 void UiRenderer::Submit(int width, int height, bool depthTested) {
+    if (!BuildProgram()) return;
     PaintPendingIcons();
     SyncSprites();
     SyncGlyphs();

@@ -42,7 +42,8 @@ class UiRenderer {
 public:
     UiRenderer();
     ~UiRenderer();
-    /// Creates the program, buffers and atlas textures; false when GL refuses.
+    /// Creates the buffers and atlas textures; false when GL refuses. The program is built the
+    /// first time something is drawn.
     bool Init();
     /// Draws every overlay canvas of the engine over a `width` x `height` framebuffer.
     void Draw(engine::Engine& engine, int width, int height);
@@ -93,6 +94,13 @@ public:
     static float MinWorldEmPixels(int width, int height);
 
 private:
+    // Clears every level of the sprite texture to transparent (the framebuffer, viewport and
+    // clear colour are kept).
+    void ClearSpriteTexture();
+    // Builds the UI program the first time something is drawn; false (logged once) when GL
+    // refuses it.
+    bool BuildProgram();
+    bool _programTried = false, _programReady = false;
     struct Vertex {
         float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
@@ -144,6 +152,8 @@ private:
     ShaderProgram _sprite, _glyph;
     GLuint _vao = 0, _vbo = 0, _spriteTex = 0, _glyphTex = 0, _flatSampler = 0;
     uint64_t _spriteVersion = 0, _glyphVersion = 0;
+    int _spriteTexHeight = 0;
+    static constexpr int kSpriteLevels = 8;  // 128-texel cells down to 1 texel
     SpriteAtlas _sprites;
     std::unique_ptr<GlyphAtlas> _glyphs;
     std::vector<Vertex> _verts;

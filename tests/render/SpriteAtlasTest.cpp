@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "render/gl/SpriteAtlas.h"
 
@@ -14,7 +15,7 @@ using render::SpriteCell;
 namespace {
 
 int Channel(const SpriteAtlas& a, const SpriteCell& c, int x, int y, int channel) {
-    return a.pixels()[(static_cast<size_t>(c.y + y) * a.width() + c.x + x) * 4 + channel];
+    return a.At(c.x + x, c.y + y, channel);
 }
 
 int Alpha(const SpriteAtlas& a, const SpriteCell& c, int x, int y) {
@@ -92,10 +93,34 @@ TEST(SpriteAtlas, EveryIconGetsItsOwnCellAndIsQueuedForPainting) {
         }
     EXPECT_EQ(cells.size(), 69u);
     EXPECT_GT(atlas.height(), before);
-    EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width()) * atlas.height() * 4);
+    EXPECT_GE(atlas.height(), SpriteAtlas::CellY(atlas.cellCount() - 1) + SpriteAtlas::kCell);
     EXPECT_EQ(atlas.pendingIcons().size(), 69u);
     // Asking again neither moves the icon nor queues it twice.
     const SpriteCell again = atlas.Find("icon/booster/1");
     EXPECT_EQ(atlas.pendingIcons().size(), 69u);
     EXPECT_TRUE(cells.count({again.x, again.y}));
+}
+
+TEST(SpriteAtlas, ReportsEachChangedCellOnceForUpload) {
+    SpriteAtlas atlas;
+    // A new atlas: every built-in sprite's cell, each once.
+    std::vector<int> first = atlas.takeDirtyCells();
+    EXPECT_EQ(static_cast<int>(first.size()), atlas.cellCount());
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), first.size());
+    EXPECT_TRUE(atlas.takeDirtyCells().empty());
+
+    // An icon: its placeholder, then its picture, is one cell to upload again.
+    const SpriteCell icon = atlas.Find("icon/booster/3");
+    const int index =
+        (icon.y / SpriteAtlas::kCell) * SpriteAtlas::kCellsPerRow + icon.x / SpriteAtlas::kCell;
+    std::vector<uint8_t> picture(static_cast<size_t>(SpriteAtlas::kCell) * SpriteAtlas::kCell * 4,
+                                 0);
+    picture[(5 * SpriteAtlas::kCell + 7) * 4 + 1] = 200;
+    atlas.SetIcon("booster/3", picture);
+    EXPECT_EQ(atlas.takeDirtyCells(), std::vector<int>{index});
+    EXPECT_EQ(atlas.cellPixels(index), picture);
+    EXPECT_EQ(atlas.At(icon.x + 7, icon.y + 5, 1), 200);
+    // Texels past the cells in use read as clear.
+    EXPECT_EQ(atlas.At(0, atlas.height() - 1, 3), 0);
+    EXPECT_EQ(atlas.At(-1, 0, 3), 0);
 }
