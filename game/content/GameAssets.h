@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "game/core/GameStateVariable.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
-#include "game/flow/GameStateVariable.h"
 
 class GameAssets {
 public:

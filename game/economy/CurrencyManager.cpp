@@ -15,8 +15,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
-#include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameStateVariable.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
@@ -24,7 +24,6 @@
 #include "game/economy/EconomyData.h"
 #include "game/economy/LetteredAmount.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/GameStateVariable.h"
 #include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
@@ -61,20 +60,8 @@ engine::Prefab DefaultIcon(const char* sprite) {
 
 void CurrencyManager::Awake() {
     Instance = this;
-    // The scene may leave the asset references unset; they default to the game's assets.
-    GameAssets& a = GameAssets::Instance();
-    if (!remoteEarningsMultiplier)
-        remoteEarningsMultiplier = &a.RemoteFloat("remoteEarningsMultiplier");
-    if (!remoteDiamondMultiplier)
-        remoteDiamondMultiplier = &a.RemoteFloat("remoteDiamondMultiplier");
-    if (!totalCurrency) totalCurrency = &a.Long("totalCurrency");
-    if (!totalDiamond) totalDiamond = &a.Long("totalDiamond");
-    if (!currencyForLevel) currencyForLevel = &a.Long("currencyForLevel");
-    if (!diamondForLevel) diamondForLevel = &a.Long("diamondForLevel");
-    if (!bonusForLevel) bonusForLevel = &a.Long("bonusForLevel");
-    if (!currentScore) currentScore = &a.Int("currentScore");
-    if (!incomeMultiplier) incomeMultiplier = &a.Float("incomeMultiplier");
-    if (!gameState) gameState = &a.gameState;
+    // The scene builder hands in the balances, the flight's amounts and the game state; the
+    // rest defaults to the game's own data and looks.
     if (!economyData) economyData = &EconomyData::Shared();
     if (!moneyImage) moneyImage = DefaultIcon("coin");
     if (!diamondImage) diamondImage = DefaultIcon("diamond");
