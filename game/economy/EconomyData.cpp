@@ -1,15 +1,11 @@
 #include "game/economy/EconomyData.h"
 
 #include <cmath>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Log.h"
-#include "game/content/ContentFile.h"
-#include "game/content/GameAssets.h"
 #include "game/economy/UserLevel.h"
 
 using nlohmann::json;
@@ -286,18 +282,17 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
     return d;
 }
 
-EconomyData EconomyData::Load(const std::filesystem::path& dir) {
-    return Parse(ContentFile::Text(dir, "economy.json"), (dir / "economy.json").string());
+namespace {
+EconomyData& SharedSlot() {
+    static EconomyData shared = EconomyData::BuiltIn();
+    return shared;
 }
+}  // namespace
 
 const EconomyData& EconomyData::Shared() {
-    static EconomyData shared;
-    static std::unique_ptr<std::filesystem::path> loadedFrom;
-    std::filesystem::path dir = GameAssets::Instance().contentDir;
-    if (dir.empty()) dir = ORBIT_CONTENT_DIR;
-    if (!loadedFrom || *loadedFrom != dir) {
-        shared = Load(dir);
-        loadedFrom = std::make_unique<std::filesystem::path>(dir);
-    }
-    return shared;
+    return SharedSlot();
+}
+
+void EconomyData::SetShared(EconomyData data) {
+    SharedSlot() = std::move(data);
 }
