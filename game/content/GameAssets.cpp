@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 #include "game/content/EconomyContent.h"
+#include "game/content/ModuleDataLoader.h"
 #include "game/content/StringTables.h"
 
 using engine::Format;
@@ -61,8 +62,9 @@ void GameAssets::Load(const std::filesystem::path& dir) {
     contentDir = dir;
     LoadText(ContentFile::Text(dir, "assets.json"), (dir / "assets.json").string());
     LoadStringTables(dir);
-    // The economy's numbers come from the same folder.
+    // The economy's numbers and the parts' data come from the same folder.
     EconomyData::SetShared(EconomyContent::Load(dir));
+    ModuleDataSO::SetShared(ModuleDataLoader::Load(dir));
 }
 
 void GameAssets::LoadText(const std::string& text, const std::string& source) {
