@@ -17,12 +17,12 @@
 #include "engine/Transform.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameStateVariable.h"
+#include "game/core/LetteredAmount.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/core/Strings.h"
 #include "game/economy/EconomyData.h"
-#include "game/economy/LetteredAmount.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
@@ -204,19 +204,7 @@ void CurrencyManager::MultiplyLastEarnings(int multiplier) {
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
-    // The units of the language in use, read again after every change of language or table.
-    static AmountUnits units;
-    static uint64_t revision = UINT64_MAX;
-    if (revision != Strings::Revision()) {
-        revision = Strings::Revision();
-        std::string error;
-        units = AmountUnits::Parse(Strings::Get("amount.group_digits"),
-                                   Strings::Get("amount.units"), error);
-        if (!error.empty())
-            engine::Log::Warn("strings (" + Strings::Language() + "): " + error +
-                              "; K, M, B, T, Q are shown");
-    }
-    return LetteredAmount(longValue, units);
+    return LetteredAmount(longValue);
 }
 
 int CurrencyManager::CoinIconCount(int64_t amount) {
