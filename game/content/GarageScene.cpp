@@ -185,7 +185,9 @@ void BuildGarage(InstanceManager::Managers& managers) {
     sellGo->transform()->SetPosition(d.sellSlot);
     AddRenderer(sellGo, "sellslot");
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
-    sellGo->AddComponent<SellSlot>()->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
+    auto* sell = sellGo->AddComponent<SellSlot>();
+    sell->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
+    sell->wallet = managers.wallet;
     looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");

@@ -104,7 +104,9 @@ void BuildLevelScene() {
     UserLevel::SetRequireExp(EconomyData::Shared().PlayerLevelExperience());
     GameObject* managers = NewObject("Managers");
     auto* locator = managers->AddComponent<InstanceManager::Managers>();
-    HandAssetsTo(*managers->AddComponent<CurrencyManager>(), GameAssets::Instance());
+    auto* currency = managers->AddComponent<CurrencyManager>();
+    HandAssetsTo(*currency, GameAssets::Instance());
+    locator->wallet = currency;
     managers->AddComponent<AdsManager>();
 
     GameObject* camera = NewObject("Main Camera");

@@ -70,6 +70,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
     GameObject* root = NewObject("Tutorial", uiRoot);
     auto* tutorial = root->AddComponent<TutorialManager>();
     tutorial->prompts = settings.prompts;
+    tutorial->wallet = managers.wallet;
 
     // Blockers over the cockpit buttons and the upgrade controls.
     Canvas* prevent = OverlayCanvas("TutorialPreventCanvas", root->transform(), kPreventOrder);

@@ -119,6 +119,11 @@ void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
         currencyForLevel->SetValue(SatAdd(currencyForLevel->Value(), amount));
 }
 
+void CurrencyManager::ResetToStartingMoney() {
+    totalCurrency->SetValue(totalCurrency->defaultValue);
+    IncreaseCurrency(0, false);
+}
+
 void CurrencyManager::DecreaseCurrency(int64_t amount) {
     totalCurrency->SetValue(SatSub(totalCurrency->Value(), amount));
 }
