@@ -190,8 +190,9 @@ void BuildCockpit(InstanceManager::Managers& managers, Transform* ingameScreen) 
         Strings::Get("cockpit.launch");
     launch->onClick.AddListener([cockpit] { cockpit->LiftOff(); }, cockpit);
 
-    // The coin flight starts on this canvas and ends on the money balance.
-    if (CurrencyManager* currency = CurrencyManager::Instance) {
+    // The coin flight starts on this canvas and ends on the money balance. The currency
+    // manager sits on the managers' object; it is not awake yet while the scene is built.
+    if (auto* currency = managers.gameObject()->GetComponent<CurrencyManager>()) {
         currency->UIRoot = ingameScreen->gameObject()->GetComponent<Canvas>();
         currency->totalMoneyRectTransform = money;
     }

@@ -82,6 +82,7 @@ void ReadEngineLook(const json& o, FlightLookData::Engine& e) {
     e.streakOverheat = LookPositive(o, "streakOverheat", e.streakOverheat);
     e.shieldGlow = LookPositive(o, "shieldGlow", e.shieldGlow);
     e.toastSeconds = LookPositive(o, "toastSeconds", e.toastSeconds);
+    e.toastY = LookNum(o, "toastY", e.toastY);
 }
 
 void ReadLandingLook(const json& o, FlightLookData::Landing& l) {

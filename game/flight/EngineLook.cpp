@@ -94,7 +94,7 @@ void EngineLook::OnHeatMaxHandler() {
     _overheat = true;
     if (_toastShown) return;
     _toastShown = true;
-    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, 520),
+    EventManager::OnMessageSent.Raise(Strings::Get(kOverheatText), engine::Vec2(0, look.toastY),
                                       look.toastSeconds);
 }
 

@@ -38,6 +38,10 @@ struct FlightLookData {
         float streakOverheat = 0.25f;  // share of streaks left while overheated
         float shieldGlow = 3.4f;       // size of the red glow round the nose
         float toastSeconds = 2.2f;
+        // The overheat line's height from the screen centre, in canvas units: below the rocket,
+        // clear of the heat gauge's label at the top and of the boost button at the bottom; on a
+        // 16:9 phone it just fits between the gauge's bulb and the button.
+        float toastY = -628;
     } engine;
     struct Landing {
         float swingSpeed = 3.5f;   // x the remaining angle per second

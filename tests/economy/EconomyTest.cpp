@@ -11,6 +11,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -363,4 +364,19 @@ TEST_F(Economy, BalanceLabelCountsUpToAGainAndDropsAtOnceForAPayment) {
     EXPECT_EQ(label->text->text, CurrencyManager::GetLetteredCurrency(start + 900));
     Currency().DecreaseCurrency(500);
     EXPECT_EQ(label->Shown(), start + 400);
+}
+
+// Money paid out in the garage (a sold part, the VIP box, offline earnings) flies to the balance
+// as coins on the in-game screen.
+TEST_F(Economy, GaragePaymentsFlyCoinsToTheBalance) {
+    Load();
+    CurrencyManager& c = Currency();
+    ASSERT_NE(c.UIRoot, nullptr) << "the coin flight has no canvas";
+    ASSERT_NE(c.totalMoneyRectTransform, nullptr) << "the coin flight has no target";
+    const int before = c.UIRoot->transform()->childCount();
+    EventManager::OnCurrencyIncreasedAnimation.Raise(300, engine::Vec3(200, 400, 0), true);
+    Step(2);
+    EXPECT_EQ(c.UIRoot->transform()->childCount(), before + CurrencyManager::CoinIconCount(300));
+    Step(90);
+    EXPECT_EQ(c.UIRoot->transform()->childCount(), before) << "the coins are gone once they land";
 }

@@ -4,7 +4,10 @@
 // overheat, the overheat toast comes once per overheat, and a landing is quick and reaches the
 // discovery popup soon after touchdown.
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/RectTransform.h"
 #include "engine/RenderSettings.h"
 #include "game/core/EventManager.h"
 #include "game/core/Strings.h"
@@ -141,6 +144,39 @@ TEST_F(FlightLook, OverheatRaisesTheToastOnceUntilTheEngineIsRepaired) {
     EventManager::OnHeatMax.Raise();
     Step(5);
     EXPECT_EQ(toasts(), 2) << "a second overheat warns again";
+}
+
+// The overheat line stands where it hides none of what the player steers by: the heat gauge
+// with its bulb and its label at the top of the scale, and the boost button, on a tall phone
+// and on a 16:9 one.
+TEST_F(FlightLook, OverheatToastLeavesTheHeatGaugeAndTheBoostButtonInSight) {
+    for (const auto& [width, height] : {std::pair{390, 844}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        StrongRocket();
+        game.Boot({.scene = 1, .frames = 30, .dt = kDt, .width = width, .height = height});
+        eng = &game.engine();
+        EventManager::OnLiftOff.Raise();
+        Step(10);
+        EventManager::OnHeatMax.Raise();
+        Step(30);                                            // the line has grown to full size
+        EventManager::OnHeatChanged.Raise(1.f, 1500, true);  // the label at the top of the scale
+        auto box = [&](const std::string& path) {
+            engine::GameObject* go = eng->Find(path);
+            EXPECT_NE(go, nullptr) << path;
+            auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+            return rt ? rt->ScreenRect() : engine::Rect{};
+        };
+        const engine::Rect toast = box("UI/Popups/Message");
+        ASSERT_GT(toast.width, 0.f);
+        const std::string overlay = "UI/Screens/Ingame/FlightOverlay/";
+        for (const char* part :
+             {"HeatIndicator", "HeatIndicator/Bulb", "HeatIndicator/Heat", "BoostButton/Button"}) {
+            const engine::Rect r = box(overlay + part);
+            const bool apart = r.xMax() <= toast.xMin() || toast.xMax() <= r.xMin() ||
+                               r.yMax() <= toast.yMin() || toast.yMax() <= r.yMin();
+            EXPECT_TRUE(apart) << part << " lies under the overheat line";
+        }
+    }
 }
 
 // A landing from below the planet: the swing and the descent take a couple of seconds, the
