@@ -168,11 +168,14 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     shop->newRocketAlert = alert->gameObject();
     openButton->onClick.AddListener([shop] { shop->OpenPopup(true); }, shop);
 
+    // The card pulses to 1.1x while the player can afford it: it is a little shorter than the
+    // space under the level bar and its badge sits inside its corner, so the pulse touches
+    // neither the level bar above nor the planet marker below.
     RectTransform* group =
-        Widget("NextRocket", buttons->transform(), Vec2(0, 1), Vec2(120, -650), Vec2(190, 250));
+        Widget("NextRocket", buttons->transform(), Vec2(0, 1), Vec2(120, -646), Vec2(190, 240));
     group->transform()->SetLocalScale(Vec3(0));  // shown by the next-rocket check
     RectTransform* next =
-        Widget("Button", group->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 250));
+        Widget("Button", group->transform(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(190, 240));
     AddImage(next, "rounded", Palette::kGreen, true);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     Transform* nextT = next->transform();
@@ -182,7 +185,7 @@ void BuildRocketShop(InstanceManager::Managers& managers, Transform* ingameScree
     shop->nextAvailableRocketColoredImage =
         AddImage(Widget("ColoredImage", nextT, Vec2(0.5f, 0.5f), Vec2(0, 30), Vec2(130, 150)), "",
                  Color::White());
-    RectTransform* notch = Widget("Notch", nextT, Vec2(1, 1), Vec2(-10, -10), Vec2(64, 64));
+    RectTransform* notch = Widget("Notch", nextT, Vec2(1, 1), Vec2(-14, -28), Vec2(64, 64));
     shop->nextAvailableRocketNotch = AddImage(notch, "circle", Palette::kRed);
     Label("Mark", notch->transform(), Vec2(0, 0), Vec2(64, 64), 44, Color::White())->text = "!";
     AddImage(Widget("Coin", nextT, Vec2(0.5f, 0.5f), Vec2(-58, -88), Vec2(46, 46)), "coin",

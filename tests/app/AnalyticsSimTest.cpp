@@ -12,21 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 struct AnalyticsRun : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orbit-sim-analytics-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const TestDir dir;
 
     // Runs the sim on a fresh data directory; returns its exit code and output.
     int Sim(const std::string& name, const std::string& args, std::string& out) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app/SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +52,7 @@ TEST(Autoplay, SoakPlaysEveryFlightAndReportsMemory) {
 // flight, and a page with both plots drawn inline. The content is tuned so that a sensible
 // player lands on the first planet within about ten flights; the bot does it by the fifth.
 TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
-    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-balance";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TestDir dir;
     constexpr int kFlights = 5;
     auto r = Sim("--balance 2 --flights " + std::to_string(kFlights) +
                  " --dt 0.05 --quiet --report " + (dir / "bal").string());
@@ -81,7 +80,6 @@ TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
     EXPECT_EQ(Count(html, "<svg"), 2u);
     EXPECT_EQ(Count(html, "<polyline"), 4u);  // two seeds on each of the two plots
     EXPECT_EQ(html.find("<script"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 // Seeds whose desk once held a loot box behind a tall part in the front row, or a pair of
@@ -89,9 +87,7 @@ TEST(Autoplay, BalanceLandsOnTheFirstPlanetEarlyAndWritesTableCsvAndPlots) {
 // and never bought again, so these stayed on the launch pad or on planet 2. A bot that touches
 // what it can see and gives up moves that change nothing keeps climbing.
 TEST(Autoplay, ClimbsPastPartsThatHideBoxesAndMovesThatDoNothing) {
-    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-hidden";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TestDir dir;
     constexpr int kFlights = 10;
     auto r = Sim("--balance 2 --seed 13 --flights " + std::to_string(kFlights) +
                  " --dt 0.05 --quiet --report " + (dir / "run").string());
@@ -112,15 +108,12 @@ TEST(Autoplay, ClimbsPastPartsThatHideBoxesAndMovesThatDoNothing) {
         EXPECT_GE(planet, 2) << "seed " << seed << "\n" << csv;
         EXPECT_GE(merge, 3) << "seed " << seed << "\n" << csv;
     }
-    fs::remove_all(dir);
 }
 
 // The same seed plays the same game: every decision comes from the scene, the save and the
 // seeded generator, so two runs write the same report rows.
 TEST(Autoplay, SameSeedPlaysTheSameFlights) {
-    const fs::path dir = fs::temp_directory_path() / "orbit-autoplay-repeat";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TestDir dir;
     std::array<std::string, 2> csv;
     for (size_t k = 0; k < csv.size(); ++k) {
         const fs::path base = dir / ("run" + std::to_string(k));
@@ -132,13 +125,14 @@ TEST(Autoplay, SameSeedPlaysTheSameFlights) {
     // belong to the play, so the whole rows must match.
     EXPECT_EQ(Count(csv[0], "\n"), 7u) << csv[0];
     EXPECT_EQ(csv[0], csv[1]);
-    fs::remove_all(dir);
 }
 
 // Bad autoplay options are refused with a clear line, never half-run.
 TEST(Autoplay, RefusesBadOptions) {
-    for (const char* args : {"--autoplay --flights 0", "--report /tmp/x",
-                             "--autoplay --script nothing.txt", "--balance abc"}) {
+    const TestDir dir;
+    for (const std::string& args :
+         {std::string("--autoplay --flights 0"), "--report " + (dir / "x").string(),
+          std::string("--autoplay --script nothing.txt"), std::string("--balance abc")}) {
         auto r = Sim(args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find("orbit-sim: "), std::string::npos) << args << "\n" << r.out;

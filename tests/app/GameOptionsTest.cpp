@@ -11,6 +11,7 @@
 #include "app/runner/GameOptions.h"
 #include "platform/AdMediation.h"
 #include "tests/app/SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
@@ -149,10 +150,11 @@ TEST(GameOptions, HelpAndVersionExitZero) {
 TEST(GameOptions, BothProgramsTakeTheSharedGoodValues) {
     const std::string sim = ORBIT_SIM_BINARY;
     const std::string game = (fs::path(ORBIT_SIM_BINARY).parent_path() / "orbit-garage").string();
+    const TestDir dir;
     const std::string good =
         " --frames 010 --seconds 1.5 --seed 7 --remote-config r.json --script s.txt --pref a=int:1 "
         "--pref b=string:x --ads-fill 0.5 --ads-auto finish --data-dir " +
-        (fs::temp_directory_path() / "orbit-options-good").string() + " --print-paths 2>&1";
+        (dir / "good").string() + " --print-paths 2>&1";
     for (const std::string& program : {sim, game}) {
         if (!fs::exists(program)) continue;  // no desktop build
         FILE* p = popen((program + good).c_str(), "r");
@@ -164,8 +166,6 @@ TEST(GameOptions, BothProgramsTakeTheSharedGoodValues) {
         EXPECT_NE(out.find("content: "), std::string::npos) << program << "\n" << out;
     }
     // The runner reads a leading zero as decimal: ten frames.
-    const SimOutcome run = Sim("--frames 010 --data-dir " +
-                               (fs::temp_directory_path() / "orbit-options-ten").string());
-    fs::remove_all(fs::temp_directory_path() / "orbit-options-ten");
+    const SimOutcome run = Sim("--frames 010 --data-dir " + (dir / "ten").string());
     EXPECT_NE(run.out.find("sim: 10 frames"), std::string::npos) << run.out;
 }

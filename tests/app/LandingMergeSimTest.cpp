@@ -6,21 +6,20 @@
 #include <string>
 
 #include "SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
 TEST(LandingMergeSim, BoostersAtTheTopLevelStayWholeAfterALanding) {
-    const fs::path dir = fs::temp_directory_path() / "orbit-sim-test-landing-merge";
-    fs::remove_all(dir);
+    const TestDir dir;
     const std::string script =
         std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/land_and_claim.txt";
     const SimOutcome r =
-        Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.string() +
+        Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.Path().string() +
             " --pref Center=int:23 --pref BottomLeft=int:23 --pref BottomRight=int:23"
             " --pref MiddleLeft1=int:23 --pref MiddleRight1=int:23 --pref FuelTank=int:2"
             " --pref MergeLevel=int:23 --pref TutorialState=int:10 --script " +
             script);
-    fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     ASSERT_NE(r.out.find("OnNewPlanetDiscovered 1"), std::string::npos)
         << "the rocket did not land on planet 1";

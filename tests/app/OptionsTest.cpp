@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/app/SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
@@ -72,11 +73,7 @@ const BadOption kDesktop[] = {
 
 struct Options : ::testing::Test {
     // One folder per case: the cases run side by side under ctest -j.
-    fs::path dir = fs::temp_directory_path() /
-                   (std::string("orbit-options-test-") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::remove_all(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    const TestDir dir;
     // Runs `binary` with each case and checks the refusal; returns how many cases were tried.
     int Refuses(const std::string& binary, const BadOption* begin, const BadOption* end) {
         int n = 0;

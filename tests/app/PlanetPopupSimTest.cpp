@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/app/SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +22,15 @@ size_t Find(const std::string& out, const std::string& what, size_t from = 0) {
 }  // namespace
 
 TEST(PlanetPopupSim, LandingOnPlanetOneAndDecliningTheClaimReturnsToTheGarage) {
-    const fs::path dir = fs::temp_directory_path() / "orbit-sim-test-planet-popup";
-    fs::remove_all(dir);
+    const TestDir dir;
     const std::string script =
         std::string(ORBIT_SOURCE_DIR) + "/tests/app/scripts/land_and_claim.txt";
     const SimOutcome r =
-        Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.string() +
+        Sim("--seconds 46 --trace-events --dump-prefs --data-dir " + dir.Path().string() +
             " --pref Center=int:2 --pref BottomLeft=int:2 --pref BottomRight=int:2"
             " --pref MiddleLeft1=int:2 --pref MiddleRight1=int:2 --pref FuelTank=int:2"
             " --pref MergeLevel=int:2 --pref TutorialState=int:10 --script " +
             script);
-    fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     const size_t discovered = Find(r.out, "OnNewPlanetDiscovered 1");
     ASSERT_NE(discovered, std::string::npos) << "the rocket did not land on planet 1";

@@ -9,20 +9,14 @@
 #include <string>
 
 #include "tests/app/SimProcess.h"
+#include "tests/support/TestDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct SimRun : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orbit-sim-test-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const TestDir dir;
     std::string Write(const std::string& name, const std::string& text) {
         fs::path p = dir / name;
         fs::create_directories(p.parent_path());

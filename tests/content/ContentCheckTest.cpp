@@ -85,7 +85,8 @@ TEST(ContentFile, DamageNamesTheFileTheKeyAndWhatWasExpected) {
 TEST(ContentFile, EveryDamagedFileStillBootsAndFinishesAFlight) {
     // Each file in turn under --content DIR as a JSON array instead of an object (which stopped
     // the game with an uncaught exception or left it unplayable), modules.json included.
-    const fs::path dir = fs::temp_directory_path() / "orbit-content-damage";
+    const platform::test::TempDir root;
+    const fs::path dir = root / "content";
     for (const std::string& name : ContentFile::Names()) {
         SCOPED_TRACE(name);
         fs::remove_all(dir);
@@ -101,5 +102,4 @@ TEST(ContentFile, EveryDamagedFileStillBootsAndFinishesAFlight) {
                                   : "content: " + (dir / name).string() + ": /: expected an object";
         EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
     }
-    fs::remove_all(dir);
 }

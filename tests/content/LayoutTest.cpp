@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -31,13 +30,9 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "game/content/GameAssets.h"
-#include "game/content/ModuleDataLoader.h"
-#include "game/content/Scenes.h"
 #include "game/content/TextSizeSteps.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
 #include "game/core/TextFit.h"
 #include "game/core/TutorialStates.h"
@@ -47,12 +42,11 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/garage/ClickHandCustom.h"
-#include "game/rocket/GarageLinks.h"
-#include "game/rocket/ModuleDataSO.h"
 #include "game/services/TextSizeSetting.h"
 #include "game/ui/Contrast.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -187,47 +181,35 @@ bool ShowsAnId(const std::string& plain) {
 
 struct Layout : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
     Size size{540, 960};
+    std::string language = Strings::kDefaultLanguage;  // the language the game is played in
     std::vector<std::string> overflows;  // labels whose text does not fit, found by Collect()
 
     void SetUp() override {
-        GameData::Scripts::Managers::SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
+        game.beforeLoad = [this] { Strings::SetLanguage(language); };
         platform::Clock::SetNow([] { return kNow; });
         OfflineEarningManager::checkedThisLaunch = false;
         UserLevel::level = 0;
         UserLevel::experience = 0;
     }
     void TearDown() override {
-        eng.reset();
+        game.Close();
         engine::Text::sizeScale = 1;
         Strings::SetLanguage(Strings::kDefaultLanguage);
-        EventManager::Destroy();
-        GameData::Scripts::Managers::SaveManager::Bind(nullptr);
         platform::Clock::SetNow({});
         UserLevel::level = 0;
         UserLevel::experience = 0;
     }
     void Boot() {
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(size.w, size.h);
-        RegisterGameScenes(*eng);
         // The boot scene's game manager drives the screens; it loads the level scene itself.
-        eng->LoadScene(0);
-        Step(kDt);
+        game.Boot({.scene = 0, .frames = 1, .dt = kDt, .width = size.w, .height = size.h});
+        eng = &game.engine();
         if (!Find("Managers")) eng->LoadScene(1);
         Step(1.5f);
     }
-    void Step(float seconds) {
-        const int n = std::max(1, static_cast<int>(seconds / kDt + 0.5f));
-        for (int i = 0; i < n; ++i) eng->Frame(kDt);
-    }
+    void Step(float seconds) { game.Step(std::max(1, static_cast<int>(seconds / kDt + 0.5f))); }
     engine::GameObject* Find(const std::string& path) const { return eng->Find(path); }
     engine::RectTransform* Widget(const std::string& path) const {
         engine::GameObject* go = Find(path);
@@ -430,6 +412,7 @@ const std::vector<Row>& Rows() {
          [](Layout& t) {
              Finished(t, 15);
              FullDesk(t);
+             // The widest balances; with the next rocket's price in hand its card pulses.
              t.store.SetString("totalCurrency", "999999999");
              t.store.SetString("totalDiamond", "999999");
              t.store.SetInt("star_collected", 3);
@@ -609,7 +592,7 @@ struct ScreenLayout : Layout, ::testing::WithParamInterface<Case> {};
 TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     const Row& row = Rows()[GetParam().row];
     size = GetParam().size;
-    Strings::SetLanguage(GetParam().language);
+    language = GetParam().language;
     if (GetParam().largestText) {
         // The setting is chosen before the game starts, as a player who set it before would.
         const std::vector<TextSizeStep> steps = LoadTextSizeSteps({});
@@ -617,6 +600,7 @@ TEST_P(ScreenLayout, GroupsStayApartInsideTheSafeAreaAndOffTheRocket) {
     }
     if (row.prefs) row.prefs(*this);
     Boot();
+    ASSERT_EQ(Strings::Language(), language) << "the game plays in the row's language";
     if (row.act) row.act(*this);
     Step(kDt);
     if (GetParam().largestText) {

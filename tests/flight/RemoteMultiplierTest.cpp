@@ -51,10 +51,10 @@ TEST(RemoteMultiplier, ScoreSaturatesInsteadOfWrapping) {
 }
 
 TEST(RemoteMultiplier, AFlightUnderAHugeRemoteMultiplierScoresHighNotNegative) {
-    const auto file = std::filesystem::temp_directory_path() / "orbit-remote-huge.json";
+    const platform::test::TempDir dir;
+    const auto file = dir / "remote.json";
     std::ofstream(file) << R"({"score_multiplier": 1e30, "planet_income_multiplier": 1e30})";
     const SimOutcome r = Sim("--autoplay --flights 2 --dt 0.05 --remote-config " + file.string());
-    std::filesystem::remove(file);
     ASSERT_EQ(r.code, 0) << r.out;
     // "flight    1  planet  0  score   16600  money ..."
     const size_t line = r.out.find("flight    1 ");

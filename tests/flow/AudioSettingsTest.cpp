@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Image.h"
-#include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 #include "game/core/EventManager.h"
@@ -31,6 +29,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/SettingsBoolElement.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "tests/support/GameRun.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
@@ -38,60 +37,27 @@ using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kAudioSettingsDt = 1.f / 60;
 const char* kSettingsRoot = "UI/Screens/Ingame/Settings/";
 
-struct Audio : ::testing::Test {
-    std::filesystem::path dir;
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
+struct Audio : SavedGame {
     std::vector<std::string> raised;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("og-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         Orrinth::Core::SetRaiseObserver(
             [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
     }
     void TearDown() override {
         Orrinth::Core::SetRaiseObserver({});
-        app.reset();
+        SavedGame::TearDown();
         engine::Haptics::SetHandler({});
         engine::Haptics::Clear();
-        std::filesystem::remove_all(dir);
     }
-    // Starts (or restarts) the game on the same data directory.
-    void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}) {
-        app.reset();
-        SettingsBoolElement::UnloadAssets();
-        GameAppOptions o;
-        o.dataDir = dir;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        for (auto& p : prefs) o.prefs.push_back(p);
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
-        Step(10);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kAudioSettingsDt);
-    }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kAudioSettingsDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }
     AudioManager* Manager() const { return AudioManager::Instance; }
-    void Tap(const std::string& path) {
-        engine::GameObject* go = eng->Find(kSettingsRoot + path);
-        ASSERT_NE(go, nullptr) << path;
-        auto* rt = go->GetComponent<engine::RectTransform>();
-        const engine::Vec2 c = rt->ScreenRect().center();
-        eng->input.Feed(true, c);
-        Step();
-        eng->input.Feed(false, c);
-        Step();
-    }
+    // A tap on a widget of the settings.
+    void Tap(const std::string& path) { SavedGame::Tap(kSettingsRoot + path); }
     // The switch's picture and the state word beside its knob: "switch_on 开".
     std::string ToggleSprite(const std::string& row) const {
         const std::string path = std::string(kSettingsRoot) + "Popup/Panel/" + row + "/Toggle";

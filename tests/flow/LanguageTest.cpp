@@ -4,59 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
-#include "game/services/SettingsBoolElement.h"
+#include "tests/support/GameRun.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 
 namespace {
 
-constexpr float kLanguageDt = 1.f / 60;
 const std::string kLanguageSettings = "UI/Screens/Ingame/Settings/";
 const std::string kLaunchTitle = "UI/Screens/Ingame/Cockpit/LiftOffButton/Title";
 
-struct Language : ::testing::Test {
-    std::filesystem::path dir;
-    std::unique_ptr<GameApp> app;
-
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("og-language-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-    }
+struct Language : SavedGame {
     void TearDown() override {
-        app.reset();
+        SavedGame::TearDown();
         Strings::SetLanguage(Strings::kDefaultLanguage);
-        std::filesystem::remove_all(dir);
-    }
-    void Boot(const std::string& locale = "",
-              std::vector<std::pair<std::string, std::string>> prefs = {}) {
-        app.reset();
-        SettingsBoolElement::UnloadAssets();
-        GameAppOptions o;
-        o.dataDir = dir;
-        o.systemLocale = locale;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        for (auto& p : prefs) o.prefs.push_back(p);
-        app = std::make_unique<GameApp>(o);
-        Step(10);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kLanguageDt);
     }
     engine::Engine& Eng() { return app->engine(); }
     std::string TextOf(const std::string& path) {
@@ -64,15 +35,6 @@ struct Language : ::testing::Test {
         if (!go) return "<none: " + path + ">";
         auto* t = go->GetComponent<engine::Text>();
         return t ? t->text : "<no text>";
-    }
-    void Tap(const std::string& path) {
-        engine::GameObject* go = Eng().Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        const engine::Vec2 c = go->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        Eng().input.Feed(true, c);
-        Step();
-        Eng().input.Feed(false, c);
-        Step();
     }
     // Every label of the scene, on screen or in the world, that shows a string id for a text.
     std::vector<std::string> LabelsShowingIds() {
@@ -111,7 +73,7 @@ TEST_F(Language, TheSystemLocalePicksTheLanguageUntilThePlayerChoosesOne) {
         std::filesystem::remove_all(dir);
         std::vector<std::pair<std::string, std::string>> prefs;
         if (*c.stored) prefs.emplace_back(Strings::kLanguageKey, std::string("string:") + c.stored);
-        Boot(c.locale, prefs);
+        Boot(prefs, c.locale);
         EXPECT_EQ(TextOf(kLaunchTitle), c.launch);
         EXPECT_EQ(LabelsShowingIds(), std::vector<std::string>{});
         // Detection alone stores nothing: the save keeps only what the player chose.
@@ -139,7 +101,7 @@ TEST_F(Language, SwitchingInTheSettingsShowsAtOnceAndIsKeptAcrossARestart) {
     EXPECT_EQ(TextOf(kLanguageSettings + "Popup/Panel/Language/Button/Value"), "English");
 
     // The choice is the player's: a restart on a Chinese system keeps it.
-    Boot("zh_CN.UTF-8");
+    Boot({}, "zh_CN.UTF-8");
     EXPECT_EQ(TextOf(kLaunchTitle), "LAUNCH");
 
     // And back.

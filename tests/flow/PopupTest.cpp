@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,36 +18,26 @@
 #include "game/services/PopupController.h"
 #include "game/services/PopupMessage.h"
 #include "game/services/TweenController.h"
+#include "tests/support/GameRun.h"
 
 using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kPopupDt = 1.f / 60;
-
-struct Popups : ::testing::Test {
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
+struct Popups : GameRun {
     std::vector<std::string> raised;
 
     void SetUp() override {
         GameAppOptions o;
         o.memoryStore = true;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
-        Step(10);
+        Start(std::move(o));
         Orrinth::Core::SetRaiseObserver(
             [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
     }
     void TearDown() override {
         Orrinth::Core::SetRaiseObserver({});
-        app.reset();
+        GameRun::TearDown();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kPopupDt);
-    }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kPopupDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }

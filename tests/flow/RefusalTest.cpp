@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -31,18 +30,16 @@
 #include "game/rocket/RocketsData.h"
 #include "game/services/RefusalMessage.h"
 #include "platform/PrefsStore.h"
+#include "tests/support/GameRun.h"
 
 using Orrinth::Manager::EventManager;
 using Orrinth::Scripts::Managers::CurrencyManager;
 
 namespace {
 
-constexpr float kRefusalDt = 1.f / 60;
 const std::string kIngame = "UI/Screens/Ingame/";
 
-struct Refusal : ::testing::Test {
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
+struct Refusal : GameRun {
     std::vector<std::pair<std::string, std::string>> raised;
 
     // Boots past the tutorial with `prefs` added, then lets the garage settle.
@@ -50,10 +47,8 @@ struct Refusal : ::testing::Test {
         OfflineEarningManager::checkedThisLaunch = false;  // every boot is a launch here
         GameAppOptions o;
         o.memoryStore = true;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        o.prefs.insert(o.prefs.end(), prefs.begin(), prefs.end());
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
+        o.prefs = std::move(prefs);
+        Start(std::move(o), 0);
         Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
             raised.emplace_back(std::string(n), a);
         });
@@ -61,26 +56,13 @@ struct Refusal : ::testing::Test {
     }
     void TearDown() override {
         Orrinth::Core::SetRaiseObserver({});
-        app.reset();
+        GameRun::TearDown();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kRefusalDt);
-    }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kRefusalDt + 0.5f)); }
     template <class T>
     T* Get(const std::string& path) const {
         engine::GameObject* go = eng->Find(path);
         EXPECT_NE(go, nullptr) << path;
         return go ? go->GetComponent<T>() : nullptr;
-    }
-    void Tap(const std::string& path) {
-        auto* rt = Get<engine::RectTransform>(path);
-        ASSERT_NE(rt, nullptr) << path;
-        const engine::Vec2 c = rt->ScreenRect().center();
-        eng->input.Feed(true, c);
-        Step();
-        eng->input.Feed(false, c);
-        Step();
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> out;

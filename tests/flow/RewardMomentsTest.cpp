@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/GameApp.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -32,18 +31,15 @@
 #include "game/services/SettingsBoolElement.h"
 #include "platform/AdMediation.h"
 #include "platform/Clock.h"
+#include "tests/support/GameRun.h"
 
 using Orrinth::Manager::EventManager;
 
 namespace {
 
-constexpr float kRewardDt = 1.f / 60;
 const platform::DateTime kRewardNow{2026, 12, 23, 22, 0, 0};
 
-struct RewardMoments : ::testing::Test {
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
-
+struct RewardMoments : GameRun {
     // `videos`: rewarded videos show and play to their end (else every video is refused).
     void Start(bool videos, std::vector<std::pair<std::string, std::string>> extra = {}) {
         auto& ads = platform::AdMediation::Instance();
@@ -59,29 +55,13 @@ struct RewardMoments : ::testing::Test {
         OfflineEarningManager::checkedThisLaunch = false;
         GameAppOptions o;
         o.memoryStore = true;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        for (auto& e : extra) o.prefs.push_back(std::move(e));
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
-        Step(10);
+        o.prefs = std::move(extra);
+        GameRun::Start(std::move(o));
     }
     void TearDown() override {
-        app.reset();
+        GameRun::TearDown();
         platform::AdMediation::Instance().Reset();
         platform::Clock::SetNow({});
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kRewardDt);
-    }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kRewardDt + 0.5f)); }
-    void Tap(const std::string& path) {
-        engine::GameObject* go = eng->Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        const engine::Vec2 c = go->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        eng->input.Feed(true, c);
-        Step();
-        eng->input.Feed(false, c);
-        Step();
     }
     void Succeed(int score) {
         InstanceManager::Managers::instance->scoreManager->score = score;

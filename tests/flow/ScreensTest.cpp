@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -30,6 +29,7 @@
 #include "game/flow/FailUI.h"
 #include "game/flow/IngameUI.h"
 #include "game/flow/SuccessUI.h"
+#include "tests/support/GameRun.h"
 
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
@@ -38,32 +38,22 @@ using Orrinth::Scripts::UIRoots::SuccessUI;
 
 namespace {
 
-constexpr float kScreensDt = 1.f / 60;
-
-struct Screens : ::testing::Test {
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
+struct Screens : GameRun {
     std::vector<std::string> raised;
 
     void SetUp() override {
+        // A player past the tutorial, so no prompt stands between the touch and the screens.
         GameAppOptions o;
         o.memoryStore = true;
-        // A player past the tutorial, so no prompt stands between the touch and the screens.
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
+        Start(std::move(o), 0);
         Orrinth::Core::SetRaiseObserver(
             [this](std::string_view n, const std::string&) { raised.emplace_back(n); });
         Step(10);
     }
     void TearDown() override {
         Orrinth::Core::SetRaiseObserver({});
-        app.reset();
+        GameRun::TearDown();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kScreensDt);
-    }
-    void StepSeconds(float s) { Step(static_cast<int>(s / kScreensDt + 0.5f)); }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), name));
     }
@@ -82,15 +72,7 @@ struct Screens : ::testing::Test {
         return t ? t->text : "<none>";
     }
     // A finger down and up on the middle of the widget.
-    void Tap(const std::string& path) {
-        auto* rt = Get<engine::RectTransform>(path);
-        ASSERT_NE(rt, nullptr);
-        const engine::Vec2 c = rt->ScreenRect().center();
-        eng->input.Feed(true, c);
-        Step();
-        eng->input.Feed(false, c);
-        Step();
-    }
+    void Tap(const std::string& path) { GameRun::Tap("UI/Screens/" + path); }
     bool Shown(const std::string& screen) const {
         return eng->Find("UI/Screens/" + screen)->GetComponent<engine::Canvas>()->enabled();
     }

@@ -8,61 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/GameApp.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/TextSizeSteps.h"
-#include "game/services/SettingsBoolElement.h"
 #include "game/services/TextSizeSetting.h"
 #include "platform/SqlitePrefsStore.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-constexpr float kTextSizeDt = 1.f / 60;
 const std::string kSettings = "UI/Screens/Ingame/Settings/";
 const std::string kRow = kSettings + "Popup/Panel/TextSize/";
 
-struct TextSize : ::testing::Test {
-    std::filesystem::path dir;
-    std::unique_ptr<GameApp> app;
-    engine::Engine* eng = nullptr;
-
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("og-textsize-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
+struct TextSize : SavedGame {
     void TearDown() override {
-        app.reset();
+        SavedGame::TearDown();
         engine::Text::sizeScale = 1;
-        std::filesystem::remove_all(dir);
-    }
-    void Boot(std::vector<std::pair<std::string, std::string>> prefs = {}) {
-        app.reset();
-        SettingsBoolElement::UnloadAssets();
-        GameAppOptions o;
-        o.dataDir = dir;
-        o.prefs = {{"TutorialState", "int:10"}, {"is_tutorial_finished", "int:1"}};
-        for (auto& p : prefs) o.prefs.push_back(p);
-        app = std::make_unique<GameApp>(o);
-        eng = &app->engine();
-        Step(10);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app->Frame(kTextSizeDt);
-    }
-    void Tap(const std::string& path) {
-        engine::GameObject* go = eng->Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        const engine::Vec2 c = go->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        eng->input.Feed(true, c);
-        Step();
-        eng->input.Feed(false, c);
-        Step();
     }
     TextSizeSetting* Setting() const {
         engine::GameObject* go = eng->Find(kRow.substr(0, kRow.size() - 1));

@@ -2,7 +2,6 @@
 // the slots' objects, and the detector's ray casts deciding what is grabbed and where it drops.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +13,10 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
-#include "engine/Random.h"
 #include "engine/RectTransform.h"
-#include "game/content/GameAssets.h"
-#include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/SaveManager.h"
+#include "game/core/RemoteVariable.h"
 #include "game/core/Subscriptions.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/garage/DeskController.h"
@@ -31,14 +27,13 @@
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/garage/TutorialManager.h"
-#include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Vec2;
 using engine::Vec3;
-using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 using Kind = RocketPartType;
@@ -76,24 +71,11 @@ struct Cell {
 
 struct LevelScene : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
     Messages messages;
     Orrinth::Core::Subscriptions subscriptions;
 
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        GarageLinks::Reset();
-        engine::Random::InitState(7);
-        subscriptions +=
-            EventManager::OnMessageSent.Subscribe(Bind<&Messages::OnMessageSentHandler>(&messages));
-        subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
-            Bind<&Messages::OnRocketModuleChangedHandler>(&messages));
-    }
-    void TearDown() override {
-        subscriptions.Release();
-        eng.reset();
-        SaveManager::Bind(nullptr);
-    }
     // The desk as a save holds it: slot index -> (state, level).
     void Saved(std::vector<std::pair<int, Cell>> cells) {
         for (const auto& [i, c] : cells) {
@@ -101,20 +83,22 @@ struct LevelScene : ::testing::Test {
             store.SetInt("SlotLevel" + std::to_string(i), c.level);
         }
     }
+    void SetUp() override {
+        // The messages are heard from the level's first frame, at every start.
+        game.beforeLoad = [this] {
+            subscriptions.Release();
+            subscriptions += EventManager::OnMessageSent.Subscribe(
+                Bind<&Messages::OnMessageSentHandler>(&messages));
+            subscriptions += EventManager::OnRocketModuleChanged.Subscribe(
+                Bind<&Messages::OnRocketModuleChangedHandler>(&messages));
+        };
+    }
+    // A start of the level on the saved desk.
     void Load() {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(540, 960);
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        RegisterGameScenes(*eng);
-        eng->LoadScene(1);
-        Step(3);
+        game.Boot({.scene = 1, .frames = 3, .width = 540, .height = 960, .seed = 7});
+        eng = &game.engine();
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) eng->Frame(1.f / 60);
-    }
+    void Step(int n = 1) { game.Step(n); }
     DeskController* desk() const { return InstanceManager::Managers::instance->deskController; }
     InputManager* input() const { return InstanceManager::Managers::instance->inputManager; }
     DeskSlot* slot(int i) const { return desk()->deskSlots.at(static_cast<size_t>(i)); }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "engine/BoxCollider.h"
@@ -13,14 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/content/GameAssets.h"
-#include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/SaveManager.h"
 #include "game/core/Subscriptions.h"
 #include "game/garage/ClickHandCustom.h"
 #include "game/garage/DeskController.h"
@@ -29,14 +25,13 @@
 #include "game/garage/RocketPartDetector.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/TutorialManager.h"
-#include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
 using engine::Vec2;
 using engine::Vec3;
-using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
 using S = TutorialStates;
@@ -52,42 +47,30 @@ struct Raised {
 
 struct Tutorial : ::testing::Test {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
     Raised raised;
     Orrinth::Core::Subscriptions subscriptions;
 
     void SetUp() override {
-        SaveManager::Bind(&store);
-        GarageLinks::Reset();
-        engine::Random::InitState(11);
-        subscriptions += EventManager::OnUpgradePopupForceOpened.Subscribe(
-            Bind<&Raised::OnUpgradePopupForceOpenedHandler>(&raised));
-        subscriptions += EventManager::OnTutorialFinished.Subscribe(
-            Bind<&Raised::OnTutorialFinishedHandler>(&raised));
-        subscriptions +=
-            EventManager::OnLiftOff.Subscribe(Bind<&Raised::OnLiftOffHandler>(&raised));
+        // Heard from the boot's first frame, at every start.
+        game.beforeLoad = [this] {
+            subscriptions.Release();
+            subscriptions += EventManager::OnUpgradePopupForceOpened.Subscribe(
+                Bind<&Raised::OnUpgradePopupForceOpenedHandler>(&raised));
+            subscriptions += EventManager::OnTutorialFinished.Subscribe(
+                Bind<&Raised::OnTutorialFinishedHandler>(&raised));
+            subscriptions +=
+                EventManager::OnLiftOff.Subscribe(Bind<&Raised::OnLiftOffHandler>(&raised));
+        };
     }
-    void TearDown() override {
-        subscriptions.Release();
-        eng.reset();
-        SaveManager::Bind(nullptr);
-    }
-    // A start of the game on the saved progress (a restart keeps the store).
+    // A start of the game on the saved progress (a restart keeps the store and what was heard).
+    // From the boot scene, as the game starts: the flow moves the screens to the garage.
     void Load() {
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->input.SetScreenSize(540, 960);
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-        RegisterGameScenes(*eng);
-        // From the boot scene, as the game starts: the flow moves the screens to the garage.
-        eng->LoadScene(0);
-        Step(30);
+        game.Boot({.scene = 0, .frames = 30, .width = 540, .height = 960, .seed = 11});
+        eng = &game.engine();
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) eng->Frame(1.f / 60);
-    }
+    void Step(int n = 1) { game.Step(n); }
     TutorialManager* tm() const { return InstanceManager::Managers::instance->tutorialManager; }
     ClickHandCustom* hand() const { return tm()->clickHand; }
     S saved() const { return static_cast<S>(store.GetInt("TutorialState", -1)); }

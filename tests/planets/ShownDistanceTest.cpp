@@ -6,29 +6,22 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "game/content/GameAssets.h"
-#include "game/content/ModuleDataLoader.h"
-#include "game/content/Scenes.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/core/SaveManager.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/ScoreManager.h"
 #include "game/rocket/FuelTankController.h"
-#include "game/rocket/GarageLinks.h"
-#include "game/rocket/ModuleDataSO.h"
 #include "game/rules/ShownDistance.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/support/LevelHarness.h"
 
-using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Manager::EventManager;
 
 namespace {
@@ -39,22 +32,9 @@ const std::string kAltitude = "UI/Screens/Ingame/FlightOverlay/Altitude/Panel/";
 
 struct ShownDistance : ::testing::TestWithParam<int> {
     platform::MemoryPrefsStore store;
-    std::unique_ptr<engine::Engine> eng;
+    LevelHarness game{store};
+    engine::Engine* eng = nullptr;
 
-    void SetUp() override {
-        SaveManager::Bind(&store);
-        EventManager::Destroy();
-        GarageLinks::Reset();
-        ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-        GameAssets::Instance().Reset();
-        GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
-        GameAssets::Instance().EnableAll();
-    }
-    void TearDown() override {
-        eng.reset();
-        EventManager::Destroy();
-        SaveManager::Bind(nullptr);
-    }
     // The metres a label reads ("1300m" -> 1300); -1 when it shows none.
     int Metres(const std::string& path) const {
         engine::GameObject* go = eng->Find(path);
@@ -84,10 +64,8 @@ TEST_P(ShownDistance, PointerAndAltitudeAddUpToTheSameMetresWhileTheRocketClimbs
     store.SetInt("TutorialState", 10);
     store.SetInt("currentPlanet", GetParam());
     store.SetInt("targetPlanet", GetParam() + 1);
-    eng = std::make_unique<engine::Engine>();
-    RegisterGameScenes(*eng);
-    eng->LoadScene(1);
-    for (int i = 0; i < 30; ++i) eng->Frame(kDt);
+    game.Boot({.scene = 1, .frames = 30, .dt = kDt});
+    eng = &game.engine();
     auto* m = InstanceManager::Managers::instance;
     ASSERT_TRUE(m && m->rocketManager && m->rocketManager->rocketController && m->scoreManager);
     RocketController* rc = m->rocketManager->rocketController;
@@ -96,14 +74,14 @@ TEST_P(ShownDistance, PointerAndAltitudeAddUpToTheSameMetresWhileTheRocketClimbs
     const int onPad = Metres(kPointer);
     ASSERT_GT(onPad, 0);
     EventManager::OnLiftOff.Raise();
-    eng->Frame(kDt);
+    game.Step();
     // The range beside the altitude is the fuel's reach in the same metres.
     EXPECT_EQ(Metres(kAltitude + "Target/Value"),
               rules::MetresFor(m->distanceManager->TargetDistance()));
 
     int samples = 0, lowest = INT_MAX, highest = INT_MIN, climbed = 0;
     for (int i = 0; i < 60 * 40 && rc->fuelTank && rc->fuelTank->CurrentFuel() > 0; ++i) {
-        eng->Frame(kDt);
+        game.Step();
         const int pointer = Metres(kPointer), altitude = Metres(kAltitude + "Score");
         if (pointer < 0 || altitude < 0 || pointer < 200) continue;  // the landing's last metres
         lowest = std::min(lowest, pointer + altitude);

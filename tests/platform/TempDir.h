@@ -1,8 +1,5 @@
 #pragma once
 // Test helpers: a fresh directory per test, removed afterwards, and a log capture.
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,29 +7,12 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/support/TestDir.h"
 
 namespace platform::test {
 
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("og-platform-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+// A fresh folder of the running test's own, removed afterwards.
+using TempDir = ::TestDir;
 
 inline std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

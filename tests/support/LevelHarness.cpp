@@ -50,6 +50,7 @@ void LevelHarness::Boot(const HarnessBoot& boot) {
     Orrinth::Core::SetRaiseObserver([this](std::string_view n, const std::string& a) {
         raised.push_back({_app ? _app->engine().time.time : 0.0, std::string(n), a});
     });
+    if (beforeLoad) beforeLoad();
     engine().LoadScene(boot.scene);
     _dt = boot.dt;
     Step(boot.frames);

@@ -2,6 +2,7 @@
 // The real game booted for a test, the way the player's device boots it (GameApp): the save
 // store the test owns (kept across restarts), the shipped content, the engine with the game's
 // scenes, and every raised event recorded with the game time it came at.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     engine::Engine& engine() { return _app->engine(); }
     GameApp& app() { return *_app; }
     std::vector<Raised> raised;
+    /// Runs at every boot once the game is open and the event hub is fresh, before the scene
+    /// loads: where a test subscribes to what the boot itself raises (a boot clears the hub, so
+    /// a subscription made before it is gone), or sets what the scene reads as it loads.
+    std::function<void()> beforeLoad;
 
 private:
     platform::PrefsStore& _store;
