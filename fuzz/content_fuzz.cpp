@@ -46,7 +46,10 @@ void Feed(const std::string& name, const std::string& text) {
         fuzz::Check(layouts.size() == d.data.size(), "rockets: a rocket without a layout");
     } else if (name == "modules.json") {
         const ModuleDataSO d = ModuleDataLoader::LoadText(text, "fuzz");
-        fuzz::Check(d.fuelTankData.size() == static_cast<size_t>(ModuleDataLoader::kLevels),
+        const auto levels = static_cast<size_t>(d.topLevel);
+        fuzz::Check(d.topLevel >= 1 && d.topLevel <= ModuleDataSO::kMaxLevels, "modules: top");
+        fuzz::Check(d.fuelTankData.size() == levels && d.heatShieldData.size() == levels &&
+                        d.boosterData.size() == levels && d.boosterDesk.size() == levels,
                     "modules: levels");
     } else if (name == "desk.json") {
         const DeskLayout d = DeskLayout::LoadText(text, "fuzz");

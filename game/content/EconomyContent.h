@@ -9,6 +9,7 @@ class EconomyContent {
 public:
     EconomyContent() = delete;
 
-    /// economy.json from `dir` (empty: the shipped folder), checked.
-    static EconomyData Load(const std::filesystem::path& dir);
+    /// economy.json from `dir` (empty: the shipped folder), checked. With a `topLevel` (the part
+    /// data's), the distance table is made to cover part levels 0..topLevel (logged when short).
+    static EconomyData Load(const std::filesystem::path& dir, int topLevel = 0);
 };

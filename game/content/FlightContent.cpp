@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 #include "game/content/JsonVec3.h"
+#include "game/rocket/ModuleDataSO.h"
 
 using nlohmann::json;
 
@@ -52,9 +53,6 @@ FlightData BuiltInFlight() {
         engine::AnimationCurve(std::vector<engine::Keyframe>{{0, 0, 0, 2.2f}, {1, 1, 0.1f, 0}});
     d.secondMomentCurve = engine::AnimationCurve(
         std::vector<engine::Keyframe>{{0, 0, 0, 5}, {0.35f, 1, 0, 0}, {1, 0, -0.4f, 0}});
-    d.moduleLevelImpacts.push_back(0);
-    for (int l = 1; l <= 23; ++l)
-        d.moduleLevelImpacts.push_back(35.f * std::pow(1.15f, static_cast<float>(l - 1)));
     return d;
 }
 
@@ -141,23 +139,6 @@ static FlightData ParseFlightBody(const std::string& text, const std::string& so
             engine::Log::Warn(engine::Format("%s: %s; the built-in speeds are used", source.c_str(),
                                              error.c_str()));
         }
-    }
-    try {
-        if (doc.contains("moduleLevelImpacts")) {
-            std::vector<float> impacts;
-            for (const json& v : doc.at("moduleLevelImpacts")) {
-                const float f = v.get<float>();
-                if (!(f >= 0) || !std::isfinite(f))
-                    throw std::runtime_error("impacts must be 0 or more");
-                impacts.push_back(f);
-            }
-            if (impacts.size() < 24)
-                throw std::runtime_error("moduleLevelImpacts needs levels 0..23");
-            d.moduleLevelImpacts = std::move(impacts);
-        }
-    } catch (const std::exception& e) {
-        engine::Log::Warn(
-            engine::Format("%s: %s; built-in impacts used", source.c_str(), e.what()));
     }
     try {
         if (doc.contains("garageCamera")) {
@@ -304,9 +285,12 @@ static RocketsData ParseRocketsBody(const std::string& text, const std::string& 
                 s.colliderSize = Vec(m, "colliderSize", s.colliderSize);
                 s.active = m.value("active", false);
                 s.level = m.value("level", 0);
-                if (s.level < 0 || s.level > 23) {
-                    engine::Log::Warn(engine::Format("%s: mount %s level %d outside 0..23; 0 used",
-                                                     source.c_str(), s.slot.c_str(), s.level));
+                // Checked against the most levels content may define here; the rocket's
+                // builder keeps it within the part data's top level.
+                if (s.level < 0 || s.level > ModuleDataSO::kMaxLevels) {
+                    engine::Log::Warn(engine::Format("%s: mount %s level %d outside 0..%d; 0 used",
+                                                     source.c_str(), s.slot.c_str(), s.level,
+                                                     ModuleDataSO::kMaxLevels));
                     s.level = 0;
                 }
                 layout.mounts.push_back(s);

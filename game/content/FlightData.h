@@ -24,8 +24,6 @@ struct FlightData {
     /// the tank) one of which it offers, picked at random. flight.json "extraFuel".
     float extraFuelBelow = 0.2f;
     std::vector<float> extraFuelRefills{0.3f, 0.2f};
-    /// Index = part level (0 = empty mount).
-    std::vector<float> moduleLevelImpacts;
     engine::Vec3 garageCameraPosition{0, 4, -12};
     engine::Vec3 garageCameraEuler{8, 0, 0};
     float garageCameraFov = 60;

@@ -1,5 +1,6 @@
 #include "game/content/ModuleDataLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -71,7 +72,12 @@ void ReadList(const json& doc, const char* key, std::vector<T>& list, const std:
     }
     const json& arr = doc[key];
     if (arr.size() < list.size())
-        Warn(source, engine::Format("%s has %zu levels, needs %zu; built-in values fill the rest",
+        Warn(source, engine::Format("%s has %zu levels, topLevel needs %zu; built-in values fill "
+                                    "the rest",
+                                    key, arr.size(), list.size()));
+    else if (arr.size() > list.size())
+        Warn(source, engine::Format("%s has %zu levels, topLevel is %zu; the levels above it are "
+                                    "not used (raise topLevel to use them)",
                                     key, arr.size(), list.size()));
     for (size_t i = 0; i < arr.size() && i < list.size(); ++i) {
         try {
@@ -95,6 +101,10 @@ void ReadPlacements(const json& doc, const char* kind, std::vector<LevelBasedTra
         return;
     }
     const json& arr = all[kind];
+    if (arr.size() < list.size())
+        Warn(source, engine::Format("desk placements of %s have %zu levels, topLevel needs %zu; "
+                                    "built-in placements fill the rest",
+                                    kind, arr.size(), list.size()));
     for (size_t i = 0; i < arr.size() && i < list.size(); ++i) {
         try {
             LevelBasedTransforms t = list[i];
@@ -111,21 +121,44 @@ void ReadPlacements(const json& doc, const char* kind, std::vector<LevelBasedTra
 
 }  // namespace
 
+int ModuleDataLoader::ShippedTopLevel() {
+    static const int shipped = [] {
+        const json doc = json::parse(ContentFile::BuiltIn("modules.json"), nullptr, false);
+        const json top = doc.is_object() ? doc.value("topLevel", json()) : json();
+        if (top.is_number_integer() && top.get<int64_t>() >= 1 &&
+            top.get<int64_t>() <= ModuleDataSO::kMaxLevels)
+            return top.get<int>();
+        engine::Log::Error("ModuleData: the built-in modules.json has no usable topLevel; 1 used");
+        return 1;
+    }();
+    return shipped;
+}
+
 ModuleDataSO ModuleDataLoader::BuiltIn() {
+    return BuiltIn(ShippedTopLevel());
+}
+
+ModuleDataSO ModuleDataLoader::BuiltIn(int levels) {
+    levels = std::clamp(levels, 1, ModuleDataSO::kMaxLevels);
     ModuleDataSO d;
+    d.topLevel = levels;
     MeshCache meshes;
     MaterialCache mats;
     const json none;
-    for (int i = 0; i < kLevels; ++i) {
+    // The growth spans the shipped levels; levels past them grow on in capacity and heat, and
+    // keep the top shipped level's look (blend shape, scale, desk placement).
+    const float span = static_cast<float>(std::max(ShippedTopLevel() - 1, 1));
+    for (int i = 0; i < levels; ++i) {
         const int lv = i + 1;
-        const float t = static_cast<float>(i) / (kLevels - 1);
+        const float t = static_cast<float>(i) / span;
+        const float look = std::min(t, 1.f);
         const std::string n = std::to_string(lv);
         FuelTankSO f;
         f.level = lv;
         // Capacity grows 100 → 5000, rounded to tens, like the shipped data.
         f.FuelCapacity = static_cast<int>(std::lround(100.0 * std::pow(50.0, t) / 10.0) * 10);
-        f.MaxFuelBlendShape = 85.f + 15.f * t;
-        f.fuelLocalScale = engine::Vec3(0.9f + 0.1f * t);
+        f.MaxFuelBlendShape = 85.f + 15.f * look;
+        f.fuelLocalScale = engine::Vec3(0.9f + 0.1f * look);
         f.icon = "icon_fuel_tank_" + n;
         f.mesh = MeshNamed(meshes, "fuel_tank_" + n);
         f.deskMaterials = {MaterialNamed(mats, none, "fuel_tank_desk_" + n)};
@@ -147,13 +180,13 @@ ModuleDataSO ModuleDataLoader::BuiltIn() {
         b.preFire = "booster_prefire_" + n;
         b.postFire = "booster_postfire_" + n;
         d.boosterData.push_back(b);
-        const float s = 0.8f + 0.45f * t;
+        const float s = 0.8f + 0.45f * look;
         d.heatShieldDesk.push_back(
-            {engine::Vec3(0, 0.3f * s, 0), engine::Vec3(0, 15 * t, 0), engine::Vec3(s)});
+            {engine::Vec3(0, 0.3f * s, 0), engine::Vec3(0, 15 * look, 0), engine::Vec3(s)});
         d.fuelTankDesk.push_back(
-            {engine::Vec3(0, 0.35f * s, 0), engine::Vec3(0, 15 * t, 0), engine::Vec3(s)});
+            {engine::Vec3(0, 0.35f * s, 0), engine::Vec3(0, 15 * look, 0), engine::Vec3(s)});
         d.boosterDesk.push_back(
-            {engine::Vec3(0, 0.4f * s, 0), engine::Vec3(0, 15 * t, 0), engine::Vec3(s)});
+            {engine::Vec3(0, 0.4f * s, 0), engine::Vec3(0, 15 * look, 0), engine::Vec3(s)});
     }
     return d;
 }
@@ -190,12 +223,23 @@ ModuleDataSO ModuleDataLoader::LoadText(const std::string& text, const std::stri
 
 ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text,
                                                  const std::string& source) {
-    ModuleDataSO d = BuiltIn();
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Warn(source, "is not a JSON object; built-in part data used");
-        return d;
+        return BuiltIn();
     }
+    // The number of levels comes first: every list below is sized from it.
+    int levels = ShippedTopLevel();
+    if (const auto it = doc.find("topLevel"); it != doc.end()) {
+        if (it->is_number_integer() && it->get<int64_t>() >= 1 &&
+            it->get<int64_t>() <= ModuleDataSO::kMaxLevels)
+            levels = it->get<int>();
+        else
+            Warn(source, engine::Format("topLevel %s: expected a whole number from 1 to %d (the "
+                                        "number of part levels); the shipped %d used",
+                                        it->dump().c_str(), ModuleDataSO::kMaxLevels, levels));
+    }
+    ModuleDataSO d = BuiltIn(levels);
     MeshCache meshes;
     MaterialCache mats;
     const json defs = doc.value("materials", json::object());
@@ -250,14 +294,6 @@ ModuleDataSO ModuleDataLoader::LoadTextUnchecked(const std::string& text,
                  engine::Format("freePartOfferSeconds %s: expected a number of seconds "
                                 "from 1 to 3600; %g used",
                                 it->dump().c_str(), static_cast<double>(d.freePartOfferSeconds)));
-    }
-    if (const auto it = doc.find("topLevel"); it != doc.end()) {
-        if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= kLevels)
-            d.topLevel = it->get<int>();
-        else
-            Warn(source, engine::Format("topLevel %s: expected a whole number from 1 to %d (the "
-                                        "levels the lists hold); %d used",
-                                        it->dump().c_str(), kLevels, d.topLevel));
     }
     return d;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Reads the part data (game/content/data/modules.json) into a ModuleDataSO. Nothing here
-// throws: a missing or damaged file, or a damaged entry, is logged and replaced by the
-// built-in values of that level, so every list always holds 23 levels.
+// Reads the part data (game/content/data/modules.json) into a ModuleDataSO. The file's
+// "topLevel" is the number of part levels, and every list holds exactly that many. Nothing here
+// throws: a missing or damaged file, or a damaged entry, is logged and replaced by the built-in
+// values of that level.
 #include <filesystem>
 #include <string>
 
@@ -9,9 +10,6 @@
 
 class ModuleDataLoader {
 public:
-    /// Number of levels every list is filled to.
-    static constexpr int kLevels = 23;
-
     /// Loads modules.json from `dir` (the game's --content DIR; empty: the shipped folder).
     static ModuleDataSO Load(const std::filesystem::path& dir);
     /// Loads the shipped folder's modules.json.
@@ -22,8 +20,14 @@ public:
     /// Parses JSON text; `source` names it in log lines. Never throws: text that still trips a
     /// read falls back to the shipped copy.
     static ModuleDataSO LoadText(const std::string& text, const std::string& source);
-    /// The built-in data: the same growth as the shipped file, used to fill gaps.
+    /// The built-in data for the shipped number of levels: the same growth as the shipped file,
+    /// used to fill gaps.
     static ModuleDataSO BuiltIn();
+    /// The built-in data for `levels` levels (clamped to 1..ModuleDataSO::kMaxLevels); levels
+    /// past the shipped ones keep growing in capacity and heat and keep the top level's look.
+    static ModuleDataSO BuiltIn(int levels);
+    /// The shipped file's "topLevel": the number of levels used when a file's own is bad.
+    static int ShippedTopLevel();
 
 private:
     static ModuleDataSO LoadTextUnchecked(const std::string& text, const std::string& source);

@@ -27,12 +27,20 @@ GameObject* PlanetChild(const char* name, Transform* parent) {
     return go;
 }
 
-// The look number of a template id "planet/<n>" (0 for anything else, logged).
+// The look number of a template id "planet/<n>" (0 for anything else, logged). A planet past
+// the drawn looks borrows one (PlanetMeshes::LookFor), logged as the scene is built.
 int LookOf(const PlanetData& record) {
     const std::string prefix = "planet/";
     if (record.planet.rfind(prefix, 0) == 0) {
         try {
-            return std::stoi(record.planet.substr(prefix.size()));
+            const int n = std::stoi(record.planet.substr(prefix.size()));
+            const int look = render::PlanetMeshes::LookFor(n);
+            if (look != n)
+                engine::Log::Warn(engine::Format(
+                    "planet %d: template \"%s\" has no look of its own (the looks are planet/0 "
+                    "to planet/%d); planet/%d used (add a look in render/mesh/PlanetMeshes.cpp)",
+                    record.index, record.planet.c_str(), render::PlanetMeshes::kCount - 1, look));
+            return look;
         } catch (const std::exception&) {
         }
     }

@@ -33,7 +33,8 @@ using engine::Transform;
 using engine::Vec3;
 
 std::shared_ptr<engine::Mesh> PartMesh(RocketPartType kind, int level) {
-    const std::string n = std::to_string(std::clamp(level, 1, 23));
+    // A level above the drawn looks is drawn as the top one (render::MeshLibrary).
+    const std::string n = std::to_string(std::clamp(level, 1, ModuleDataSO::kMaxLevels));
     switch (kind) {
         case RocketPartType::Booster:
             return render::MeshLibrary::Get("booster/" + n);
@@ -133,7 +134,7 @@ BoosterController* BuildBooster(Transform* mount, int level, engine::Text* label
         pre[t] = Flame("PreFire" + std::to_string(t + 1), flames->transform(), t, false);
         post[t] = Flame("PostFire" + std::to_string(t + 1), flames->transform(), t, true);
     }
-    for (int l = 1; l <= 23; ++l) {
+    for (int l = 1; l <= RocketPart::MaxLevel(); ++l) {
         const int t = std::min((l - 1) / kLevelsPerTier, kFlameTiers - 1);
         b->preFires.push_back(pre[t]);
         b->postFires.push_back(post[t]);
@@ -262,6 +263,14 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
                                              layout.templateId.c_str(), bay.slot.c_str()));
             continue;
         }
+        // A starting level above the part data's top level (rockets.json checked against fewer
+        // levels than modules.json now has) is shown as the top level.
+        const int level = std::clamp(bay.level, 0, RocketPart::MaxLevel());
+        if (level != bay.level)
+            engine::Log::Warn(engine::Format(
+                "rocket %s: mount %s starts at level %d above the top level %d; %d used",
+                layout.templateId.c_str(), bay.slot.c_str(), bay.level, RocketPart::MaxLevel(),
+                level));
         const RocketPartType kind = bay.side == "tank"     ? RocketPartType::FuelTank
                                     : bay.side == "shield" ? RocketPartType::HeatShield
                                                            : RocketPartType::Booster;
@@ -276,16 +285,15 @@ GameObject* RocketTemplate::Build(const RocketLayout& layout, float maxHeatTime,
         MeshRenderer* glow = Glow(mount->transform(), kind);
 
         if (kind == RocketPartType::FuelTank) {
-            rc->fuelTank = BuildFuelTank(mount->transform(), bay.level, label, glow);
+            rc->fuelTank = BuildFuelTank(mount->transform(), level, label, glow);
             slot->slotPart = rc->fuelTank;
             highlight->fuelTank = glow->gameObject();
         } else if (kind == RocketPartType::HeatShield) {
-            rc->heatShield =
-                BuildHeatShield(mount->transform(), bay.level, maxHeatTime, label, glow);
+            rc->heatShield = BuildHeatShield(mount->transform(), level, maxHeatTime, label, glow);
             slot->slotPart = rc->heatShield;
             highlight->rocketHead = glow->gameObject();
         } else {
-            BoosterController* b = BuildBooster(mount->transform(), bay.level, label);
+            BoosterController* b = BuildBooster(mount->transform(), level, label);
             slot->slotPart = b;
             if (bay.active) {
                 auto& list = bay.side == "left"    ? rc->leftBoosters

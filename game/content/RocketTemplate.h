@@ -10,7 +10,8 @@
 #include "game/content/FlightContent.h"
 #include "game/rocket/RocketPartType.h"
 
-/// The generated mesh of a part kind at a level (1..23).
+/// The generated mesh of a part kind at a level (from 1; a level above the drawn looks is drawn
+/// as the top one).
 std::shared_ptr<engine::Mesh> PartMesh(RocketPartType kind, int level);
 
 class RocketTemplate {

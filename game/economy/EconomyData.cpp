@@ -1,23 +1,23 @@
 #include "game/economy/EconomyData.h"
 
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/Log.h"
 #include "game/economy/UserLevel.h"
+#include "game/rocket/ModuleDataSO.h"
 
 using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 24;  // levels 0..23
-
-// The impact of every part level as the flight tuning uses it (level 0 = empty mount).
-const float kImpacts[kLevels] = {0,      35.0f,  40.2f,  46.3f,  53.2f,  61.2f,  70.4f,  81.0f,
-                                 93.1f,  107.1f, 123.1f, 141.6f, 162.8f, 187.3f, 215.3f, 247.6f,
-                                 284.8f, 327.5f, 376.6f, 433.1f, 498.1f, 572.8f, 658.8f, 757.6f};
+// The impact of every shipped part level as the flight tuning uses it (level 0 = empty mount).
+const float kImpacts[] = {0,      35.0f,  40.2f,  46.3f,  53.2f,  61.2f,  70.4f,  81.0f,
+                          93.1f,  107.1f, 123.1f, 141.6f, 162.8f, 187.3f, 215.3f, 247.6f,
+                          284.8f, 327.5f, 376.6f, 433.1f, 498.1f, 572.8f, 658.8f, 757.6f};
 
 engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
     return engine::AnimationCurve(std::move(keys));
@@ -162,7 +162,7 @@ EconomyData EconomyData::BuiltIn() {
                            {20000, 50000, 3, 3}});
     d.diamondCurve = Curve({{0, 0.02f, 0, 0}, {20000, 0.008f, 0, 0}});
     d.earningsUpgradeCurve = Curve({{0, 1, 0, 0.1f}, {50, 6, 0.1f, 0}});
-    d.moduleLevelImpacts.assign(kImpacts, kImpacts + kLevels);
+    d.moduleLevelImpacts.assign(std::begin(kImpacts), std::end(kImpacts));
     d.playerLevelExperience = UserLevel::BuiltInRequireExp();
     return d;
 }
@@ -264,9 +264,12 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
                 if (!std::isfinite(f) || f < 0) throw std::runtime_error("a negative impact");
                 impacts.push_back(f);
             }
-            // The flight indexes this table by part level, so it must cover every level.
-            if (impacts.size() != kLevels)
-                throw std::runtime_error("moduleLevelImpacts needs levels 0..23");
+            // The flight indexes this table by part level: level 0 (an empty mount) and at least
+            // level 1; CoverLevels checks it against the parts' top level.
+            if (impacts.size() < 2 ||
+                impacts.size() > static_cast<size_t>(ModuleDataSO::kMaxLevels) + 1)
+                throw std::runtime_error(engine::Format(
+                    "expected 2 to %d values, one per level from 0", ModuleDataSO::kMaxLevels + 1));
             d.moduleLevelImpacts = std::move(impacts);
         } catch (const std::exception& e) {
             engine::Log::Warn(
@@ -280,6 +283,17 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
     EconomyDataReadEarnings(doc, d.earnings, source);
     EconomyDataReadPlayerLevels(doc, d.playerLevelExperience, source);
     return d;
+}
+
+void EconomyData::CoverLevels(int topLevel, const std::string& source) {
+    if (moduleLevelImpacts.empty()) moduleLevelImpacts.push_back(0);
+    const int last = static_cast<int>(moduleLevelImpacts.size()) - 1;
+    if (topLevel <= last) return;
+    engine::Log::Warn(engine::Format(
+        "%s: moduleLevelImpacts covers part levels 0..%d, the parts go up to %d (modules.json "
+        "topLevel); add a value per level. Levels above %d carry the rocket as far as %d",
+        source.c_str(), last, topLevel, last, last));
+    moduleLevelImpacts.resize(static_cast<size_t>(topLevel) + 1, moduleLevelImpacts.back());
 }
 
 namespace {

@@ -13,8 +13,8 @@
 class EconomyData {
 public:
     /// The process's economy data: what the content loader handed in with SetShared (the
-    /// game's economy.json), the built-in values until then. The object stays the same, so a
-    /// pointer to it sees every later hand-in.
+    /// game's economy.json, its impacts covering the part data's levels), the built-in values
+    /// until then. The object stays the same, so a pointer to it sees every later hand-in.
     static const EconomyData& Shared();
     /// Replaces the process's economy data (the content loader and tests use it).
     static void SetShared(EconomyData data);
@@ -45,8 +45,12 @@ public:
     const engine::AnimationCurve& DiamondCurve() const { return diamondCurve; }
     /// Earnings over the income-upgrade level (kept for the designers; income is linear).
     const engine::AnimationCurve& EarningsUpgradeCurve() const { return earningsUpgradeCurve; }
-    /// Distance each part level adds, indexed by level 0..23 (0 = empty mount).
+    /// Distance each part level adds, indexed by level from 0 (0 = empty mount).
     const std::vector<float>& ModuleLevelImpacts() const { return moduleLevelImpacts; }
+    /// Makes the impacts cover part levels 0..`topLevel` (the part data's top level): a shorter
+    /// table is logged and its last value carries the levels above it. The content loader calls it
+    /// before it hands the data in.
+    void CoverLevels(int topLevel, const std::string& source);
 
     /// The diamond upgrades: price coefficients and the factor each level gives.
     struct SquareUpgrade {

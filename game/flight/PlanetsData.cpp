@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "game/rocket/ModuleDataSO.h"
 
 using nlohmann::json;
 
@@ -85,10 +86,12 @@ void PlanetsData::ReadDetails(const json& e, PlanetData& p, const std::string& s
                 continue;
             }
             m.maxLevel = c.at("maxLevel").get<int>();
-            if (m.maxLevel < 1 || m.maxLevel > 23) {
-                const int safe = std::clamp(m.maxLevel, 1, 23);
-                engine::Log::Warn(engine::Format("%s: planet %d %s level %d outside 1..23; %d used",
-                                                 src, i, kind.c_str(), m.maxLevel, safe));
+            // The most levels content may define; merges stop at the part data's top level.
+            if (m.maxLevel < 1 || m.maxLevel > ModuleDataSO::kMaxLevels) {
+                const int safe = std::clamp(m.maxLevel, 1, ModuleDataSO::kMaxLevels);
+                engine::Log::Warn(engine::Format("%s: planet %d %s level %d outside 1..%d; %d used",
+                                                 src, i, kind.c_str(), m.maxLevel,
+                                                 ModuleDataSO::kMaxLevels, safe));
                 m.maxLevel = safe;
             }
             p.componentMaxLevels.push_back(m);

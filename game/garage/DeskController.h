@@ -24,9 +24,10 @@ public:
     engine::Vec3 originalLocalPos{0, 0, 0};
     engine::Vec3 awayPosition{0, -5000, 0};
 
-    /// Level of bought parts: the saved "ModuleSpawnLevel" (default 1; kept within 1..23).
+    /// Level of bought parts: the saved "ModuleSpawnLevel" (default 1; kept within 1 and the top
+    /// level).
     int ModuleSpawnLevel() const;
-    /// Stores min(23, value) as the level of bought parts.
+    /// Stores min(top level, value) as the level of bought parts.
     void SetModuleSpawnLevel(int value);
 
     /// Spawns one part into desk slot `slotIndex` (-1: a random free slot).

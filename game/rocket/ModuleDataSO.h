@@ -11,9 +11,14 @@
 
 class ModuleDataSO {
 public:
-    /// The highest part level: merges stop there and its label reads "满" (modules.json
-    /// "topLevel", checked on load to lie within the levels the lists hold).
-    int topLevel = 23;
+    /// The most part levels content may define: every per-level list is sized from the file's
+    /// "topLevel", and this bounds it (a level label holds two digits).
+    static constexpr int kMaxLevels = 99;
+
+    /// The highest part level: merges stop there and its label reads "满". It is also the number
+    /// of levels every list below holds (modules.json "topLevel", 1 to kMaxLevels, checked on
+    /// load; the loader sets it).
+    int topLevel = 0;
     /// How long the cockpit's free part (one level above the bought ones) is offered before
     /// another kind takes its place (modules.json "freePartOfferSeconds", 1 to 3600).
     float freePartOfferSeconds = 10;

@@ -91,7 +91,8 @@ void RocketSlot::SaveToPrefs() {
 void RocketSlot::LoadFromPrefs() {
     const std::string key = SlotPositionName(slotPosition);
     int level = SaveManager::GetInt(SaveKey(key), 0);
-    // A saved level outside 0..23 cannot come from play; it would index past the part data.
+    // A saved level outside 0..top level cannot come from play (or the content's top level was
+    // lowered); it would index past the part data. The part is kept at the nearest level.
     if (level < 0 || level > RocketPart::MaxLevel()) {
         int safe = level < 0 ? 0 : RocketPart::MaxLevel();
         engine::Log::Warn(engine::Format("RocketSlot %s: saved level %d outside 0..%d; %d used",

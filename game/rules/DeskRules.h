@@ -42,9 +42,10 @@ struct DropRequest {
     int heldLevel = 0;
     /// The slot the part was taken from and the one it is dropped on.
     SlotContent from, to;
-    /// The highest level a merge may give now, and the highest level there is.
+    /// The highest level a merge may give now, and the highest level there is (the part data's
+    /// top level; the caller sets it).
     int mergeCap = 2;
-    int topLevel = 23;
+    int topLevel = 0;
 };
 
 /// What the drop does.

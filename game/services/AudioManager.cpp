@@ -19,56 +19,51 @@ using Orrinth::Manager::EventManager;
 
 AudioManager* AudioManager::Instance = nullptr;
 
+namespace {
+
+// Every cue the game plays by name, with the field that holds its clip: one row per cue.
+struct CueRow {
+    const char* name;
+    std::string AudioManager::*clip;
+};
+const CueRow kCueRows[] = {
+    {"lose", &AudioManager::lose},
+    {"win", &AudioManager::win},
+    {"merge", &AudioManager::merge},
+    {"addpart", &AudioManager::addpart},
+    {"swap", &AudioManager::swap},
+    {"liftOff", &AudioManager::liftOff},
+    {"explode", &AudioManager::explode},
+    {"heatShield", &AudioManager::heatShield},
+    {"fly", &AudioManager::fly},
+    {"sell", &AudioManager::sell},
+    {"parachute", &AudioManager::parachute},
+    {"fillBar", &AudioManager::fillBar},
+    {"highlight", &AudioManager::highlight},
+    {"levelUp", &AudioManager::levelUp},
+    {"clickStar", &AudioManager::clickStar},
+    {"fuelDepleted", &AudioManager::fuelDepleted},
+    {"choice_buttons", &AudioManager::choice_buttons},
+    {"close_buttons_2", &AudioManager::close_buttons_2},
+    {"rockets_and_upgrade_buttons", &AudioManager::rockets_and_upgrade_buttons},
+    {"settings_button", &AudioManager::settings_button},
+    {"claim", &AudioManager::claim},
+};
+
+}  // namespace
+
 const std::vector<std::string>& AudioManager::CueFields() {
-    static const std::vector<std::string> names = {"lose",
-                                                   "win",
-                                                   "merge",
-                                                   "addpart",
-                                                   "swap",
-                                                   "liftOff",
-                                                   "explode",
-                                                   "heatShield",
-                                                   "fly",
-                                                   "sell",
-                                                   "parachute",
-                                                   "fillBar",
-                                                   "highlight",
-                                                   "levelUp",
-                                                   "clickStar",
-                                                   "fuelDepleted",
-                                                   "choice_buttons",
-                                                   "close_buttons_2",
-                                                   "rockets_and_upgrade_buttons",
-                                                   "settings_button",
-                                                   "claim"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const CueRow& row : kCueRows) out.emplace_back(row.name);
+        return out;
+    }();
     return names;
 }
 
 const std::string* AudioManager::CueClip(const std::string& cue) const {
-    const std::string* fields[] = {&lose,
-                                   &win,
-                                   &merge,
-                                   &addpart,
-                                   &swap,
-                                   &liftOff,
-                                   &explode,
-                                   &heatShield,
-                                   &fly,
-                                   &sell,
-                                   &parachute,
-                                   &fillBar,
-                                   &highlight,
-                                   &levelUp,
-                                   &clickStar,
-                                   &fuelDepleted,
-                                   &choice_buttons,
-                                   &close_buttons_2,
-                                   &rockets_and_upgrade_buttons,
-                                   &settings_button,
-                                   &claim};
-    const auto& names = CueFields();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == cue) return fields[i];
+    for (const CueRow& row : kCueRows)
+        if (cue == row.name) return &(this->*row.clip);
     return nullptr;
 }
 

@@ -73,7 +73,7 @@ public:
     void PlayCue(const std::string& cue, float volume, float pitch, bool isLoop);
     /// The clip of the cue field named `cue`, or null for a name that is no cue field.
     const std::string* CueClip(const std::string& cue) const;
-    /// The names of the cue fields, in declaration order.
+    /// The names of the cue fields, in the order of the cue table (AudioManager.cpp).
     static const std::vector<std::string>& CueFields();
     /// Skips to the next background track.
     void NextPlay();

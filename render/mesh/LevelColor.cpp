@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "render/mesh/PartMeshes.h"
+
 namespace render {
 
 namespace {
 
 // Hand-picked: neighbouring levels differ in hue, and the second half is deeper and richer
 // than the first so that a high level looks precious beside a low one.
-constexpr std::array<uint32_t, 23> kRamp = {
+constexpr std::array<uint32_t, PartMeshes::kDrawnLevels> kRamp = {
     0xA7B1BA,  // 1 steel
     0x7ED957,  // 2 leaf green
     0x2EC4A6,  // 3 teal
@@ -38,8 +40,9 @@ constexpr std::array<uint32_t, 23> kRamp = {
 }  // namespace
 
 engine::Color LevelColor(int level) {
+    // A level past the ramp (content may define more levels than have a look) keeps the top colour.
     if (level < 1) level = 1;
-    if (level > 23) level = 23;
+    if (level > static_cast<int>(kRamp.size())) level = static_cast<int>(kRamp.size());
     uint32_t c = kRamp[static_cast<size_t>(level - 1)];
     return {static_cast<float>((c >> 16) & 0xFF) / 255.f,
             static_cast<float>((c >> 8) & 0xFF) / 255.f, static_cast<float>(c & 0xFF) / 255.f, 1.f};

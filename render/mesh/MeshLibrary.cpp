@@ -1,5 +1,6 @@
 #include "render/mesh/MeshLibrary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -31,8 +32,10 @@ bool StartsWith(const std::string& s, std::string_view prefix, std::string_view&
     return true;
 }
 
-// Maps an accepted alias to its canonical id ("" when the id names nothing).
-std::string Canonical(const std::string& id) {
+// Maps an accepted alias to its canonical id ("" when the id names nothing). A part level above
+// the drawn ones (content may define more levels than have a look of their own) maps to the top
+// drawn level, a planet past the drawn looks to PlanetMeshes::LookFor's, and sets `aboveDrawn`.
+std::string Canonical(const std::string& id, bool* aboveDrawn = nullptr) {
     static const std::set<std::string> kPlain = {"mount",
                                                  "launchpad",
                                                  "elevator",
@@ -59,19 +62,28 @@ std::string Canonical(const std::string& id) {
     struct Family {
         std::string_view prefix, canonical;
         int lo, hi;
+        int (*shown)(int);  // the number whose look is drawn for a number of the family
     };
+    constexpr auto part = [](int n) { return std::min(n, PartMeshes::kDrawnLevels); };
+    constexpr auto same = [](int n) { return n; };
+    constexpr auto planet = [](int n) { return PlanetMeshes::LookFor(n); };
+    // Part levels and planets take any number up to 999 (the ids' three digits); the rocket
+    // bodies are the eight drawn.
     static const Family kFamilies[] = {
-        {"booster/", "booster/", 1, 23},        {"booster_", "booster/", 1, 23},
-        {"fueltank/", "fueltank/", 1, 23},      {"fuel_tank_", "fueltank/", 1, 23},
-        {"heatshield/", "heatshield/", 1, 23},  {"heat_shield_", "heatshield/", 1, 23},
-        {"rocket/", "rocket/", 0, 7},           {"planet/", "planet/", 0, PlanetMeshes::kCount - 1},
-        {"rocketwhite/", "rocketwhite/", 0, 7},
+        {"booster/", "booster/", 1, 999, part},       {"booster_", "booster/", 1, 999, part},
+        {"fueltank/", "fueltank/", 1, 999, part},     {"fuel_tank_", "fueltank/", 1, 999, part},
+        {"heatshield/", "heatshield/", 1, 999, part}, {"heat_shield_", "heatshield/", 1, 999, part},
+        {"rocket/", "rocket/", 0, 7, same},           {"planet/", "planet/", 0, 999, planet},
+        {"rocketwhite/", "rocketwhite/", 0, 7, same},
     };
     for (const Family& f : kFamilies) {
         std::string_view rest;
         int n = 0;
-        if (StartsWith(id, f.prefix, rest) && ParseIndex(rest, f.lo, f.hi, n))
-            return std::string(f.canonical) + std::to_string(n);
+        if (StartsWith(id, f.prefix, rest) && ParseIndex(rest, f.lo, f.hi, n)) {
+            const int shown = f.shown(n);
+            if (aboveDrawn) *aboveDrawn = shown != n;
+            return std::string(f.canonical) + std::to_string(shown);
+        }
     }
     return "";
 }
@@ -113,7 +125,13 @@ std::shared_ptr<engine::Mesh> Generate(const std::string& id) {
 std::shared_ptr<engine::Mesh> MeshLibrary::Get(const std::string& id) {
     auto& cache = Cache();
     if (auto it = cache.find(id); it != cache.end()) return it->second;
-    std::string canonical = Canonical(id);
+    bool aboveDrawn = false;
+    std::string canonical = Canonical(id, &aboveDrawn);
+    if (aboveDrawn)
+        engine::Log::Warn(engine::Format(
+            "mesh \"%s\": no look of its own; drawn as %s (add a look in render/mesh/%s)",
+            id.c_str(), canonical.c_str(),
+            canonical.rfind("planet/", 0) == 0 ? "PlanetMeshes.cpp" : "PartMeshes.cpp"));
     std::shared_ptr<engine::Mesh> mesh;
     if (!canonical.empty()) {
         auto& slot = cache[canonical];
@@ -139,7 +157,8 @@ const std::vector<std::string>& MeshLibrary::Ids() {
     static const std::vector<std::string> ids = [] {
         std::vector<std::string> out;
         for (const char* family : {"booster/", "fueltank/", "heatshield/"})
-            for (int level = 1; level <= 23; ++level) out.push_back(family + std::to_string(level));
+            for (int level = 1; level <= PartMeshes::kDrawnLevels; ++level)
+                out.push_back(family + std::to_string(level));
         for (int i = 0; i <= 7; ++i) out.push_back("rocket/" + std::to_string(i));
         for (int i = 0; i <= 7; ++i) out.push_back("rocketwhite/" + std::to_string(i));
         for (int i = 0; i < PlanetMeshes::kCount; ++i) out.push_back("planet/" + std::to_string(i));

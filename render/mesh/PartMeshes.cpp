@@ -27,7 +27,8 @@ const Color kGlass{0.08f, 0.11f, 0.16f, 1.f};
 const Color kWindow{0.35f, 0.7f, 0.95f, 1.f};
 
 float LevelT(int level) {
-    return static_cast<float>(std::clamp(level, 1, 23) - 1) / 22.f;
+    return static_cast<float>(std::clamp(level, 1, PartMeshes::kDrawnLevels) - 1) /
+           static_cast<float>(PartMeshes::kDrawnLevels - 1);
 }
 
 using meshmath::Translate;
@@ -84,7 +85,7 @@ void Porthole(MeshBuilder& b, float surfaceRadius, float y, float size, bool bot
 }  // namespace
 
 std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
-    level = std::clamp(level, 1, 23);
+    level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 1.5f + 1.0f * t;
     const float R = 0.26f + 0.04f * t;
@@ -176,7 +177,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::Booster(int level) {
 }
 
 std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level) {
-    level = std::clamp(level, 1, 23);
+    level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 1.2f + 0.8f * t;
     const float R = 0.48f + 0.08f * t;
@@ -265,7 +266,7 @@ std::shared_ptr<engine::Mesh> PartMeshes::FuelTank(int level) {
 }
 
 std::shared_ptr<engine::Mesh> PartMeshes::HeatShield(int level) {
-    level = std::clamp(level, 1, 23);
+    level = std::clamp(level, 1, kDrawnLevels);
     const float t = LevelT(level);
     const float H = 0.9f + 0.9f * t;
     const float R = 0.6f;

@@ -15,8 +15,12 @@ public:
     static constexpr engine::Color kFuelColumnColor{0.22f, 1.f, 0.42f, 1.f};
     /// Name of the fuel tank's blend shape: weight 0 = empty column, 100 = full.
     static constexpr const char* kFillShape = "Fill";
+    /// The part levels with a look of their own (1..kDrawnLevels). Content may define more
+    /// levels: a part above them is drawn as the top drawn level (see MeshLibrary).
+    static constexpr int kDrawnLevels = 23;
 
-    /// Booster of a level (1..23): ~0.6 m wide, 1.5 m tall at level 1 to 2.5 m at level 23.
+    /// Booster of a level (clamped to 1..kDrawnLevels): ~0.6 m wide, 1.5 m tall at level 1 to
+    /// 2.5 m at the top drawn level.
     static std::shared_ptr<engine::Mesh> Booster(int level);
     /// Fuel tank of a level with gauge windows front and back holding the fuel column.
     static std::shared_ptr<engine::Mesh> FuelTank(int level);

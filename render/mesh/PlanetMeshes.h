@@ -11,6 +11,12 @@ class PlanetMeshes {
 public:
     /// Number of distinct planet looks.
     static constexpr int kCount = 16;
+    /// The look drawn for planet `index`: itself within 0..kCount-1; past them the looks after
+    /// home come round again (kCount → 1, kCount + 1 → 2, ...), so content may list more
+    /// planets than there are looks; below 0, home.
+    static constexpr int LookFor(int index) {
+        return index < 0 ? 0 : index < kCount ? index : 1 + (index - 1) % (kCount - 1);
+    }
     /// Planet look `index` (0 = home); indices outside 0..15 wrap round.
     static std::shared_ptr<engine::Mesh> Planet(int index) { return Planet(index, 0); }
     /// The same look with fewer points around (detail 0 full, 1 half, 2 a quarter): the same

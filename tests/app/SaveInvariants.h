@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/ModuleDataLoader.h"
+
 namespace save_invariants {
 
 using nlohmann::json;
@@ -116,7 +118,7 @@ inline std::vector<std::string> CheckState(const json& e) {
         const long long type = Int(e, t, 0), level = Int(e, l, 0);
         if (type < 0 || type > 7 || type == 4 || type == 6)
             fail(t + " holds " + std::to_string(type) + ", which no desk slot can hold");
-        if (type >= 1 && type <= 3 && (level < 1 || level > 23))
+        if (type >= 1 && type <= 3 && (level < 1 || level > ModuleDataLoader::ShippedTopLevel()))
             fail(t + " holds a part of level " + std::to_string(level));
         if ((type == 0 || type >= 5) && level != 0)
             fail(t + " is empty or a box but " + l + " is " + std::to_string(level));
@@ -217,12 +219,15 @@ inline std::vector<std::string> CheckCommit(const json& before, const json& afte
         0, Int(before, "loot_box_collected", 0) - Int(after, "loot_box_collected", 0));
     opened = std::max(opened, boxes0 + placed - boxes1);
     if (!p0.complete || !p1.complete || rocketChanged || landed || vip) return bad;
-    const int spawn =
-        static_cast<int>(std::clamp<long long>(Int(before, "ModuleSpawnLevel", 1), 1, 23));
+    const int spawn = static_cast<int>(std::clamp<long long>(Int(before, "ModuleSpawnLevel", 1), 1,
+                                                             ModuleDataLoader::ShippedTopLevel()));
     const long long unit = 1LL << (spawn - 1);
     long long expected = opened * unit;
     // A bought part comes at the spawn level, a free one a level above it (up to the top).
-    if (bought == 1) expected += dMoney < 0 ? unit : 1LL << (std::min(spawn + 1, 23) - 1);
+    if (bought == 1)
+        expected += dMoney < 0
+                        ? unit
+                        : 1LL << (std::min(spawn + 1, ModuleDataLoader::ShippedTopLevel()) - 1);
     const long long dWeight = p1.weight - p0.weight;
     if (dWeight == expected) return bad;
     // A box collected in flight, placed and opened in the garage and a new one collected on the

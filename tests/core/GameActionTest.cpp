@@ -233,10 +233,19 @@ TEST(TestFamily, OnlyEventsBuiltWithTheCallbackAreCleared) {
 }
 
 TEST(Hub, AllEventsInCatalogueOrderAndDestroyClearsThem) {
+    // The catalogue as Events.inc writes it, so a new event is still one line there.
+    const std::vector<std::string> catalogue = {
+#define ORBIT_EVENT(name, ...) #name,
+#include "game/core/Events.inc"
+#undef ORBIT_EVENT
+    };
     const auto& all = Orrinth::Manager::AllEvents();
-    ASSERT_EQ(all.size(), 80u);
-    EXPECT_EQ(all.front().name, "OnParachuteOpen");
-    EXPECT_EQ(all.back().name, "OnLevelOver");
+    ASSERT_EQ(all.size(), catalogue.size());
+    ASSERT_GT(all.size(), 1u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].name, catalogue[i]) << "entry " << i;
+        EXPECT_EQ(Orrinth::Manager::FindEvent(catalogue[i]), &all[i]) << catalogue[i];
+    }
     EXPECT_EQ(EventManager::OnLiftOff.name, "OnLiftOff");
     struct L {
         int n = 0;

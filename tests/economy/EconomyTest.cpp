@@ -42,6 +42,7 @@
 #include "game/rocket/ModuleHighlight.h"
 #include "game/rules/UpgradePrice.h"
 #include "platform/MemoryPrefsStore.h"
+#include "tests/platform/TempDir.h"
 #include "tests/support/LevelHarness.h"
 
 using GameData::Scripts::Managers::SaveManager;
@@ -146,9 +147,26 @@ TEST(EconomyContent, ImpactsCoverEveryLevelAndEarningsGrowWithScore) {
         EXPECT_GT(money, last) << score;
         last = money;
     }
-    // A damaged file keeps the built-in values instead of an empty table.
-    const EconomyData broken = EconomyData::Parse(R"({"moduleLevelImpacts":[1,2]})", "test");
-    EXPECT_EQ(broken.ModuleLevelImpacts().size(), 24u);
+    // A damaged table keeps the built-in values instead of an empty or a partial one.
+    platform::test::LogCapture log;
+    for (const char* bad : {"[1]", "[0, -2]", "[0, \"far\"]", "{}"}) {
+        const EconomyData broken =
+            EconomyData::Parse(std::string(R"({"moduleLevelImpacts":)") + bad + "}", "test");
+        EXPECT_EQ(broken.ModuleLevelImpacts(), d.ModuleLevelImpacts()) << bad;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn, "moduleLevelImpacts is damaged"), 4);
+}
+
+TEST(EconomyContent, ImpactsShorterThanThePartLevelsCarryTheLastValueUp) {
+    EconomyData d = EconomyData::Parse(R"({"moduleLevelImpacts":[0, 10, 20]})", "test");
+    ASSERT_EQ(d.ModuleLevelImpacts().size(), 3u) << "a table from level 0 up is taken as it is";
+    platform::test::LogCapture log;
+    d.CoverLevels(2, "test");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn, "moduleLevelImpacts"), 0) << "0..2 are covered";
+    d.CoverLevels(4, "test");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn, "covers part levels 0..2, the parts go up to 4"),
+              1);
+    EXPECT_EQ(d.ModuleLevelImpacts(), (std::vector<float>{0, 10, 20, 20, 20}));
 }
 
 TEST_F(Economy, FirstFlightGrantsAtLeastFiftyFiveThenNoFloor) {

@@ -129,6 +129,12 @@ TEST_F(Audio, EveryCueReachesTheEffectSourceAsAMadeSound) {
         EXPECT_FALSE(fx->loop);
         Step();
     }
+    // Every cue the manager names is a made sound (a new cue needs its synth and its length).
+    for (const std::string& name : AudioManager::CueFields()) {
+        const std::string* clip = Manager()->CueClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(engine::AudioSource::DefaultClipLength(*clip), 0.f) << name;
+    }
     // The engine loop and the music are made sounds too.
     EXPECT_GT(engine::AudioSource::DefaultClipLength(Manager()->fly), 0.f);
     for (const std::string& track : Manager()->music)

@@ -111,20 +111,27 @@ TEST(ModuleData, HigherLevelsHoldMore) {
     EXPECT_EQ(data.DeskPlacements(RocketPartType::Booster).size(), 23u);
 }
 
-TEST(ModuleData, TheTopLevelIsDataCheckedAgainstTheLevelsTheListsHold) {
+TEST(ModuleData, TheTopLevelIsTheNumberOfLevelsAndEveryListHoldsThatMany) {
     struct Case {
         const char* value;
         int topLevel;
         bool warned;
-    } cases[] = {{"20", 20, false}, {"23", 23, false}, {"1", 1, false},    {"0", 23, true},
-                 {"24", 23, true},  {"-3", 23, true},  {"20.5", 23, true}, {"\"23\"", 23, true}};
+    } cases[] = {{"20", 20, false},  {"23", 23, false},    {"1", 1, false},   {"24", 24, false},
+                 {"99", 99, false},  {"0", 23, true},      {"100", 23, true}, {"-3", 23, true},
+                 {"20.5", 23, true}, {"\"23\"", 23, true}, {"1e9", 23, true}, {"null", 23, true}};
     for (const Case& c : cases) {
         LogCapture log;
         const ModuleDataSO d =
             ModuleDataLoader::LoadText(std::string(R"({"topLevel": )") + c.value + "}", "t");
         EXPECT_EQ(d.topLevel, c.topLevel) << c.value;
-        EXPECT_EQ(log.Has("topLevel"), c.warned) << c.value;
+        EXPECT_EQ(log.Has("(the number of part levels)"), c.warned) << c.value;
+        const auto n = static_cast<size_t>(c.topLevel);
+        for (size_t size : {d.fuelTankData.size(), d.heatShieldData.size(), d.boosterData.size(),
+                            d.heatShieldDesk.size(), d.fuelTankDesk.size(), d.boosterDesk.size()})
+            EXPECT_EQ(size, n) << c.value;
+        EXPECT_EQ(d.FuelTank(c.topLevel).level, c.topLevel) << c.value;
     }
+    EXPECT_EQ(ModuleDataLoader::ShippedTopLevel(), 23) << "the shipped top level";
     EXPECT_EQ(ModuleDataLoader::LoadDefault().topLevel, 23) << "the shipped top level";
     {
         LogCapture log;

@@ -2,6 +2,7 @@
 // level; the fuel tank's column rises with its Fill blend shape; unknown ids fall back safely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -180,14 +181,52 @@ TEST(MeshLibrary, UnknownIdsAndAliases) {
     EXPECT_EQ(a->colors.front(), (Color{1, 0, 1, 1}));
     EXPECT_LT(a->bounds().size().x, 0.5f) << "a small cube, not a huge one";
 
-    for (const char* bad : {"booster/0", "booster/24", "booster/-1", "booster/5x", "booster/",
-                            "rocket/8", "planet/16", "collectable/coin", ""}) {
+    for (const char* bad : {"booster/0", "booster/1000", "booster/-1", "booster/5x", "booster/",
+                            "rocket/8", "planet/1000", "collectable/coin", ""}) {
         EXPECT_FALSE(MeshLibrary::Has(bad)) << bad;
         EXPECT_EQ(MeshLibrary::Get(bad), a) << bad;
     }
     EXPECT_EQ(MeshLibrary::Get("booster_5"), MeshLibrary::Get("booster/5"));
     EXPECT_EQ(MeshLibrary::Get("fuel_tank_23"), MeshLibrary::Get("fueltank/23"));
     EXPECT_EQ(MeshLibrary::Get("heat_shield_1"), MeshLibrary::Get("heatshield/1"));
+}
+
+TEST(MeshLibrary, PartLevelsAndPlanetsPastTheDrawnLooksBorrowADrawnOne) {
+    using render::PartMeshes;
+    const std::string top = std::to_string(PartMeshes::kDrawnLevels);
+    const std::string above = std::to_string(PartMeshes::kDrawnLevels + 1);
+    LogCapture log;
+    auto logged = [&](const std::string& part) {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    for (const char* family : {"booster/", "fueltank/", "heatshield/"}) {
+        const std::string id = family + above;
+        EXPECT_TRUE(MeshLibrary::Has(id)) << id;
+        EXPECT_EQ(MeshLibrary::Get(id), MeshLibrary::Get(family + top)) << id;
+        EXPECT_TRUE(logged(id + "\": no look of its own")) << id;
+    }
+    EXPECT_EQ(MeshLibrary::Get("fuel_tank_" + above), MeshLibrary::Get("fueltank/" + top));
+    EXPECT_EQ(MeshLibrary::Get("booster/999"), MeshLibrary::Get("booster/" + top));
+    EXPECT_EQ(render::LevelColor(PartMeshes::kDrawnLevels + 1),
+              render::LevelColor(PartMeshes::kDrawnLevels));
+
+    // Planets past the drawn looks take the looks after home in turn, never home's own.
+    using render::PlanetMeshes;
+    struct Case {
+        int index, look;
+    } planets[] = {{PlanetMeshes::kCount - 1, PlanetMeshes::kCount - 1},
+                   {PlanetMeshes::kCount, 1},
+                   {PlanetMeshes::kCount + 1, 2},
+                   {2 * PlanetMeshes::kCount - 2, PlanetMeshes::kCount - 1},
+                   {2 * PlanetMeshes::kCount - 1, 1}};
+    for (const Case& c : planets) {
+        EXPECT_EQ(PlanetMeshes::LookFor(c.index), c.look) << c.index;
+        const std::string id = "planet/" + std::to_string(c.index);
+        EXPECT_TRUE(MeshLibrary::Has(id)) << id;
+        EXPECT_EQ(MeshLibrary::Get(id), MeshLibrary::Get("planet/" + std::to_string(c.look)));
+    }
+    EXPECT_TRUE(logged("planet/" + std::to_string(PlanetMeshes::kCount) + "\": no look"));
 }
 
 TEST(MeshLibrary, PlanetsAreBandedAndSomeCarryARing) {

@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Random.h"
 #include "engine/RenderSettings.h"
 #include "game/content/FlightContent.h"
@@ -33,6 +34,10 @@
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/HeatShieldController.h"
 #include "platform/MemoryPrefsStore.h"
+#include "render/mesh/MeshLibrary.h"
+#include "render/mesh/PlanetMeshes.h"
+#include "tests/platform/TempDir.h"
+#include "tests/support/ContentCopy.h"
 #include "tests/support/LevelHarness.h"
 
 using engine::Vec3;
@@ -174,7 +179,7 @@ TEST_F(Planets, DamagedDetailsAreLoggedAndReplaced) {
     const PlanetsData d = FlightContent::ParsePlanets(R"({"planets": [
         {"name": "a", "radius": -3, "triggerRadius": 2, "currentPlanetCollectablePhaseCount": -1,
          "componentMaxLevels": [{"componentType": "Wing", "maxLevel": 3},
-                                {"componentType": "FuelTank", "maxLevel": 99}],
+                                {"componentType": "FuelTank", "maxLevel": 100}],
          "skybox": {"rotationHash": ""}},
         {"name": "b", "skybox": {"myTintColor": "red"}}]})",
                                                       "test");
@@ -188,7 +193,7 @@ TEST_F(Planets, DamagedDetailsAreLoggedAndReplaced) {
     EXPECT_FALSE(a.TryGetComponentMaxLevel(ComponentType::Booster, level));
     EXPECT_EQ(level, 0);
     EXPECT_TRUE(a.TryGetComponentMaxLevel(ComponentType::FuelTank, level));
-    EXPECT_EQ(level, 23);
+    EXPECT_EQ(level, ModuleDataSO::kMaxLevels) << "the most levels content may define";
     EXPECT_EQ(a.skybox.rotationHash, "_Rotation");
     // A wrong type drops the entry's values, not the entry.
     EXPECT_EQ(d.data[1].index, 1);
@@ -494,4 +499,39 @@ TEST_F(Planets, StrongRocketLandsOnTheFirstPlanetAndTheSceneReloadsThere) {
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(Manager()->CurrentPlanet()->Data().index, 1);
     EXPECT_EQ(Manager()->TargetPlanet()->Data().index, 2);
+}
+
+// A planet added past the drawn looks (a 17th) loads with a borrowed look, logged as the scene is
+// built, instead of a missing mesh.
+TEST_F(Planets, APlanetPastTheDrawnLooksBorrowsOneAndSaysSo) {
+    ContentCopy content;
+    nlohmann::json planets = content.Read("planets.json");
+    nlohmann::json extra = planets["planets"].back();
+    const int index = static_cast<int>(planets["planets"].size());
+    ASSERT_GE(index, render::PlanetMeshes::kCount) << "the shipped planets have their own looks";
+    extra["index"] = index;
+    extra["planet"] = "planet/" + std::to_string(index);
+    extra["iconSprite"] = "icon/planet/" + std::to_string(index);
+    extra["height"] = extra["height"].get<double>() * 1.2;
+    planets["planets"].push_back(extra);
+    content.Write("planets.json", planets);
+    store.SetInt("currentPlanet", index - 1);
+    store.SetInt("targetPlanet", index);
+
+    platform::test::LogCapture log;
+    game.Boot({.scene = 1, .frames = 30, .dt = kPlanetsDt, .contentDir = content.dir()});
+    eng = &game.engine();
+    const Planet* target = nullptr;
+    for (const Planet* p : eng->FindObjectsOfType<Planet>())
+        if (p->planetIndex == index) target = p;
+    ASSERT_NE(target, nullptr) << "the new planet is the target";
+    const auto* body = target->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    const int look = render::PlanetMeshes::LookFor(index);
+    EXPECT_NE(look, 0) << "never the home planet's look";
+    EXPECT_EQ(body->gameObject()->GetComponent<engine::MeshRenderer>()->mesh,
+              render::MeshLibrary::Get("planet/" + std::to_string(look)));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn,
+                        "template \"planet/" + std::to_string(index) + "\" has no look"),
+              1);
 }

@@ -17,17 +17,24 @@ LevelHarness::LevelHarness(platform::PrefsStore& store) : _store(store) {
     // game will see them.
     ClearShared();
     SaveManager::Bind(&_store);
-    ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
-    GameAssets& assets = GameAssets::Instance();
-    assets.Reset();
-    assets.Load(ORBIT_CONTENT_DIR);
-    assets.EnableAll();
+    LoadShippedContent();
 }
 
 LevelHarness::~LevelHarness() {
     Close();
     SaveManager::Bind(nullptr);
     ClearShared();
+    // A game booted on other content leaves the shipped content behind it for what runs next.
+    if (_otherContent) LoadShippedContent();
+}
+
+void LevelHarness::LoadShippedContent() {
+    ModuleDataSO::SetShared(
+        ModuleDataLoader::LoadFile(std::filesystem::path(ORBIT_CONTENT_DIR) / "modules.json"));
+    GameAssets& assets = GameAssets::Instance();
+    assets.Reset();
+    assets.Load(ORBIT_CONTENT_DIR);
+    assets.EnableAll();
 }
 
 void LevelHarness::ClearShared() {
@@ -39,11 +46,14 @@ void LevelHarness::ClearShared() {
 void LevelHarness::Boot(const HarnessBoot& boot) {
     Close();
     ClearShared();
-    ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
+    const std::filesystem::path content =
+        boot.contentDir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : boot.contentDir;
+    _otherContent = _otherContent || !boot.contentDir.empty();
+    ModuleDataSO::SetShared(ModuleDataLoader::LoadFile(content / "modules.json"));
     GameAppOptions options;
     options.store = &_store;
     options.quitOnClose = false;
-    options.contentDir = ORBIT_CONTENT_DIR;
+    options.contentDir = content;
     options.seed = boot.seed;
     _app = std::make_unique<GameApp>(std::move(options));
     if (boot.width > 0 && boot.height > 0) engine().input.SetScreenSize(boot.width, boot.height);

@@ -2,6 +2,7 @@
 // The real game booted for a test, the way the player's device boots it (GameApp): the save
 // store the test owns (kept across restarts), the shipped content, the engine with the game's
 // scenes, and every raised event recorded with the game time it came at.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ struct HarnessBoot {
     float dt = 1.f / 60;        // their frame time
     int width = 0, height = 0;  // the screen size; 0: the engine's own
     uint64_t seed = 1;          // the random seed
+    std::filesystem::path contentDir{};  // the content folder (--content DIR); empty: shipped
 };
 
 class LevelHarness {
@@ -61,5 +63,7 @@ private:
     platform::PrefsStore& _store;
     std::unique_ptr<GameApp> _app;
     float _dt = 1.f / 60;
+    bool _otherContent = false;  // a boot used a content folder of its own
     static void ClearShared();
+    static void LoadShippedContent();
 };
