@@ -239,19 +239,20 @@ void BuildFlight(InstanceManager::Managers& managers) {
     auto* rockets = engine::NewObject("RocketManager")->AddComponent<RocketManager>();
     rockets->rocketsData = &a.rockets;
     rockets->spacePort = pad->transform();
-    rockets->firstMomentCurve = a.flight.firstMomentCurve;
-    rockets->secondMomentCurve = a.flight.secondMomentCurve;
-    rockets->topSpeedFactor = a.flight.topSpeedFactor;
-    rockets->boostFactor = a.flight.boostFactor;
-    rockets->overheatFactor = a.flight.overheatFactor;
-    rockets->steerResponse = a.flight.steerResponse;
-    rockets->overheatRepairSeconds = a.flight.overheatRepairSeconds;
+    rockets->climb.firstMomentCurve = a.flight.firstMomentCurve;
+    rockets->climb.secondMomentCurve = a.flight.secondMomentCurve;
+    rockets->climb.topSpeedFactor = a.flight.topSpeedFactor;
+    rockets->climb.boostFactor = a.flight.boostFactor;
+    rockets->climb.overheatFactor = a.flight.overheatFactor;
+    rockets->climb.steerResponse = a.flight.steerResponse;
+    rockets->climb.overheatRepairSeconds = a.flight.overheatRepairSeconds;
 
     managers.planetManager = planets;
     managers.distanceManager = distance;
     managers.scoreManager = score;
     managers.cameraController = camera;
     managers.rocketManager = rockets;
+    managers.rocketClimb = &rockets->climb;
 }
 
 const FlightData& LoadedFlightData() {

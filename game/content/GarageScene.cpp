@@ -22,6 +22,7 @@
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotStar.h"
 #include "game/garage/SlotVipLootBox.h"
+#include "game/garage/TutorialManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/HeatShieldController.h"
@@ -188,6 +189,8 @@ void BuildGarage(InstanceManager::Managers& managers) {
     auto* sell = sellGo->AddComponent<SellSlot>();
     sell->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
     sell->wallet = managers.wallet;
+    // Selling is taught after the tutorial: until then the slot is not on the desk.
+    sell->shownAtStart = [] { return TutorialManager::CurrentState() == TutorialStates::Finished; };
     looks.AddTo(sellGo);
 
     GameObject* inputGo = NewObject("InputManager");
@@ -203,5 +206,6 @@ void BuildGarage(InstanceManager::Managers& managers) {
     input->swerveSensitivty = &GameAssets::Instance().RemoteFloat("swerveSensitivty");
 
     managers.inputManager = input;
+    managers.rocketInput = input;
     managers.deskController = desk;
 }

@@ -11,6 +11,7 @@
 #include "game/core/Managers.h"
 #include "game/flight/Planet.h"
 #include "game/flight/PlanetManager.h"
+#include "game/flight/RocketController.h"
 #include "game/planets/PlanetDetector.h"
 #include "render/mesh/MeshLibrary.h"
 #include "render/mesh/PlanetMeshes.h"
@@ -58,6 +59,10 @@ GameObject* BuildPlanet(const PlanetData& record, Transform* parent) {
     trigger->radius = record.triggerRadius;
     auto* planet = root->AddComponent<Planet>();
     planet->planetIndex = record.index;
+    // The rocket's colliders sit on its mounts; the controller is on the rocket's root.
+    planet->rocketOf = [](engine::Collider* c) {
+        return c->gameObject()->GetComponentInParent<RocketController>();
+    };
 
     // A turning pivot carries the body of ringed looks (the ring swings round) or a moon.
     const bool ringed = render::PlanetMeshes::HasRing(look);

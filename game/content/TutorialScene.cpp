@@ -71,6 +71,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
     auto* tutorial = root->AddComponent<TutorialManager>();
     tutorial->prompts = settings.prompts;
     tutorial->wallet = managers.wallet;
+    tutorial->gameState = &GameAssets::Instance().gameState.state;
 
     // Blockers over the cockpit buttons and the upgrade controls.
     Canvas* prevent = OverlayCanvas("TutorialPreventCanvas", root->transform(), kPreventOrder);

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 
 class InputManager;
+class RocketInput;
+struct RocketClimb;
 class TutorialManager;
 class ScoreManager;
 class RocketManager;
@@ -20,9 +22,13 @@ public:
     static Managers* instance;
 
     InputManager* inputManager = nullptr;
+    /// The input manager as the rocket sees it (steering and the landing merges).
+    RocketInput* rocketInput = nullptr;
     TutorialManager* tutorialManager = nullptr;
     ScoreManager* scoreManager = nullptr;
     RocketManager* rocketManager = nullptr;
+    /// How the rocket climbs (the rocket manager's tuning).
+    const RocketClimb* rocketClimb = nullptr;
     DeskController* deskController = nullptr;
     CameraController* cameraController = nullptr;
     PlanetManager* planetManager = nullptr;

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/garage/InputManager.h"
+#include "game/flight/RocketInput.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -23,12 +23,12 @@ void BoosterRotateController::OnDisable() {
 }
 
 void BoosterRotateController::Start() {
-    if (auto* m = InstanceManager::Managers::instance) _inputManager = m->inputManager;
+    if (auto* m = InstanceManager::Managers::instance) _input = m->rocketInput;
 }
 
 void BoosterRotateController::Update() {
     if (!_isSwerveAllowed) return;
-    const float swerve = _inputManager ? _inputManager->swerveAngle : 0.f;
+    const float swerve = _input ? _input->SwerveAngle() : 0.f;
     const engine::Quat from = transform()->rotation();
     engine::Quat to = engine::Euler(0, 0, -0.75f * swerve);
     // Blend the short way round, as a normalised linear blend of the two rotations.

@@ -3,14 +3,14 @@
 #include "engine/Component.h"
 #include "game/core/Subscriptions.h"
 
-class InputManager;
+class RocketInput;
 class Planet;
 class RocketController;
 
 class BoosterRotateController : public engine::Component {
 public:
     bool _isSwerveAllowed = false;
-    InputManager* _inputManager = nullptr;
+    RocketInput* _input = nullptr;
 
     void OnLiftOffHandler() { _isSwerveAllowed = true; }
     void OnFuelEmptyHandler() { _isSwerveAllowed = false; }

@@ -28,6 +28,8 @@ void CameraController::OnEnable() {
         EventManager::OnBoost.Subscribe(Bind<&CameraController::OnBoostHandler>(this));
     _subscriptions += EventManager::OnRocketStartLanding.Subscribe(
         Bind<&CameraController::OnRocketStartLandingHandler>(this));
+    _subscriptions += EventManager::OnRocketLandedPlanet.Subscribe(
+        Bind<&CameraController::OnRocketLandedPlanetHandler>(this));
     _subscriptions += EventManager::OnEngineRepaired.Subscribe(
         Bind<&CameraController::OnEngineRepairedHandler>(this));
     _subscriptions += EventManager::OnRocketReachedMaxSpeed.Subscribe(
@@ -166,6 +168,10 @@ void CameraController::OnPlanetZoomOutHandler() {
     targetFov = kZoomOutFov;
     targetFovLerp = 2;
     isZoomOut = true;
+}
+
+void CameraController::OnRocketLandedPlanetHandler(RocketController*, int) {
+    SetTargetFov(defaultFov);
 }
 
 void CameraController::OnRocketStartLandingHandler(Planet*, RocketController*) {

@@ -91,6 +91,8 @@ public:
     void OnRocketSpawnedHandler(RocketController* rocket);
     void OnBoostHandler(bool value);
     void OnRocketStartLandingHandler(Planet* planet, RocketController* rocket);
+    /// After the landing the camera widens back to its default field of view.
+    void OnRocketLandedPlanetHandler(RocketController* rocket, int planetIndex);
     void OnEngineRepairedHandler() { _isHeatMax = false; }
     void OnRocketReachedMaxSpeedHandler();
     void OnStopCameraFollowHandler();

@@ -27,8 +27,12 @@ void DistanceManager::OnDisable() {
     if (_delayedCompute) _delayedCompute->Kill();
 }
 
+static_assert(DistanceManager::kMinDistance == RocketController::kMinTargetDistance,
+              "a rocket starts with the floor of the target distance");
+
 void DistanceManager::OnRocketSpawnedHandler(RocketController* rc) {
     _rocketController = rc;
+    if (rc) rc->targetDistance = _targetDistance;
     if (auto* m = InstanceManager::Managers::instance) _planetManager = m->planetManager;
     // The rocket's slots load their saved levels in their first frame; wait for them.
     if (_delayedCompute) _delayedCompute->Kill();
@@ -61,5 +65,6 @@ void DistanceManager::CalculateTargetDistance() {
     _totalLevelImpactOnRocket = total;
     if (_planetManager) total *= _planetManager->CurrentData().moduleImpactMultiplier;
     _targetDistance = std::max(kMinDistance, total);
+    _rocketController->targetDistance = _targetDistance;
     EventManager::OnEstimatedRange.Raise(_targetDistance);
 }

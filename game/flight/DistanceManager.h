@@ -23,7 +23,7 @@ public:
     std::vector<float> moduleLevelImpacts;
 
     /// The distance of this flight; never below 60 (also before the first computation, so the
-    /// fuel burn never divides by zero).
+    /// fuel burn never divides by zero). The spawned rocket is handed it as it changes.
     float TargetDistance() const { return _targetDistance; }
 
     /// Sums the impacts of the tank's and the boosters' levels, scales them by the current

@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "game/core/EventManager.h"
-#include "game/flight/RocketController.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -52,8 +51,7 @@ void Planet::Update() {
 }
 
 void Planet::OnTriggerEnter(engine::Collider* other) {
-    // The rocket's colliders sit on its mounts; the controller is on the rocket's root.
-    auto* rc = other ? other->gameObject()->GetComponentInParent<RocketController>() : nullptr;
+    RocketController* rc = other && rocketOf ? rocketOf(other) : nullptr;
     if (!rc || std::find(_triggeredRockets.begin(), _triggeredRockets.end(), rc) !=
                    _triggeredRockets.end())
         return;

@@ -2,6 +2,7 @@
 // A planet of the ladder placed in the level scene. As the target it starts the automatic
 // landing when a rocket enters its trigger sphere; only one landing starts per flight, and a
 // flight that ends (fuel gone, ground hit) switches the planet off.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     /// The planet's outer renderer; its bounds give the landing's rest height.
     engine::MeshRenderer* meshRendererPlanet = nullptr;
     std::vector<RocketController*> _triggeredRockets;
+    /// The rocket a collider entering the trigger belongs to, or null (the scene builder hands
+    /// it in: the rocket's colliders sit on its mounts, the controller on its root).
+    std::function<RocketController*(engine::Collider* collider)> rocketOf;
     bool isTriggered = false;
     /// A ring or moon pivot turned every frame; may be absent.
     engine::Transform* orbit = nullptr;

@@ -13,13 +13,11 @@
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/core/Strings.h"
-#include "game/flight/CameraController.h"
-#include "game/flight/DistanceManager.h"
 #include "game/flight/HighlightController.h"
 #include "game/flight/PlanetManager.h"
-#include "game/flight/RocketManager.h"
+#include "game/flight/RocketClimb.h"
+#include "game/flight/RocketInput.h"
 #include "game/flight/ScoreManager.h"
-#include "game/garage/InputManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/GarageLinks.h"
@@ -76,9 +74,8 @@ void RocketController::Start() {
     EventManager::OnRocketSpawned.Raise(this);
     if (auto* m = SceneManagers()) {
         _planetManager = m->planetManager;
-        _distanceManager = m->distanceManager;
         _scoreManager = m->scoreManager;
-        _rocketManager = m->rocketManager;
+        _climb = m->rocketClimb;
     }
     _baseSpeed = _planetManager ? _planetManager->CurrentData().baseSpeed : PlanetData{}.baseSpeed;
 }
@@ -90,18 +87,18 @@ void RocketController::OnDestroy() {
 
 // ---- helpers ---------------------------------------------------------------------------
 
-InputManager* RocketController::Input() const {
+RocketInput* RocketController::Input() const {
     auto* m = SceneManagers();
-    return m ? m->inputManager : nullptr;
+    return m ? m->rocketInput : nullptr;
 }
 
 int RocketController::MergeLevel() const {
-    if (InputManager* input = Input()) return input->MergeLevel();
+    if (RocketInput* input = Input()) return input->MergeLevel();
     return SaveManager::GetInt(SaveManager::MergeLevel, 2);
 }
 
 void RocketController::SetMergeLevel(int value) const {
-    if (InputManager* input = Input())
+    if (RocketInput* input = Input())
         input->SetMergeLevel(value);
     else
         SaveManager::SetInt(SaveManager::MergeLevel, value);
@@ -136,8 +133,7 @@ void RocketController::OnHeatMaxHandler() {
 
 void RocketController::OnHeatAlertHandler(bool isAlertShown, float) {
     if (isEngineOverHeat && !isAlertShown && !repairRoutine)
-        repairRoutine = StartCoroutine(
-            RepairEngine(_rocketManager ? _rocketManager->overheatRepairSeconds : 0.5f));
+        repairRoutine = StartCoroutine(RepairEngine(_climb ? _climb->overheatRepairSeconds : 0.5f));
 }
 
 void RocketController::OnExtraFuelRewardedWatchedHandler(float random) {
@@ -204,7 +200,7 @@ engine::Routine RocketController::RotateRocket(float duration) {
         co_await engine::NextFrame{};
     }
     swerveAngle = static_cast<float>(angle);
-    if (InputManager* input = Input()) input->SetAngle(static_cast<float>(angle));
+    if (RocketInput* input = Input()) input->SetAngle(static_cast<float>(angle));
     _rotateRoutine = {};
     isReadyToSwerve = true;
 }
@@ -264,7 +260,7 @@ void RocketController::MoveRocket() {
     alpha = std::min(1.f, alpha + dt / speedLerpDuration);
     float speed = _baseSpeed;
     if (isFirstMove) {
-        const float k = _rocketManager ? _rocketManager->firstMomentCurve.Evaluate(alpha) : alpha;
+        const float k = _climb ? _climb->firstMomentCurve.Evaluate(alpha) : alpha;
         speed = engine::Lerp(0.f, _baseSpeed, k);
         if (alpha >= 1) {
             isFirstMove = false;
@@ -272,23 +268,21 @@ void RocketController::MoveRocket() {
             alpha = 0;
         }
     } else if (isSecondMove) {
-        const float k = _rocketManager ? _rocketManager->secondMomentCurve.Evaluate(alpha) : 0.f;
-        const float top = _rocketManager ? _rocketManager->topSpeedFactor : kMaxSpeedFactor;
+        const float k = _climb ? _climb->secondMomentCurve.Evaluate(alpha) : 0.f;
+        const float top = _climb ? _climb->topSpeedFactor : kMaxSpeedFactor;
         speed = _baseSpeed + k * (_baseSpeed * top - _baseSpeed);
         if (alpha >= 1) {
             isSecondMove = false;
             EventManager::OnRocketReachedMaxSpeed.Raise();
         }
     }
-    const float overheat = _rocketManager ? _rocketManager->overheatFactor : 0.8f;
-    const float boost = _rocketManager ? _rocketManager->boostFactor : 1.2f;
+    const float overheat = _climb ? _climb->overheatFactor : 0.8f;
+    const float boost = _climb ? _climb->boostFactor : 1.2f;
     const float factor = isEngineOverHeat ? overheat : (_isBoostActive ? boost : 1.f);
     currentSpeed = speed * factor;
 
     if (fuelTank) {
-        const float distance =
-            _distanceManager ? _distanceManager->TargetDistance() : DistanceManager::kMinDistance;
-        const float burnSeconds = distance / _baseSpeed;
+        const float burnSeconds = targetDistance / _baseSpeed;
         fuelTank->SetCurrentFuel(fuelTank->CurrentFuel() -
                                  dt * fuelTank->fuelCapacity / burnSeconds);
     }
@@ -308,11 +302,11 @@ void RocketController::MoveRocket() {
 
 void RocketController::Steer() {
     if (!isReadyToSwerve || isFirst) return;
-    InputManager* input = Input();
-    swerveAngle = input ? input->swerveAngle : 0.f;
+    RocketInput* input = Input();
+    swerveAngle = input ? input->SwerveAngle() : 0.f;
     const Vec3 e = transform()->eulerAngles();
     const Quat target = engine::Euler(e.x, e.y, swerveAngle);
-    const float response = _rocketManager ? _rocketManager->steerResponse : 0.6f;
+    const float response = _climb ? _climb->steerResponse : 0.6f;
     transform()->SetRotation(
         glm::slerp(transform()->rotation(), target, Time::deltaTime() * response));
 }
@@ -413,8 +407,6 @@ void RocketController::OnRocketLandedPlanetHandler(RocketController*, int index)
         if (i < leftBoosters.size() && leftBoosters[i]) slots.push_back(leftBoosters[i]->mySlot);
         if (i < rightBoosters.size() && rightBoosters[i]) slots.push_back(rightBoosters[i]->mySlot);
     }
-    if (auto* m = SceneManagers(); m && m->cameraController)
-        m->cameraController->SetTargetFov(m->cameraController->defaultFov);
     const int mergeLevel = MergeLevel();
     StartCoroutine(MergeParts(mergeLevel, index));
 }
@@ -450,7 +442,7 @@ engine::Routine RocketController::MergeParts(int mergeLevel, int planetIndex) {
                 engine::Vec2(0, 750), 2.5f);
             RocketPart* first = firstSlot->slotPart;
             RocketPart* second = secondSlot->slotPart;
-            InputManager* input = Input();
+            RocketInput* input = Input();
             if (input) input->SetGrab(first);
             first->mySlot = firstSlot;
             first->otherSlot = secondSlot;

@@ -25,18 +25,19 @@ class RocketSlot;
 class Slot;
 class RocketPart;
 class PlanetManager;
-class DistanceManager;
 class ScoreManager;
-class RocketManager;
+struct RocketClimb;
 class HighlightController;
-class InputManager;
+class RocketInput;
 class Planet;
 
 class RocketController : public engine::Component {
 public:
     /// The second speed phase peaks at this multiple of the base speed (flight.json sets it
-    /// through the rocket manager; this is for a rocket without one).
+    /// through the rocket's climb; this is for a rocket without one).
     static constexpr float kMaxSpeedFactor = 1.4894f;
+    /// The target distance a rocket starts with: the distance manager's floor.
+    static constexpr float kMinTargetDistance = 60.f;
 
     std::vector<BoosterController*> leftBoosters, rightBoosters, midBoosters;
     FuelTankController* fuelTank = nullptr;
@@ -46,9 +47,12 @@ public:
     float heightDifference = 0;
     float previousHeight = 0;
     PlanetManager* _planetManager = nullptr;
-    DistanceManager* _distanceManager = nullptr;
     ScoreManager* _scoreManager = nullptr;
-    RocketManager* _rocketManager = nullptr;
+    /// How the rocket climbs (from the level's locator); null: the plain climb.
+    const RocketClimb* _climb = nullptr;
+    /// How far a full tank carries the rocket at base speed: the distance manager hands it in
+    /// when the rocket spawns and whenever it computes it again (its floor until then).
+    float targetDistance = kMinTargetDistance;
     IntValue* currencyLevel = nullptr;
     engine::ParticleSystem* powerOrb = nullptr;
     engine::RoutineHandle _risingCoroutine;
@@ -128,7 +132,7 @@ private:
     void Steer();
     void Tumble(float spin);
     std::vector<BoosterController*> AllBoosters() const;
-    InputManager* Input() const;
+    RocketInput* Input() const;
     int MergeLevel() const;
     void SetMergeLevel(int value) const;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Spawns the rocket in use on the launch pad and replaces it when another one is equipped.
 // It also carries the two speed-phase curves the rocket climbs along.
-#include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "game/core/Subscriptions.h"
+#include "game/flight/RocketClimb.h"
 #include "game/rocket/RocketsData.h"
 
 class RocketController;
@@ -14,18 +14,8 @@ public:
     const RocketsData* rocketsData = nullptr;
     int currentRocketIndex = 0;
     engine::Transform* spacePort = nullptr;
-    /// Speed over the first phase (0..1 of it), as a fraction of the base speed.
-    engine::AnimationCurve firstMomentCurve;
-    /// Extra speed over the second phase (0..1 of it), as a fraction of the surge to the top.
-    engine::AnimationCurve secondMomentCurve;
-    /// The top speed, the boosted and the overheated speed as factors of the base speed, and
-    /// how fast the rocket turns to the steering angle (flight.json "speed").
-    float topSpeedFactor = 1.4894f;
-    float boostFactor = 1.2f;
-    float overheatFactor = 0.8f;
-    float steerResponse = 0.6f;
-    /// Seconds an overheated engine takes to recover once the heat alert is gone.
-    float overheatRepairSeconds = 0.5f;
+    /// The two speed phases, the speed factors, the steering and the engine's recovery.
+    RocketClimb climb;
 
     /// The saved "rocketLevel" (default 0), cached.
     int CurrentRocketIndex();

@@ -1,6 +1,7 @@
 #include "game/garage/BlueprintManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -146,7 +147,15 @@ void BlueprintManager::Begin() {
         _raycaster = eng.FindObjectOfType<BlueprintRaycaster>(true);
     }
     if (_raycaster) {
-        _raycaster->Initialize(this);
+        BlueprintRaycaster::Screen screen;
+        screen.hitPoint = [this](const engine::Plane& plane, engine::Vec3& hitPoint) {
+            return GetHitPoint(plane, hitPoint);
+        };
+        screen.highlight = [this](BlueprintController* blueprint) {
+            TrySwitchHighlight(blueprint);
+        };
+        _raycaster->Initialize(heatShieldBlueprint, fuelTankBlueprint, engineBlueprint,
+                               std::move(screen));
         float* full[] = {&_heatShieldFullIntensity, &_fuelTankFullIntensity, &_engineFullIntensity};
         const std::vector<engine::Light*> lights = Lights();
         for (size_t i = 0; i < lights.size(); ++i) {

@@ -1,24 +1,24 @@
 #include "game/garage/BlueprintRaycaster.h"
 
+#include <utility>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/PolygonCollider2D.h"
 #include "game/garage/BlueprintController.h"
-#include "game/garage/BlueprintManager.h"
 
 using engine::Vec2;
 using engine::Vec3;
 
-void BlueprintRaycaster::Initialize(BlueprintManager* manager) {
-    _manager = manager;
+void BlueprintRaycaster::Initialize(BlueprintController* heatShield, BlueprintController* fuelTank,
+                                    BlueprintController* engine, Screen screen) {
+    _screen = std::move(screen);
     starSlots.clear();
-    if (manager) {
-        if (heatShieldCollider) starSlots[heatShieldCollider] = manager->heatShieldBlueprint;
-        if (fuelTankCollider) starSlots[fuelTankCollider] = manager->fuelTankBlueprint;
-        if (engineCollider) starSlots[engineCollider] = manager->engineBlueprint;
-    }
+    if (heatShieldCollider) starSlots[heatShieldCollider] = heatShield;
+    if (fuelTankCollider) starSlots[fuelTankCollider] = fuelTank;
+    if (engineCollider) starSlots[engineCollider] = engine;
     _rocketPlane = engine::Plane(Vec3(0, 0, -1), transform()->position());
 }
 
@@ -36,15 +36,15 @@ void BlueprintRaycaster::Begin() {
 }
 
 void BlueprintRaycaster::CustomUpdate() {
-    if (!_manager) return;
+    if (!_screen.hitPoint || !_screen.highlight) return;
     BlueprintController* hit = nullptr;
     Vec3 point;
-    if (_manager->GetHitPoint(_rocketPlane, point)) {
+    if (_screen.hitPoint(_rocketPlane, point)) {
         if (engine::PolygonCollider2D* c =
                 engine::Physics2D::OverlapPoint(Vec2(point.x, point.y), layerMask)) {
             const auto it = starSlots.find(c);
             if (it != starSlots.end()) hit = it->second;
         }
     }
-    _manager->TrySwitchHighlight(hit);
+    _screen.highlight(hit);
 }

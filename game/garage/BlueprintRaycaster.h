@@ -1,6 +1,7 @@
 #pragma once
 // Finds which rocket section (and so which blueprint) the finger is over on the blueprint
 // screen, and places the blueprints over their sections.
+#include <functional>
 #include <map>
 
 #include "engine/Component.h"
@@ -13,7 +14,6 @@ class PolygonCollider2D;
 class Transform;
 }  // namespace engine
 class BlueprintController;
-class BlueprintManager;
 
 class BlueprintRaycaster : public engine::Component {
 public:
@@ -33,13 +33,22 @@ public:
     std::map<engine::PolygonCollider2D*, BlueprintController*> starSlots;
     engine::Plane _rocketPlane;
 
-    /// Maps the sections to the manager's blueprints and sets the rocket plane.
-    void Initialize(BlueprintManager* manager);
+    /// What the blueprint screen answers while the pointer moves: where the pointer's ray meets
+    /// a plane (false: it does not), and which blueprint to highlight (null: none).
+    struct Screen {
+        std::function<bool(const engine::Plane& plane, engine::Vec3& hitPoint)> hitPoint;
+        std::function<void(BlueprintController* blueprint)> highlight;
+    };
+
+    /// Maps the three sections to their blueprints, keeps the screen's answers and sets the
+    /// rocket plane; a screen without both answers highlights nothing.
+    void Initialize(BlueprintController* heatShield, BlueprintController* fuelTank,
+                    BlueprintController* engine, Screen screen);
     /// Puts each blueprint at the screen point of its section's centre.
     void Begin();
     /// Highlights the blueprint under the pointer (or none).
     void CustomUpdate();
 
 private:
-    BlueprintManager* _manager = nullptr;
+    Screen _screen;
 };

@@ -8,17 +8,17 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Ref.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/flight/RocketController.h"
+#include "game/flight/RocketInput.h"
 #include "game/flight/SceneLookup.h"
 #include "game/garage/DeskSlot.h"
-#include "game/garage/InputManager.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
-#include "game/garage/TutorialManager.h"
 #include "game/rocket/BoosterController.h"
 #include "game/rocket/FuelTankController.h"
 #include "game/rocket/GarageLinks.h"
@@ -40,10 +40,6 @@ const SaveKey kIsMergeFinished("isMergeFinished");
 bool IsPartKind(RocketPartType t) {
     return t == RocketPartType::HeatShield || t == RocketPartType::FuelTank ||
            t == RocketPartType::Booster;
-}
-
-void SwitchTutorial(TutorialStates to) {
-    if (TutorialManager* t = TutorialManager::Current()) t->SwitchTutorialState(to);
 }
 
 }  // namespace
@@ -82,6 +78,18 @@ void DeskController::OnDestroy() {
 }
 
 void DeskController::Start() {
+    // The boxes on the slots answer to this desk: an opened loot box spawns a random part into
+    // its slot, and a VIP box names its slot when it is touched.
+    const engine::Ref<DeskController> self(this);
+    for (size_t i = 0; i < deskSlots.size(); ++i) {
+        DeskSlot* slot = deskSlots[i];
+        if (!slot) continue;
+        if (slot->lootBox)
+            slot->lootBox->onOpened = [self, slot] {
+                if (DeskController* desk = self.get()) desk->AddPart(desk->IndexOf(slot), true);
+            };
+        if (slot->vipLootBox) slot->vipLootBox->slotIndex = static_cast<int>(i);
+    }
     LoadFromPrefs();
     _spawnLevel = ModuleSpawnLevel();
     originalLocalPos = transform()->localPosition();
@@ -145,8 +153,7 @@ void DeskController::AddPart(int slotIndex, bool isRandom) {
         EventManager::OnMessageSent.Raise("THERE IS NO FREE SLOT ON DESK", engine::Vec2(0, 0), 1.f);
         return;
     }
-    if (TutorialManager::CurrentState() == TutorialStates::Buy)
-        SwitchTutorial(TutorialStates::DragDrop);
+    EventManager::OnDeskPartSpawning.Raise();
     if (SaveManager::GetInt(kIsMergeFinished, 0) != 1)
         spawnPart = SpawnPart::Booster;
     else if (isRandom)
@@ -222,8 +229,8 @@ void DeskController::CheckAllModuleLevelsDelayed() {
 
 void DeskController::CheckAllModuleLevels() {
     auto* m = InstanceManager::Managers::instance;
-    const int cap = m && m->inputManager ? m->inputManager->MergeLevel()
-                                         : SaveManager::GetInt(SaveManager::MergeLevel, 2);
+    const int cap = m && m->rocketInput ? m->rocketInput->MergeLevel()
+                                        : SaveManager::GetInt(SaveManager::MergeLevel, 2);
     // The rocket's parts: from its flight controller once it has been spawned, else from the
     // mounts standing in the scene.
     int heatShield = -1, fuelTank = -1;
@@ -365,20 +372,20 @@ void DeskController::CheckLootBoxCollected() {
     if (n <= 0 || !CheckFreeSlot()) return;
     while (true) {
         deskSlots[static_cast<size_t>(SelectFreeDeskSlot())]->LootBoxSpawn();
+        SaveToPrefs();
         SaveManager::SetInt(SaveManager::loot_box_collected, n - 1);
         SaveToPrefs();
         if (n < 2 || !CheckFreeSlot()) break;
         --n;
     }
-    const TutorialStates s = TutorialManager::CurrentState();
-    if (s == TutorialStates::HoldForSpeed || s == TutorialStates::Release)
-        SwitchTutorial(TutorialStates::CollectableClick);
+    EventManager::OnLootBoxesPlaced.Raise();
 }
 
 void DeskController::CheckVIPCollected() {
     int n = SavedCounter("vip_collected");
     while (n > 0 && CheckFreeSlot()) {
         deskSlots[static_cast<size_t>(SelectFreeDeskSlot())]->VipLootBoxSpawn();
+        SaveToPrefs();
         --n;
         SaveManager::SetInt(SaveManager::vip_collected, n);
         SaveToPrefs();

@@ -1,7 +1,6 @@
 #include "game/garage/DeskSlot.h"
 
 #include "engine/GameObject.h"
-#include "game/garage/DeskController.h"
 #include "game/garage/SlotLootBox.h"
 #include "game/garage/SlotVipLootBox.h"
 #include "game/rocket/RocketPart.h"
@@ -30,11 +29,9 @@ void DeskSlot::Initialize(RocketPartType rocketPartType, int level) {
 void DeskSlot::LootBoxSpawn() {
     slotState = RocketPartType::LootBox;
     if (lootBox) lootBox->gameObject()->SetActive(true);
-    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
 }
 
 void DeskSlot::VipLootBoxSpawn() {
     slotState = RocketPartType::VipLootBox;
     if (vipLootBox) vipLootBox->gameObject()->SetActive(true);
-    if (DeskController* desk = DeskController::Current()) desk->SaveToPrefs();
 }

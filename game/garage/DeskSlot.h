@@ -9,9 +9,9 @@ public:
 
     /// Shows `kind` at `level`; a kind without a part object hides all three parts.
     void Initialize(RocketPartType rocketPartType, int level) override;
-    /// Puts a loot box into this slot and saves the desk.
+    /// Puts a loot box into this slot (the desk saves itself after it).
     void LootBoxSpawn();
-    /// Puts a VIP loot box into this slot and saves the desk.
+    /// Puts a VIP loot box into this slot (the desk saves itself after it).
     void VipLootBoxSpawn();
     void Awake() override;
 };

@@ -19,7 +19,6 @@
 #include "game/garage/DeskController.h"
 #include "game/garage/RocketPartDetector.h"
 #include "game/garage/SellSlot.h"
-#include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rocket/RocketPart.h"
 #include "game/rocket/RocketSlot.h"
@@ -222,9 +221,7 @@ void InputManager::Apply(const rules::DropResult& r) {
     Release(g);
     if (const char* sound = SoundName(r.sound)) GarageLinks::PlaySound(sound);
     EventManager::OnRocketModuleChanged.Raise();
-    if (r.outcome == rules::DropOutcome::Merge)
-        if (TutorialManager* t = TutorialManager::Current()) t->Finish();
-    if (r.advancesTutorial) TutorialStep();
+    EventManager::OnPartPlaced.Raise(r.outcome == rules::DropOutcome::Merge, r.advancesTutorial);
 }
 
 void InputManager::Release(RocketPart* part) {
@@ -251,14 +248,6 @@ void InputManager::SellPart() {
 
 void InputManager::ReturnSlot() {
     Release(grab);
-}
-
-void InputManager::TutorialStep() {
-    TutorialManager* t = TutorialManager::Current();
-    if (!t) return;
-    const TutorialStates s = t->TutorialState();
-    if (s == TutorialStates::DragDrop || s == TutorialStates::Merge)
-        t->SwitchTutorialState(TutorialStates::Go);
 }
 
 // ---- steering --------------------------------------------------------------------------

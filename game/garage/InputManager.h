@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "game/core/RemoteVariable.h"
 #include "game/core/Subscriptions.h"
+#include "game/flight/RocketInput.h"
 
 class RocketPart;
 class RocketPartDetector;
@@ -13,7 +14,7 @@ namespace rules {
 struct DropResult;
 }
 
-class InputManager : public engine::Component {
+class InputManager : public engine::Component, public RocketInput {
 public:
     RocketPart* grab = nullptr;
     bool isDeskInputActive = false;
@@ -28,19 +29,21 @@ public:
 
     /// The part being dragged, or null.
     RocketPart* Grab() const { return grab; }
+    /// The steering angle, swerveAngle.
+    float SwerveAngle() const override { return swerveAngle; }
     /// Sets the dragged part; hides the planet indicators while a heat shield or fuel tank is
     /// held and shows them again when nothing is.
-    void SetGrab(RocketPart* part);
+    void SetGrab(RocketPart* part) override;
 
     /// The highest level a merge may produce now: the saved "MergeLevel" (default 2).
-    int MergeLevel();
+    int MergeLevel() override;
     /// Stores and saves the merge cap.
-    void SetMergeLevel(int value);
+    void SetMergeLevel(int value) override;
 
     /// Merges the held part into its target slot; does nothing without part, slot or target.
-    void Merge();
+    void Merge() override;
     /// Turns the steering to `angle` (clamped to -45..45); the next drag continues from there.
-    void SetAngle(float angle);
+    void SetAngle(float angle) override;
 
     // Event handlers, subscribed while enabled: garage input on at the start, flight input
     // from lift-off, garage input paused while a popup is open.
@@ -61,7 +64,6 @@ private:
     void SellPart();
     void ReturnSlot();
     void Release(RocketPart* part);
-    void TutorialStep();
     void Steer();
     float PointerViewportX() const;
 

@@ -7,7 +7,6 @@
 #include "game/core/SaveManager.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
-#include "game/garage/TutorialManager.h"
 #include "game/rocket/GarageLinks.h"
 #include "game/rules/DeskRules.h"
 
@@ -27,7 +26,7 @@ void SellSlot::Start() {
     cam = engine::Camera::main();
     if (auto* canvas = engine::Engine::Current().Find("IndicatorCanvas"))
         animationCanvas = canvas->transform();
-    gameObject()->SetActive(TutorialManager::CurrentState() == TutorialStates::Finished);
+    gameObject()->SetActive(!shownAtStart || shownAtStart());
     originalLocalPos = transform()->localPosition();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The desk's sell slot: a part dropped here turns into money.
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
@@ -21,6 +23,9 @@ public:
     engine::ParticleSystem* moneyBurstPS = nullptr;
     engine::Vec3 originalLocalPos{0, 0, 0};
     engine::Vec3 awayPosition{0, -5000, 0};
+    /// Asked when the slot starts: whether it stands on the desk (the scene builder hands in the
+    /// tutorial's answer: once the tutorial is finished). None: it stands there.
+    std::function<bool()> shownAtStart;
 
     /// Sells a part of `level`: pays its price (rules::SellPrice) and raises OnRocketModuleChanged.
     void Sell(int level);

@@ -4,9 +4,10 @@
 #include "engine/Ref.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
-#include "game/garage/DeskController.h"
-#include "game/garage/DeskSlot.h"
-#include "game/garage/TutorialManager.h"
+#include "game/core/EventManager.h"
+#include "game/rocket/Slot.h"
+
+using Orrinth::Manager::EventManager;
 
 void SlotLootBox::Start() {
     transform()->SetLocalScale(engine::Vec3(0));
@@ -22,12 +23,7 @@ void SlotLootBox::OnDestroy() {
 }
 
 void SlotLootBox::ShowSlotPart() {
-    if (TutorialManager* tutorial = TutorialManager::Current()) {
-        TutorialStates s = tutorial->TutorialState();
-        if (s != TutorialStates::Idle && s != TutorialStates::OpenUpgradePanel &&
-            s != TutorialStates::Finished)
-            tutorial->SwitchTutorialState(TutorialStates::Merge);
-    }
+    EventManager::OnLootBoxOpened.Raise();
     if (deskSlot) deskSlot->Initialize(RocketPartType::Empty, 0);
     engine::Ref<SlotLootBox> self(this);
     engine::DOShakePosition(transform(), 0.2f, 0.2f, 20, 90, true)->OnComplete([self] {
@@ -35,7 +31,6 @@ void SlotLootBox::ShowSlotPart() {
         if (!box) return;
         box->gameObject()->SetActive(false);
         if (box->confetti) box->confetti->Play();
-        if (DeskController* desk = DeskController::Current())
-            desk->AddPart(desk->IndexOf(box->deskSlot), true);
+        if (box->onOpened) box->onOpened();
     });
 }

@@ -5,7 +5,6 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
-#include "game/garage/DeskController.h"
 
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
@@ -33,9 +32,7 @@ void SlotVipLootBox::OnDestroy() {
 }
 
 void SlotVipLootBox::ShowSlotPart() {
-    DeskController* desk = DeskController::Current();
-    const int index = desk ? desk->IndexOf(deskSlot) : -1;
-    EventManager::OnVipLootBoxClicked.Raise(this, index);
+    EventManager::OnVipLootBoxClicked.Raise(this, slotIndex);
 }
 
 void SlotVipLootBox::OnVipPopupClaimedHandler(SlotVipLootBox* box) {

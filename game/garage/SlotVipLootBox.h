@@ -14,6 +14,8 @@ public:
     engine::Vec3 targetRotation{0, 0, 15};
     float duration = 1.f;
     engine::Quat startRotation{1, 0, 0, 0};
+    /// The index of the box's slot among the desk's slots (the desk sets it; -1: none).
+    int slotIndex = -1;
 
     /// Opens the box: raises OnVipLootBoxClicked with this box and its slot index.
     void ShowSlotPart();

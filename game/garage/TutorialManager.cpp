@@ -23,14 +23,12 @@
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/SceneLookup.h"
-#include "game/flow/GameManager.h"
 #include "game/garage/ClickHandCustom.h"
 
 using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
-using Orrinth::Scripts::Managers::GameManager;
 using Orrinth::Scripts::Managers::GameState;
 using S = TutorialStates;
 
@@ -202,12 +200,6 @@ bool RocketOnScreen(Rect& out) {
     return true;
 }
 
-GameState CurrentGameState() {
-    if (GameManager* gm = GameManager::instance; gm && gm->stateVariable)
-        return gm->stateVariable->state;
-    return GameAssets::Instance().gameState.state;
-}
-
 }  // namespace
 
 TutorialManager* TutorialManager::Current() {
@@ -286,6 +278,14 @@ void TutorialManager::OnEnable() {
         EventManager::OnFuelEmpty.Subscribe(Bind<&TutorialManager::OnFuelEmptyHandler>(this));
     _subscriptions +=
         EventManager::OnHeatMax.Subscribe(Bind<&TutorialManager::OnHeatMaxHandler>(this));
+    _subscriptions += EventManager::OnDeskPartSpawning.Subscribe(
+        Bind<&TutorialManager::OnDeskPartSpawningHandler>(this));
+    _subscriptions += EventManager::OnLootBoxesPlaced.Subscribe(
+        Bind<&TutorialManager::OnLootBoxesPlacedHandler>(this));
+    _subscriptions += EventManager::OnLootBoxOpened.Subscribe(
+        Bind<&TutorialManager::OnLootBoxOpenedHandler>(this));
+    _subscriptions +=
+        EventManager::OnPartPlaced.Subscribe(Bind<&TutorialManager::OnPartPlacedHandler>(this));
 }
 
 void TutorialManager::OnDisable() {
@@ -584,7 +584,8 @@ void TutorialManager::OnGameStartedHandler() {
 }
 
 void TutorialManager::OnRocketSpawnedHandler(RocketController*) {
-    if (CurrentGameState() == GameState::Ingame) StartTutorial();
+    const GameState now = gameState ? *gameState : GameAssets::Instance().gameState.state;
+    if (now == GameState::Ingame) StartTutorial();
 }
 
 void TutorialManager::OnLiftOffHandler() {
@@ -624,3 +625,24 @@ void TutorialManager::OnFuelEmptyHandler() {
 }
 
 void TutorialManager::OnHeatMaxHandler() {}
+
+void TutorialManager::OnDeskPartSpawningHandler() {
+    if (TutorialState() == S::Buy) SwitchTutorialState(S::DragDrop);
+}
+
+void TutorialManager::OnLootBoxesPlacedHandler() {
+    const S s = TutorialState();
+    if (s == S::HoldForSpeed || s == S::Release) SwitchTutorialState(S::CollectableClick);
+}
+
+void TutorialManager::OnLootBoxOpenedHandler() {
+    const S s = TutorialState();
+    if (s != S::Idle && s != S::OpenUpgradePanel && s != S::Finished) SwitchTutorialState(S::Merge);
+}
+
+void TutorialManager::OnPartPlacedHandler(bool merged, bool isTutorialStep) {
+    if (merged) Finish();
+    if (!isTutorialStep) return;
+    const S s = TutorialState();
+    if (s == S::DragDrop || s == S::Merge) SwitchTutorialState(S::Go);
+}

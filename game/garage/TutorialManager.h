@@ -1,14 +1,15 @@
 #pragma once
 // The tutorial's persisted state machine. Each step shows its prompt, starts the pointing hand
 // over the control to use and switches the four blockers that keep the player away from the
-// other controls; the garage and flight components move it on when the player has done what
-// the step asks. The state is replayed at every start until it is Finished.
+// other controls. It listens to the garage's and the flight's events and moves on when the player
+// has done what the step asks. The state is replayed at every start until it is Finished.
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "game/core/GameState.h"
 #include "game/core/SaveKey.h"
 #include "game/core/Subscriptions.h"
 #include "game/core/TutorialStates.h"
@@ -48,6 +49,9 @@ public:
     /// Whether the player has finished a flight successfully (the saved "FirstLevelSucced" is 1).
     static bool FirstLevelSucced();
 
+    /// The game's live state (the one the game manager switches); the scene builder hands it
+    /// in. Null: the shared game-state asset's.
+    const Orrinth::Scripts::Managers::GameState* gameState = nullptr;
     engine::Text* tutorialText = nullptr;
     TutorialStates tutorialState = TutorialStates::Buy;
     ClickHandCustom* clickHand = nullptr;
@@ -86,6 +90,15 @@ public:
     void OnRocketStartLandingHandler(Planet* planet, RocketController* rocketController);
     void OnFuelEmptyHandler();
     void OnHeatMaxHandler();
+    /// Buy: a part is coming onto the desk, so the lesson moves on to dragging it.
+    void OnDeskPartSpawningHandler();
+    /// In the first flight's boost lesson: the loot box it collected stands on the desk now.
+    void OnLootBoxesPlacedHandler();
+    /// A loot box opened during the lessons leads to the merge lesson.
+    void OnLootBoxOpenedHandler();
+    /// A merge hides the current prompt and blockers; a drop that counts as the drag-and-drop
+    /// or merge step moves on to the launch.
+    void OnPartPlacedHandler(bool merged, bool isTutorialStep);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -384,3 +384,61 @@ TEST_F(Tutorial, ADamagedSavedStepStartsAtBuy) {
     EXPECT_EQ(saved(), S::Buy);
     EXPECT_EQ(Prompt(), "点击购买");
 }
+
+// The desk tells the tutorial what happened; each step moves on only on its own cue.
+TEST_F(Tutorial, DeskEventsMoveOnlyTheStepsTheyBelongTo) {
+    enum class Cue { PartSpawning, LootBoxesPlaced, LootBoxOpened, PartMoved, PartsMerged };
+    struct Case {
+        Cue cue;
+        S from, to;
+    };
+    const Case cases[] = {
+        {Cue::PartSpawning, S::Buy, S::DragDrop},
+        {Cue::PartSpawning, S::DragDrop, S::DragDrop},
+        {Cue::PartSpawning, S::Finished, S::Finished},
+        {Cue::LootBoxesPlaced, S::HoldForSpeed, S::CollectableClick},
+        {Cue::LootBoxesPlaced, S::Release, S::CollectableClick},
+        {Cue::LootBoxesPlaced, S::Go, S::Go},
+        {Cue::LootBoxesPlaced, S::Finished, S::Finished},
+        {Cue::LootBoxOpened, S::CollectableClick, S::Merge},
+        {Cue::LootBoxOpened, S::Buy, S::Merge},
+        {Cue::LootBoxOpened, S::Idle, S::Idle},
+        {Cue::LootBoxOpened, S::OpenUpgradePanel, S::OpenUpgradePanel},
+        {Cue::LootBoxOpened, S::Finished, S::Finished},
+        {Cue::PartMoved, S::DragDrop, S::Go},
+        {Cue::PartMoved, S::Merge, S::Go},
+        {Cue::PartMoved, S::Buy, S::Buy},
+        {Cue::PartMoved, S::Finished, S::Finished},
+        {Cue::PartsMerged, S::Merge, S::Merge},  // a landing's merge: no step of its own
+    };
+    Load();
+    for (const Case& c : cases) {
+        tm()->SetTutorialState(c.from);
+        switch (c.cue) {
+            case Cue::PartSpawning:
+                EventManager::OnDeskPartSpawning.Raise();
+                break;
+            case Cue::LootBoxesPlaced:
+                EventManager::OnLootBoxesPlaced.Raise();
+                break;
+            case Cue::LootBoxOpened:
+                EventManager::OnLootBoxOpened.Raise();
+                break;
+            case Cue::PartMoved:
+                EventManager::OnPartPlaced.Raise(false, true);
+                break;
+            case Cue::PartsMerged:
+                EventManager::OnPartPlaced.Raise(true, false);
+                break;
+        }
+        EXPECT_EQ(saved(), c.to) << "cue " << static_cast<int>(c.cue) << " from step "
+                                 << static_cast<int>(c.from);
+    }
+    // A merge hides the prompt, the hand and the blockers, and leaves the step as it is.
+    tm()->SwitchTutorialState(S::Merge);
+    ASSERT_TRUE(HandShown());
+    EventManager::OnPartPlaced.Raise(true, false);
+    Step();
+    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(saved(), S::Merge);
+}
