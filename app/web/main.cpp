@@ -34,8 +34,8 @@
 
 // A vibration: through the page's hook when it has one, else straight through the browser.
 EM_JS(void, og_vibrate, (int ms), {
-    if (window.ogVibrate) {
-        window.ogVibrate(ms);
+    if (window['ogVibrate']) {
+        window['ogVibrate'](ms);
     } else if (navigator.vibrate) {
         navigator.vibrate(ms);
     }
@@ -227,8 +227,8 @@ EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
                 ctx.ogWatched = true;
                 ctx.addEventListener(
                     'statechange', function() {
-                        if (ctx.state != 'running' && window.ogAudioInterrupted)
-                            window.ogAudioInterrupted();
+                        if (ctx.state != 'running' && window['ogAudioInterrupted'])
+                            window['ogAudioInterrupted']();
                     });
             }
             if (ctx.state != 'running') ctx.resume();
@@ -375,7 +375,7 @@ int main() {
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
         EM_ASM({
-            if (Module.onAbort) Module.onAbort('webgl2');
+            if (Module['onAbort']) Module['onAbort']('webgl2');
         });
         return 1;
     }
@@ -385,7 +385,7 @@ int main() {
         const std::string& text = Strings::Get(id);
         EM_ASM(
             {
-                if (window.ogToast) window.ogToast(UTF8ToString($0));
+                if (window['ogToast']) window['ogToast'](UTF8ToString($0));
             },
             text.c_str());
         g_storageNotices.push_back(text);
@@ -414,38 +414,40 @@ int main() {
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
-        window.ogGame = {};
-        window.ogGame.state = function() {
-            return JSON.parse(UTF8ToString(Module._og_state_json()));
+        // The names the page reads are quoted, so the script's minifier keeps them.
+        var game = {};
+        window['ogGame'] = game;
+        game['state'] = function() {
+            return JSON.parse(UTF8ToString(Module['_og_state_json']()));
         };
-        window.ogGame.point = function(path) {
+        game['point'] = function(path) {
             var n = lengthBytesUTF8(path) + 1;
             var p = _malloc(n);
             stringToUTF8(path, p, n);
-            var r = JSON.parse(UTF8ToString(Module._og_point_json(p)));
+            var r = JSON.parse(UTF8ToString(Module['_og_point_json'](p)));
             _free(p);
             return r;
         };
-        window.ogGame.settings = function() {
-            return JSON.parse(UTF8ToString(Module._og_settings_json()));
+        game['settings'] = function() {
+            return JSON.parse(UTF8ToString(Module['_og_settings_json']()));
         };
-        window.ogGame.exportSave = function() {
-            return UTF8ToString(Module._og_save_export());
+        game['exportSave'] = function() {
+            return UTF8ToString(Module['_og_save_export']());
         };
-        window.ogGame.importSave = function(code) {
+        game['importSave'] = function(code) {
             var n = lengthBytesUTF8(code) + 1;
             var p = _malloc(n);
             stringToUTF8(code, p, n);
-            var r = JSON.parse(UTF8ToString(Module._og_save_import(p)));
+            var r = JSON.parse(UTF8ToString(Module['_og_save_import'](p)));
             _free(p);
             return r;
         };
-        window.ogGame.audio = function() {
+        game['audio'] = function() {
             return (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx)
                        ? AL.currentCtx.audioCtx.state
                        : 'none';
         };
-        if (Module.onGameReady) Module.onGameReady();
+        if (Module['onGameReady']) Module['onGameReady']();
     });
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

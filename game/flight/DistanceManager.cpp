@@ -31,7 +31,7 @@ static_assert(DistanceManager::kMinDistance == RocketController::kMinTargetDista
               "a rocket starts with the floor of the target distance");
 
 void DistanceManager::OnRocketSpawnedHandler(RocketController* rc) {
-    _rocketController = rc;
+    _rocketController = engine::Ref<RocketController>(rc);
     if (rc) rc->targetDistance = _targetDistance;
     if (auto* m = InstanceManager::Managers::instance) _planetManager = m->planetManager;
     // The rocket's slots load their saved levels in their first frame; wait for them.
@@ -56,15 +56,15 @@ float DistanceManager::Impact(int level) const {
 }
 
 void DistanceManager::CalculateTargetDistance() {
-    if (!_rocketController) return;
+    RocketController* rocket = _rocketController.get();
+    if (!rocket) return;
     float total = 0;
-    if (_rocketController->fuelTank) total += Impact(_rocketController->fuelTank->Level());
-    for (auto* list : {&_rocketController->midBoosters, &_rocketController->leftBoosters,
-                       &_rocketController->rightBoosters})
+    if (rocket->fuelTank) total += Impact(rocket->fuelTank->Level());
+    for (auto* list : {&rocket->midBoosters, &rocket->leftBoosters, &rocket->rightBoosters})
         for (BoosterController* b : *list) total += Impact(b ? b->Level() : 0);
     _totalLevelImpactOnRocket = total;
     if (_planetManager) total *= _planetManager->CurrentData().moduleImpactMultiplier;
     _targetDistance = std::max(kMinDistance, total);
-    _rocketController->targetDistance = _targetDistance;
+    rocket->targetDistance = _targetDistance;
     EventManager::OnEstimatedRange.Raise(_targetDistance);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
 #include "game/core/Subscriptions.h"
 
@@ -15,7 +16,9 @@ public:
     /// The floor of the target distance.
     static constexpr float kMinDistance = 60.f;
 
-    RocketController* _rocketController = nullptr;
+    // The last spawned rocket; a rocket swapped in the shop may be gone before the next one
+    // spawns, and is then left alone.
+    engine::Ref<RocketController> _rocketController;
     PlanetManager* _planetManager = nullptr;
     float _totalLevelImpactOnRocket = 0;
     /// The distance each part level adds, indexed by part level (level 0, the empty mount,

@@ -54,11 +54,12 @@ bool IconPainter::Init(int size) {
     if (!_program.Build("icon", kIconPainterVertex, kIconPainterFragment)) return false;
     glGenTextures(1, &_color);
     glBindTexture(GL_TEXTURE_2D, _color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const int side = size * kGrid;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, side, side);
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
@@ -87,9 +88,59 @@ bool IconPainter::Init(int size) {
 }
 
 std::vector<uint8_t> IconPainter::Paint(const std::string& meshId) {
-    if (!_fbo || !MeshLibrary::Has(meshId)) return {};
+    std::vector<std::vector<uint8_t>> one = PaintAll({meshId});
+    return one.empty() ? std::vector<uint8_t>{} : std::move(one.front());
+}
+
+std::vector<std::vector<uint8_t>> IconPainter::PaintAll(const std::vector<std::string>& meshIds) {
+    std::vector<std::vector<uint8_t>> out(meshIds.size());
+    if (!_fbo) return out;
+    const int perBatch = kGrid * kGrid;
+    const size_t stride = static_cast<size_t>(_size) * 4, rowBytes = stride * kGrid;
+    std::vector<uint8_t> rows;
+    for (size_t first = 0; first < meshIds.size(); first += perBatch) {
+        const size_t count = std::min(meshIds.size() - first, static_cast<size_t>(perBatch));
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glViewport(0, 0, _size * kGrid, _size * kGrid);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        _program.Use();
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        std::vector<bool> drawn(count);
+        for (size_t k = 0; k < count; ++k) drawn[k] = Draw(meshIds[first + k], static_cast<int>(k));
+        glBindVertexArray(0);
+        // Only the grid rows that hold pictures are read.
+        const int gridRows = static_cast<int>((count + kGrid - 1) / kGrid);
+        rows.assign(rowBytes * static_cast<size_t>(_size * gridRows), 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _size * kGrid, _size * gridRows, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        for (size_t k = 0; k < count; ++k) {
+            if (!drawn[k]) continue;
+            const size_t cx = k % kGrid, cy = k / kGrid;
+            std::vector<uint8_t>& icon = out[first + k];
+            icon.resize(stride * static_cast<size_t>(_size));
+            for (int y = 0; y < _size; ++y) {
+                const size_t src =
+                    (cy * static_cast<size_t>(_size) + static_cast<size_t>(_size - 1 - y)) *
+                        rowBytes +
+                    cx * stride;
+                std::copy_n(&rows[src], stride, &icon[static_cast<size_t>(y) * stride]);
+            }
+        }
+    }
+    return out;
+}
+
+bool IconPainter::Draw(const std::string& meshId, int cell) {
+    if (!MeshLibrary::Has(meshId)) return false;
     std::shared_ptr<engine::Mesh> mesh = MeshLibrary::Get(meshId);
-    if (!mesh || mesh->indices.empty()) return {};
+    if (!mesh || mesh->indices.empty()) return false;
     const size_t n = mesh->vertices.size();
     std::vector<float> data;
     data.reserve(n * 10);
@@ -114,35 +165,16 @@ std::vector<uint8_t> IconPainter::Paint(const std::string& meshId) {
     const float r = radius * 1.02f;
     const glm::mat4 viewProj = glm::ortho(-r, r, -r, r, -4 * r, 4 * r);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glViewport(0, 0, _size, _size);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    _program.Use();
+    // Each picture has its own cell of the grid, so the pictures never touch.
+    glViewport((cell % kGrid) * _size, (cell / kGrid) * _size, _size, _size);
     glUniformMatrix4fv(_program.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
     glUniformMatrix4fv(_program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * 4), data.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
                  indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-
-    std::vector<uint8_t> rows(static_cast<size_t>(_size) * _size * 4), out(rows.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _size, _size, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const size_t stride = static_cast<size_t>(_size) * 4;
-    for (int y = 0; y < _size; ++y)
-        std::copy_n(&rows[static_cast<size_t>(_size - 1 - y) * stride], stride,
-                    &out[static_cast<size_t>(y) * stride]);
-    return out;
+    return true;
 }
 
 }  // namespace render

@@ -136,12 +136,12 @@ bool Renderer::Init() {
                               static_cast<float>(glow.y + glow.size) - 0.5f});
     // Icons of parts and planets are drawn from their meshes the first frame they show; the
     // painter itself is made then too, so a screen without icons never waits for it.
-    _ui.iconPainter = [this](const std::string& id) {
+    _ui.iconPainter = [this](const std::vector<std::string>& ids) {
         if (!_iconsTried) {
             _iconsTried = true;
             _iconsReady = _icons.Init(SpriteAtlas::kCell);
         }
-        return _iconsReady ? _icons.Paint(id) : std::vector<uint8_t>{};
+        return _iconsReady ? _icons.PaintAll(ids) : std::vector<std::vector<uint8_t>>(ids.size());
     };
     _ready = true;
     return true;

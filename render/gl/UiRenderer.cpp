@@ -181,10 +181,12 @@ void UiRenderer::PaintPendingIcons() {
     std::vector<std::string> ids;
     ids.swap(pending);
     if (!iconPainter) return;
-    for (const std::string& id : ids) {
-        std::vector<uint8_t> rgba = iconPainter(id.substr(5));  // after "icon/"
-        if (!rgba.empty()) _sprites.SetIcon(id, rgba);
-    }
+    std::vector<std::string> meshIds;
+    meshIds.reserve(ids.size());
+    for (const std::string& id : ids) meshIds.push_back(id.substr(5));  // after "icon/"
+    std::vector<std::vector<uint8_t>> pictures = iconPainter(meshIds);
+    for (size_t i = 0; i < ids.size() && i < pictures.size(); ++i)
+        if (!pictures[i].empty()) _sprites.SetIcon(ids[i], pictures[i]);
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {

@@ -58,9 +58,10 @@ public:
     GLuint spriteTexture() const { return _spriteTex; }
     /// Uploads the sprite atlas if it changed.
     void SyncSprites();
-    /// Draws an icon's mesh picture (kCell x kCell RGBA) for a mesh id; empty keeps the
-    /// placeholder.
-    std::function<std::vector<uint8_t>(const std::string& meshId)> iconPainter;
+    /// Draws the mesh pictures (kCell x kCell RGBA) of several mesh ids at once, in their
+    /// order; an empty picture keeps its placeholder.
+    std::function<std::vector<std::vector<uint8_t>>(const std::vector<std::string>& meshIds)>
+        iconPainter;
     /// Paints every icon still showing its placeholder.
     void PaintPendingIcons();
     /// Glyph quads drawn in the last frame, overlay and world (tests and the demo check text

@@ -31,7 +31,11 @@ add_custom_command(
   COMMAND ${ORBIT_FONT_PYTHON} -m fontTools.subset
           /usr/share/fonts/truetype/wqy/wqy-microhei.ttc --font-number=0
           --text-file=${ORBIT_GLYPH_FILE} --output-file=${ORBIT_FONT_SUBSET_FILE}
-  DEPENDS ${ORBIT_GLYPH_FILE}
+          # The renderer draws the outlines alone (stb_truetype): no hinting programs, no
+          # kerning or substitution tables, no vertical metrics (a sixth less download); the
+          # font's names and notices stay.
+          --no-hinting --layout-features= --drop-tables+=GPOS,GSUB,GDEF,vhea,vmtx,gasp
+  DEPENDS ${ORBIT_GLYPH_FILE} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Subsetting the game's font"
   VERBATIM)
 

@@ -72,6 +72,21 @@ TEST_F(Gauges, TargetDistanceIsTheSumOfPartImpactsButNeverBelowSixty) {
     }
 }
 
+// A rocket swapped in the shop is gone before the next one spawns; a part change in between
+// leaves the target distance as it was instead of reading the old rocket.
+TEST_F(Gauges, TargetDistanceIgnoresARocketThatIsGone) {
+    LoadLevel();
+    DistanceManager* distance = InstanceManager::Managers::instance->distanceManager;
+    const float before = distance->TargetDistance();
+    engine::Destroy(Rocket()->gameObject());
+    Step(1);
+    raised.clear();
+    EventManager::OnRocketModuleChanged.Raise();
+    distance->CalculateTargetDistance();
+    EXPECT_FLOAT_EQ(distance->TargetDistance(), before);
+    EXPECT_EQ(First("OnEstimatedRange"), nullptr);
+}
+
 TEST_F(Gauges, HeatLabelShowsTheShieldTemperatureAndRidesUpWithTheFill) {
     LoadLevel();
     engine::GameObject* gauge = Overlay("HeatIndicator");
