@@ -140,6 +140,7 @@ void BuildCockpit(InstanceManager::Managers& managers, Transform* ingameScreen) 
     auto* cockpit = panel->AddComponent<CockpitManager>();
     cockpit->partPrice = EconomyData::Shared().PartPrice();
     cockpit->moduleData = &ModuleDataSO::Shared();
+    cockpit->_currencyManager = managers.wallet;
 
     RectTransform* money =
         Balance("Money", panel->transform(), Vec2(0, 1), 230, "coin", assets.Long("totalCurrency"));

@@ -20,6 +20,7 @@
 #include "game/content/Layers.h"
 #include "game/content/RocketTemplate.h"
 #include "game/core/Managers.h"
+#include "game/economy/EconomyData.h"
 #include "game/flight/CameraController.h"
 #include "game/flight/DistanceManager.h"
 #include "game/flight/Explosion.h"
@@ -230,7 +231,7 @@ void BuildFlight(InstanceManager::Managers& managers) {
     auto* planets = engine::NewObject("PlanetManager")->AddComponent<PlanetManager>();
     planets->planetsData = &a.planets;
     auto* distance = engine::NewObject("DistanceManager")->AddComponent<DistanceManager>();
-    // The distance manager reads the economy table of the process (EconomyData::Shared()).
+    distance->moduleLevelImpacts = EconomyData::Shared().ModuleLevelImpacts();
     auto* score = engine::NewObject("ScoreManager")->AddComponent<ScoreManager>();
 
     CameraController* camera = BuildCameraRig(a);

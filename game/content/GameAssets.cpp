@@ -6,6 +6,8 @@
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
+#include "game/content/EconomyContent.h"
+#include "game/content/ModuleDataLoader.h"
 #include "game/content/StringTables.h"
 
 using engine::Format;
@@ -60,6 +62,10 @@ void GameAssets::Load(const std::filesystem::path& dir) {
     contentDir = dir;
     LoadText(ContentFile::Text(dir, "assets.json"), (dir / "assets.json").string());
     LoadStringTables(dir);
+    // The parts' data and the economy's numbers come from the same folder; the parts first, as
+    // the economy's distance table covers their levels.
+    ModuleDataSO::SetShared(ModuleDataLoader::Load(dir));
+    EconomyData::SetShared(EconomyContent::Load(dir, ModuleDataSO::Shared().topLevel));
 }
 
 void GameAssets::LoadText(const std::string& text, const std::string& source) {

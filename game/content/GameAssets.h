@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "game/core/GameStateVariable.h"
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
-#include "game/flow/GameStateVariable.h"
 
 class GameAssets {
 public:
     /// The process's assets.
     static GameAssets& Instance();
 
-    /// Reads the asset definitions (a missing or damaged file: logged, the shipped definitions
-    /// built into the game).
+    /// Reads the asset definitions, the texts, the economy's numbers and the parts' data of
+    /// `contentDir` (a missing or damaged file: logged, the shipped copy built into the game).
     void Load(const std::filesystem::path& contentDir);
     /// Loads every asset: the state becomes Pregame, persisted values are read from the save
     /// store (bind the store first).

@@ -188,6 +188,7 @@ void BuildGarage(InstanceManager::Managers& managers) {
     AddBox(sellGo, Vec3(0, -0.5f * d.slotSize.y, 0), d.slotSize);
     auto* sell = sellGo->AddComponent<SellSlot>();
     sell->sellShare = EconomyData::Shared().EarningsTuning().sellShare;
+    sell->wallet = managers.wallet;
     // Selling is taught after the tutorial: until then the slot is not on the desk.
     sell->shownAtStart = [] { return TutorialManager::CurrentState() == TutorialStates::Finished; };
     looks.AddTo(sellGo);

@@ -10,7 +10,6 @@
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
-#include "game/content/GameAssets.h"
 #include "game/content/JsonVec3.h"
 #include "render/mesh/MeshLibrary.h"
 
@@ -192,9 +191,7 @@ ModuleDataSO ModuleDataLoader::BuiltIn(int levels) {
     return d;
 }
 
-ModuleDataSO ModuleDataLoader::LoadDefault() {
-    // The content directory the game was started with (--content DIR), else the shipped one.
-    const std::filesystem::path& dir = GameAssets::Instance().contentDir;
+ModuleDataSO ModuleDataLoader::Load(const std::filesystem::path& dir) {
     return LoadFile((dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) /
                     "modules.json");
 }

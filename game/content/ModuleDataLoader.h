@@ -10,8 +10,10 @@
 
 class ModuleDataLoader {
 public:
-    /// Loads modules.json from the game's content folder (--content DIR, else the shipped one).
-    static ModuleDataSO LoadDefault();
+    /// Loads modules.json from `dir` (the game's --content DIR; empty: the shipped folder).
+    static ModuleDataSO Load(const std::filesystem::path& dir);
+    /// Loads the shipped folder's modules.json.
+    static ModuleDataSO LoadDefault() { return Load({}); }
     /// Loads one file; missing, unreadable or not the shape of the shipped file → the shipped
     /// copy built into the game (logged).
     static ModuleDataSO LoadFile(const std::filesystem::path& file);

@@ -83,6 +83,20 @@ Screen* AddScreen(Transform* root, const char* name, GameState state) {
     return screen;
 }
 
+// The currency manager works on the game's balances, the flight's amounts and the game state.
+void HandAssetsTo(CurrencyManager& currency, GameAssets& a) {
+    currency.remoteEarningsMultiplier = &a.RemoteFloat("remoteEarningsMultiplier");
+    currency.remoteDiamondMultiplier = &a.RemoteFloat("remoteDiamondMultiplier");
+    currency.totalCurrency = &a.Long("totalCurrency");
+    currency.totalDiamond = &a.Long("totalDiamond");
+    currency.currencyForLevel = &a.Long("currencyForLevel");
+    currency.diamondForLevel = &a.Long("diamondForLevel");
+    currency.bonusForLevel = &a.Long("bonusForLevel");
+    currency.currentScore = &a.Int("currentScore");
+    currency.incomeMultiplier = &a.Float("incomeMultiplier");
+    currency.gameState = &a.gameState;
+}
+
 }  // namespace
 
 void BuildLevelScene() {
@@ -90,7 +104,9 @@ void BuildLevelScene() {
     UserLevel::SetRequireExp(EconomyData::Shared().PlayerLevelExperience());
     GameObject* managers = NewObject("Managers");
     auto* locator = managers->AddComponent<InstanceManager::Managers>();
-    managers->AddComponent<CurrencyManager>();
+    auto* currency = managers->AddComponent<CurrencyManager>();
+    HandAssetsTo(*currency, GameAssets::Instance());
+    locator->wallet = currency;
     managers->AddComponent<AdsManager>();
 
     GameObject* camera = NewObject("Main Camera");

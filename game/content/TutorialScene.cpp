@@ -70,6 +70,7 @@ void BuildTutorial(InstanceManager::Managers& managers, Transform* uiRoot,
     GameObject* root = NewObject("Tutorial", uiRoot);
     auto* tutorial = root->AddComponent<TutorialManager>();
     tutorial->prompts = settings.prompts;
+    tutorial->wallet = managers.wallet;
     tutorial->gameState = &GameAssets::Instance().gameState.state;
 
     // Blockers over the cockpit buttons and the upgrade controls.

@@ -12,6 +12,7 @@ class DeskController;
 class CameraController;
 class PlanetManager;
 class DistanceManager;
+class Wallet;
 
 namespace InstanceManager {
 
@@ -32,6 +33,8 @@ public:
     CameraController* cameraController = nullptr;
     PlanetManager* planetManager = nullptr;
     DistanceManager* distanceManager = nullptr;
+    /// The level's money (its currency manager), for the scene builders to hand on.
+    Wallet* wallet = nullptr;
 
     void Awake() override { instance = this; }
     void OnDestroy() override {

@@ -15,16 +15,15 @@
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
-#include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameStateVariable.h"
+#include "game/core/LetteredAmount.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/core/Strings.h"
 #include "game/economy/EconomyData.h"
-#include "game/economy/LetteredAmount.h"
 #include "game/flight/ScoreManager.h"
-#include "game/flow/GameStateVariable.h"
 #include "game/rules/MoneyRules.h"
 #include "game/services/RefusalMessage.h"
 #include "game/services/SaveToLogs.h"
@@ -61,20 +60,8 @@ engine::Prefab DefaultIcon(const char* sprite) {
 
 void CurrencyManager::Awake() {
     Instance = this;
-    // The scene may leave the asset references unset; they default to the game's assets.
-    GameAssets& a = GameAssets::Instance();
-    if (!remoteEarningsMultiplier)
-        remoteEarningsMultiplier = &a.RemoteFloat("remoteEarningsMultiplier");
-    if (!remoteDiamondMultiplier)
-        remoteDiamondMultiplier = &a.RemoteFloat("remoteDiamondMultiplier");
-    if (!totalCurrency) totalCurrency = &a.Long("totalCurrency");
-    if (!totalDiamond) totalDiamond = &a.Long("totalDiamond");
-    if (!currencyForLevel) currencyForLevel = &a.Long("currencyForLevel");
-    if (!diamondForLevel) diamondForLevel = &a.Long("diamondForLevel");
-    if (!bonusForLevel) bonusForLevel = &a.Long("bonusForLevel");
-    if (!currentScore) currentScore = &a.Int("currentScore");
-    if (!incomeMultiplier) incomeMultiplier = &a.Float("incomeMultiplier");
-    if (!gameState) gameState = &a.gameState;
+    // The scene builder hands in the balances, the flight's amounts and the game state; the
+    // rest defaults to the game's own data and looks.
     if (!economyData) economyData = &EconomyData::Shared();
     if (!moneyImage) moneyImage = DefaultIcon("coin");
     if (!diamondImage) diamondImage = DefaultIcon("diamond");
@@ -130,6 +117,11 @@ void CurrencyManager::IncreaseCurrency(int64_t amount, bool) {
     EventManager::OnCurrencyIncrease.Raise();
     if (gameState && gameState->state == GameState::Ingame)
         currencyForLevel->SetValue(SatAdd(currencyForLevel->Value(), amount));
+}
+
+void CurrencyManager::ResetToStartingMoney() {
+    totalCurrency->SetValue(totalCurrency->defaultValue);
+    IncreaseCurrency(0, false);
 }
 
 void CurrencyManager::DecreaseCurrency(int64_t amount) {
@@ -217,19 +209,7 @@ void CurrencyManager::MultiplyLastEarnings(int multiplier) {
 }
 
 std::string CurrencyManager::GetLetteredCurrency(int64_t longValue) {
-    // The units of the language in use, read again after every change of language or table.
-    static AmountUnits units;
-    static uint64_t revision = UINT64_MAX;
-    if (revision != Strings::Revision()) {
-        revision = Strings::Revision();
-        std::string error;
-        units = AmountUnits::Parse(Strings::Get("amount.group_digits"),
-                                   Strings::Get("amount.units"), error);
-        if (!error.empty())
-            engine::Log::Warn("strings (" + Strings::Language() + "): " + error +
-                              "; K, M, B, T, Q are shown");
-    }
-    return LetteredAmount(longValue, units);
+    return LetteredAmount(longValue);
 }
 
 int CurrencyManager::CoinIconCount(int64_t amount) {

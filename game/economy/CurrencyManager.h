@@ -12,6 +12,7 @@
 #include "game/core/LiveValue.h"
 #include "game/core/RemoteVariable.h"
 #include "game/core/Subscriptions.h"
+#include "game/core/Wallet.h"
 
 namespace engine {
 class Canvas;
@@ -23,7 +24,7 @@ class RocketController;
 
 namespace Orrinth::Scripts::Managers {
 
-class CurrencyManager : public engine::Component {
+class CurrencyManager : public Wallet {
 public:
     RemoteFloatSO* remoteEarningsMultiplier = nullptr;
     RemoteFloatSO* remoteDiamondMultiplier = nullptr;
@@ -50,17 +51,19 @@ public:
     static CurrencyManager* Instance;
 
     /// Adds money; also counts it for the flight while the game is in Ingame.
-    void IncreaseCurrency(int64_t amount, bool isAnimated);
+    void IncreaseCurrency(int64_t amount, bool isAnimated) override;
     /// Takes money (the caller has checked the balance).
-    void DecreaseCurrency(int64_t amount);
+    void DecreaseCurrency(int64_t amount) override;
     /// Adds diamonds.
     void IncreaseDiamond(int64_t amount);
     /// Takes diamonds (the caller has checked the balance).
     void DecreaseDiamond(int64_t amount);
     /// Whether the money balance covers `amount`.
-    bool CheckCurrencyIsAvailable(int64_t amount) const;
+    bool CheckCurrencyIsAvailable(int64_t amount) const override;
     /// Whether the diamond balance covers `amount`.
     bool CheckDiamondIsAvailable(int amount) const;
+    /// Sets the money back to its starting value (the asset's default) and announces the balance.
+    void ResetToStartingMoney() override;
     /// Clears the flight's amounts when the player leaves the result (already in the balance).
     void ClaimCurrencyForLevel(bool isAnimated);
     /// Clears the flight's amounts.
@@ -84,7 +87,7 @@ public:
                                         float secondDuration);
 
     /// The toast of a price the money does not cover: "金币不足，还差 " + the lettered shortfall.
-    std::string MoneyShortText(int64_t price) const;
+    std::string MoneyShortText(int64_t price) const override;
     /// The same for a diamond price: "钻石不足，还差 " + the shortfall.
     std::string DiamondShortText(int64_t price) const;
 

@@ -1,16 +1,12 @@
 #include "game/economy/EconomyData.h"
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Log.h"
-#include "game/content/ContentFile.h"
-#include "game/content/GameAssets.h"
 #include "game/economy/UserLevel.h"
 #include "game/rocket/ModuleDataSO.h"
 
@@ -289,10 +285,6 @@ EconomyData EconomyData::Parse(const std::string& text, const std::string& sourc
     return d;
 }
 
-EconomyData EconomyData::Load(const std::filesystem::path& dir) {
-    return Parse(ContentFile::Text(dir, "economy.json"), (dir / "economy.json").string());
-}
-
 void EconomyData::CoverLevels(int topLevel, const std::string& source) {
     if (moduleLevelImpacts.empty()) moduleLevelImpacts.push_back(0);
     const int last = static_cast<int>(moduleLevelImpacts.size()) - 1;
@@ -304,15 +296,17 @@ void EconomyData::CoverLevels(int topLevel, const std::string& source) {
     moduleLevelImpacts.resize(static_cast<size_t>(topLevel) + 1, moduleLevelImpacts.back());
 }
 
-const EconomyData& EconomyData::Shared() {
-    static EconomyData shared;
-    static std::unique_ptr<std::filesystem::path> loadedFrom;
-    std::filesystem::path dir = GameAssets::Instance().contentDir;
-    if (dir.empty()) dir = ORBIT_CONTENT_DIR;
-    if (!loadedFrom || *loadedFrom != dir) {
-        shared = Load(dir);
-        shared.CoverLevels(ModuleDataSO::Shared().topLevel, (dir / "economy.json").string());
-        loadedFrom = std::make_unique<std::filesystem::path>(dir);
-    }
+namespace {
+EconomyData& SharedSlot() {
+    static EconomyData shared = EconomyData::BuiltIn();
     return shared;
+}
+}  // namespace
+
+const EconomyData& EconomyData::Shared() {
+    return SharedSlot();
+}
+
+void EconomyData::SetShared(EconomyData data) {
+    SharedSlot() = std::move(data);
 }

@@ -3,7 +3,6 @@
 // score in money and in diamonds, the income-upgrade curve, how far each part level carries the
 // rocket, the prices of parts and upgrades, the factors the upgrades give and the offline
 // earnings' range of parts.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,15 +12,15 @@
 
 class EconomyData {
 public:
-    /// The process's economy data, read from economy.json in the content directory the first
-    /// time it is asked for (and again when the content directory changes), its impacts
-    /// covering the part data's levels. A missing or damaged file or entry is logged and
-    /// replaced by built-in values.
+    /// The process's economy data: what the content loader handed in with SetShared (the
+    /// game's economy.json, its impacts covering the part data's levels), the built-in values
+    /// until then. The object stays the same, so a pointer to it sees every later hand-in.
     static const EconomyData& Shared();
+    /// Replaces the process's economy data (the content loader and tests use it).
+    static void SetShared(EconomyData data);
 
-    /// economy.json from `dir`.
-    static EconomyData Load(const std::filesystem::path& dir);
-    /// The economy data from JSON text; `source` names it in log lines.
+    /// The economy data from JSON text; `source` names it in log lines. A missing or damaged
+    /// entry is logged and replaced by its built-in value.
     static EconomyData Parse(const std::string& text, const std::string& source);
     /// The built-in values (used for anything the file lacks).
     static EconomyData BuiltIn();
@@ -49,7 +48,8 @@ public:
     /// Distance each part level adds, indexed by level from 0 (0 = empty mount).
     const std::vector<float>& ModuleLevelImpacts() const { return moduleLevelImpacts; }
     /// Makes the impacts cover part levels 0..`topLevel` (the part data's top level): a shorter
-    /// table is logged and its last value carries the levels above it. Shared() calls it.
+    /// table is logged and its last value carries the levels above it. The content loader calls it
+    /// before it hands the data in.
     void CoverLevels(int topLevel, const std::string& source);
 
     /// The diamond upgrades: price coefficients and the factor each level gives.

@@ -7,7 +7,6 @@
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
-#include "game/economy/EconomyData.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/rocket/BoosterController.h"
@@ -46,8 +45,6 @@ void DistanceManager::OnRocketModuleChangedHandler() {
 }
 
 float DistanceManager::Impact(int level) const {
-    const std::vector<float>& moduleLevelImpacts =
-        (economyData ? *economyData : EconomyData::Shared()).ModuleLevelImpacts();
     if (moduleLevelImpacts.empty()) return 0;
     const int last = static_cast<int>(moduleLevelImpacts.size()) - 1;
     if (level < 0 || level > last) {

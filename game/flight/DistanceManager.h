@@ -1,6 +1,8 @@
 #pragma once
 // The flight's target distance: how far a full tank carries the rocket at base speed, from
 // the levels of its fuel tank and boosters and the current planet.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
@@ -8,7 +10,6 @@
 
 class RocketController;
 class PlanetManager;
-class EconomyData;
 
 class DistanceManager : public engine::Component {
 public:
@@ -20,9 +21,9 @@ public:
     engine::Ref<RocketController> _rocketController;
     PlanetManager* _planetManager = nullptr;
     float _totalLevelImpactOnRocket = 0;
-    /// The economy table whose moduleLevelImpacts (indexed by part level, level 0 included)
-    /// give the distance each part adds; null: the process's economy data.
-    const EconomyData* economyData = nullptr;
+    /// The distance each part level adds, indexed by part level (level 0, the empty mount,
+    /// included): the economy's moduleLevelImpacts, handed in by the scene builder.
+    std::vector<float> moduleLevelImpacts;
 
     /// The distance of this flight; never below 60 (also before the first computation, so the
     /// fuel burn never divides by zero). The spawned rocket is handed it as it changes.

@@ -2,8 +2,8 @@
 // The game's state machine: flow events move the shared state and announce it.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/core/GameStateVariable.h"
 #include "game/core/Subscriptions.h"
-#include "game/flow/GameStateVariable.h"
 
 namespace Orrinth::Scripts::Managers {
 

@@ -15,11 +15,11 @@
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 #include "game/core/EventManager.h"
+#include "game/core/LetteredAmount.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveTransaction.h"
 #include "game/core/Strings.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
 #include "game/flight/SceneLookup.h"
@@ -85,7 +85,6 @@ void CockpitManager::OnDisable() {
 }
 
 void CockpitManager::Start() {
-    Money();
     if (!moduleData) moduleData = &ModuleDataSO::Shared();
     SetAddPartCost(AddPartCost());
     CheckUpgradeAvailable();
@@ -115,7 +114,7 @@ int CockpitManager::AddPartCost() const {
 
 void CockpitManager::SetAddPartCost(int value) {
     SaveManager::SetInt(SaveManager::add_part_cost, value);
-    if (addPartCostText) addPartCostText->text = CurrencyManager::GetLetteredCurrency(value);
+    if (addPartCostText) addPartCostText->text = LetteredAmount(value);
 }
 
 int CockpitManager::PriceFor(int index) const {
@@ -136,7 +135,6 @@ void CockpitManager::CountPart() {
 
 void CockpitManager::AddPart() {
     SaveTransaction tx;  // one commit: the coins, the new part and the next price
-    Money();
     const int cost = AddPartCost();
     // A box landing on the desk can take its last slot after the button was last checked: the
     // part must not be paid for when there is nowhere to put it.
@@ -180,7 +178,7 @@ void CockpitManager::CheckUpgradeAvailable() {
     EventManager::OnAnyUpgradeHappenedBasedDollarCurrency.Raise();
     engine::Tweens::DelayedCall(0.1f, [this] {
         if (!addPartButton) return;
-        CurrencyManager* money = Money();
+        Wallet* money = _currencyManager.get();
         DeskController* desk = Desk();
         addPartButton->SetInteractable(money && money->CheckCurrencyIsAvailable(AddPartCost()) &&
                                        desk && desk->CheckFreeSlot());
@@ -193,7 +191,7 @@ void CockpitManager::ExplainRefusedBuy() {
         RefusalMessage::Send("THERE IS NO FREE SLOT ON DESK", addPartButton);
         return;
     }
-    CurrencyManager* money = Money();
+    Wallet* money = _currencyManager.get();
     if (money && !money->CheckCurrencyIsAvailable(AddPartCost()))
         RefusalMessage::Send(money->MoneyShortText(AddPartCost()), addPartButton);
 }
@@ -216,7 +214,6 @@ void CockpitManager::OnFreePartFinished() {
         EventManager::OnAddPartRewarded.Raise(_randomPart);
         CountPart();
     } else {
-        Money();
         const int cost = AddPartCost();
         if (_currencyManager) _currencyManager->IncreaseCurrency(cost, false);
         engine::Vec3 from(0, 0, 0);
@@ -294,9 +291,4 @@ void CockpitManager::OnModuleBaseLevelUpgradedHandler() {
 }
 void CockpitManager::OnLevelRetriedHandler() {
     transform()->SetLocalScale(engine::Vec3(0.92f, 0.92f, 0.92f));
-}
-
-CurrencyManager* CockpitManager::Money() {
-    if (!_currencyManager) _currencyManager = CurrencyManager::Instance;
-    return _currencyManager;
 }

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "game/core/SpawnPart.h"
 #include "game/core/Subscriptions.h"
+#include "game/core/Wallet.h"
 #include "game/rules/UpgradePrice.h"
 
 namespace engine {
@@ -16,9 +18,6 @@ class Image;
 class Text;
 }  // namespace engine
 class ModuleDataSO;
-namespace Orrinth::Scripts::Managers {
-class CurrencyManager;
-}
 
 class CockpitManager : public engine::Component {
 public:
@@ -28,7 +27,8 @@ public:
 
     engine::Button* addPartButton = nullptr;
     engine::Text* addPartCostText = nullptr;
-    Orrinth::Scripts::Managers::CurrencyManager* _currencyManager = nullptr;
+    /// The level's money (its currency manager), handed in by the scene builder.
+    engine::Ref<Wallet> _currencyManager;
     float _timer = kOfferSeconds;
     engine::Image* timerImage = nullptr;
     engine::Image* rwModuleIcon = nullptr;
@@ -95,8 +95,6 @@ public:
     void OnDestroy() override;
 
 private:
-    /// The level's currency manager, found once through its instance.
-    Orrinth::Scripts::Managers::CurrencyManager* Money();
     void OnFreePartFinished();
     void CountPart();
     Orrinth::Core::Subscriptions _subscriptions;

@@ -5,7 +5,6 @@
 #include "engine/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveManager.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/garage/CockpitManager.h"
 #include "game/garage/DeskController.h"
 #include "game/rocket/GarageLinks.h"
@@ -55,8 +54,8 @@ void SellSlot::Sell(int level) {
         engine::Vec3 world = transform()->position() + engine::Vec3(0, 1, 0);
         GarageLinks::showSellPopup(cam ? cam->WorldToScreenPoint(world) : world, price);
     }
-    if (auto* money = CurrencyManager::Instance)
-        money->IncreaseCurrency(price, false);
+    if (wallet)
+        wallet->IncreaseCurrency(price, false);
     else
         engine::Log::Warn("SellSlot: no currency manager; the sale paid nothing");
     EventManager::OnRocketModuleChanged.Raise();

@@ -4,14 +4,18 @@
 
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "game/core/Subscriptions.h"
+#include "game/core/Wallet.h"
 #include "game/rocket/Slot.h"
 
 class SellSlot : public Slot {
 public:
     /// Share of a part's price paid back on a sale (economy.json "sellShare"; the scene sets it).
     double sellShare = 0.8;
+    /// The level's money, which a sale pays into (the scene builder hands it in).
+    engine::Ref<Wallet> wallet;
     SellSlot() { slotState = RocketPartType::Sell; }
 
     engine::Transform* animationCanvas = nullptr;

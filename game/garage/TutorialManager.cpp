@@ -19,7 +19,6 @@
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Strings.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/flight/PlanetManager.h"
 #include "game/flight/RocketController.h"
 #include "game/flight/RocketManager.h"
@@ -30,7 +29,6 @@ using GameData::Scripts::Managers::SaveKey;
 using GameData::Scripts::Managers::SaveManager;
 using Orrinth::Core::Bind;
 using Orrinth::Manager::EventManager;
-using Orrinth::Scripts::Managers::CurrencyManager;
 using Orrinth::Scripts::Managers::GameState;
 using S = TutorialStates;
 
@@ -307,9 +305,7 @@ void TutorialManager::SwitchTutorialState(TutorialStates newTutorialState) {
 void TutorialManager::ShowState(TutorialStates s) {
     if (s == S::Buy) {
         // A new player always starts from the designers' starting money: enough for one part.
-        auto& money = GameAssets::Instance().Long("totalCurrency");
-        money.SetValue(money.defaultValue);
-        if (CurrencyManager* c = CurrencyManager::Instance) c->IncreaseCurrency(0, false);
+        if (wallet) wallet->ResetToStartingMoney();
     }
     SetPrompt(s);
     if (clickHand) {

@@ -8,10 +8,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveKey.h"
 #include "game/core/Subscriptions.h"
 #include "game/core/TutorialStates.h"
+#include "game/core/Wallet.h"
 
 namespace engine {
 class GameObject;
@@ -59,6 +61,9 @@ public:
     engine::GameObject* closePrevent = nullptr;
     /// The prompt of each step, indexed by the state's value (steps without one keep the text).
     std::vector<Prompt> prompts;
+    /// The level's money, handed in by the scene builder: the first step sets it back to the
+    /// start.
+    engine::Ref<Wallet> wallet;
 
     /// Reads the saved state into the cache and returns it.
     TutorialStates TutorialState();

@@ -1,13 +1,12 @@
 #include "game/rocket/ModuleDataSO.h"
 
-#include <optional>
+#include <utility>
 
 #include "engine/Log.h"
-#include "game/content/ModuleDataLoader.h"
 
 namespace {
-std::optional<ModuleDataSO>& SharedSlot() {
-    static std::optional<ModuleDataSO> data;
+ModuleDataSO& SharedSlot() {
+    static ModuleDataSO data;
     return data;
 }
 
@@ -59,9 +58,7 @@ const std::vector<LevelBasedTransforms>& ModuleDataSO::DeskPlacements(RocketPart
 }
 
 ModuleDataSO& ModuleDataSO::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) slot = ModuleDataLoader::LoadDefault();
-    return *slot;
+    return SharedSlot();
 }
 
 void ModuleDataSO::SetShared(ModuleDataSO data) {

@@ -43,7 +43,8 @@ public:
     /// (logged when it had to clamp); -1 for an empty list.
     static int IndexFor(int level, int count, const char* kind);
 
-    /// The process's part data, loaded from the content folder on first use.
+    /// The process's part data: what the content loader handed in with SetShared (the game's
+    /// modules.json); until then no levels, so every lookup logs and gets a built-in entry.
     static ModuleDataSO& Shared();
     /// Replaces the process's part data (tests and the loader use it).
     static void SetShared(ModuleDataSO data);

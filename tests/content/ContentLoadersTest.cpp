@@ -3,14 +3,20 @@
 // leaves every value built in.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/content/AnalyticsContent.h"
 #include "game/content/BlueprintContent.h"
 #include "game/content/CollectableContent.h"
+#include "game/content/ContentFile.h"
 #include "game/content/FlightContent.h"
+#include "game/content/GameAssets.h"
 #include "game/content/TutorialContent.h"
+#include "game/economy/EconomyData.h"
+#include "game/rocket/ModuleDataSO.h"
 #include "tests/platform/TempDir.h"
 
 using engine::LogLevel;
@@ -200,4 +206,31 @@ TEST(ContentLoaders, TutorialAndBlueprintsFallBackPerValue) {
     EXPECT_EQ(blueprints.sections[0].upgradeTypeId, 0);
     EXPECT_EQ(blueprints.sections[1].upgradeTypeId, 1) << "equal ids are reset to 0, 1, 2";
     EXPECT_EQ(Complaints(log, "blueprints.json"), 2);
+}
+
+// A content folder (--content DIR) tunes the economy and the parts as much as the assets: loading
+// it hands both their numbers, into the same objects the scene components point at.
+TEST(ContentLoaders, LoadingAContentFolderHandsTheEconomyAndThePartsTheirNumbers) {
+    platform::test::TempDir dir;
+    nlohmann::json economy = nlohmann::json::parse(ContentFile::BuiltIn("economy.json"));
+    economy["partPrice"]["firstCost"] = 99;
+    nlohmann::json modules = nlohmann::json::parse(ContentFile::BuiltIn("modules.json"));
+    modules["topLevel"] = 20;
+    std::ofstream(dir.Path() / "economy.json") << economy.dump();
+    std::ofstream(dir.Path() / "modules.json") << modules.dump();
+
+    const EconomyData* economyData = &EconomyData::Shared();
+    const ModuleDataSO* moduleData = &ModuleDataSO::Shared();
+    {
+        LogCapture log;  // the folder's other files are missing: logged, shipped copies used
+        GameAssets::Instance().Load(dir.Path());
+    }
+    EXPECT_EQ(EconomyData::Shared().PartPrice().firstCost, 99);
+    EXPECT_EQ(ModuleDataSO::Shared().topLevel, 20);
+    EXPECT_EQ(&EconomyData::Shared(), economyData);
+    EXPECT_EQ(&ModuleDataSO::Shared(), moduleData);
+
+    GameAssets::Instance().Load(ORBIT_CONTENT_DIR);
+    EXPECT_EQ(EconomyData::Shared().PartPrice().firstCost, 18) << "the shipped part price";
+    EXPECT_EQ(ModuleDataSO::Shared().topLevel, 23) << "the shipped top level";
 }

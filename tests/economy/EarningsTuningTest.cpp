@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/EconomyContent.h"
 #include "game/economy/EconomyData.h"
 #include "game/economy/UserLevel.h"
 #include "tests/platform/TempDir.h"
@@ -51,7 +52,7 @@ TEST(EarningsTuning, AGoodBlockIsReadAndADamagedOneStaysBuiltInWhole) {
         EXPECT_EQ(log.Count(engine::LogLevel::Warn, "built-in earnings"), c.warned ? 1 : 0)
             << c.block;
     }
-    const EconomyData shipped = EconomyData::Load(ORBIT_CONTENT_DIR);
+    const EconomyData shipped = EconomyContent::Load(ORBIT_CONTENT_DIR);
     EXPECT_FLOAT_EQ(shipped.EarningsTuning().flight.bonusShare, 0.1f);
     EXPECT_DOUBLE_EQ(shipped.EarningsTuning().sellShare, 0.8);
 }
@@ -78,7 +79,7 @@ TEST(EarningsTuning, ThePlayerLevelsTableIsReadRisingOrNotAtAll) {
         EXPECT_EQ(log.Count(engine::LogLevel::Warn, "playerLevelExperience"), c.warned ? 1 : 0)
             << c.table;
     }
-    EXPECT_EQ(EconomyData::Load(ORBIT_CONTENT_DIR).PlayerLevelExperience(), built)
+    EXPECT_EQ(EconomyContent::Load(ORBIT_CONTENT_DIR).PlayerLevelExperience(), built)
         << "the shipped table";
 
     // The player's levels follow the table the content gives.

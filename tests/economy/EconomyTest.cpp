@@ -17,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/EconomyContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
@@ -266,6 +267,7 @@ TEST(CockpitPrice, PriceIsComputedInSixtyFourBitsAndClamped) {
                  {9089, 2147483647},
                  {100000, 2147483647},
                  {2147483647, 2147483647}};
+    EconomyData::SetShared(EconomyContent::Load(ORBIT_CONTENT_DIR));
     for (const Case& c : cases)
         EXPECT_EQ(rules::PriceAt(EconomyData::Shared().PartPrice(), c.index), c.price) << c.index;
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/LetteredAmount.h"
 #include "game/core/Strings.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/economy/LetteredAmount.h"
 
 using Orrinth::Scripts::Managers::CurrencyManager;
 

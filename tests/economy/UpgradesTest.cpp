@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "game/content/EconomyContent.h"
 #include "game/content/GameAssets.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/Scenes.h"
@@ -127,6 +128,7 @@ TEST(UpgradePrices, FollowEachUpgradesShippedCurveAndStayWithinInt) {
                  {3, 110, 60, 4500},
                  {4, 180, 95, 8000},
                  {20, 4020, 2015, 200000}};
+    EconomyData::SetShared(EconomyContent::Load(ORBIT_CONTENT_DIR));
     for (const Case& c : cases) {
         EXPECT_EQ(IncomeUpgrade::PriceFor(c.level), c.income) << c.level;
         EXPECT_EQ(OfflineEarningUpgrade::PriceFor(c.level), c.offline) << c.level;

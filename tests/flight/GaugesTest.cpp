@@ -2,6 +2,7 @@
 // thermometer's label, the high score beaten once per flight, boost by holding the screen and
 // the refused extra-fuel offer.
 #include <cmath>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -56,17 +57,18 @@ TEST_F(Gauges, TargetDistanceIsTheSumOfPartImpactsButNeverBelowSixty) {
     // Planet 0 scales by its multiplier; read it rather than assume it.
     const float k =
         InstanceManager::Managers::instance->planetManager->CurrentData().moduleImpactMultiplier;
+    const std::vector<float> shipped = distance->moduleLevelImpacts;
     for (const Case c : {Case{1.f, 60.f}, Case{0.f, 60.f},
                          Case{100.f, std::max(60.f, 100.f * static_cast<float>(parts) * k)}}) {
-        const EconomyData economy = EconomyData::Parse(ImpactsJson(c.impact), "test");
-        distance->economyData = &economy;
+        distance->moduleLevelImpacts =
+            EconomyData::Parse(ImpactsJson(c.impact), "test").ModuleLevelImpacts();
         raised.clear();
         distance->CalculateTargetDistance();
         SCOPED_TRACE(c.impact);
         EXPECT_FLOAT_EQ(distance->TargetDistance(), c.expected);
         ASSERT_NE(First("OnEstimatedRange"), nullptr);
         EXPECT_FLOAT_EQ(std::stof(First("OnEstimatedRange")->args), c.expected);
-        distance->economyData = nullptr;
+        distance->moduleLevelImpacts = shipped;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Mesh.h"
 #include "engine/RectTransform.h"
 #include "game/content/DeskLayout.h"
+#include "game/content/ModuleDataLoader.h"
 #include "game/garage/SellSlot.h"
 #include "game/rocket/ModuleDataSO.h"
 #include "render/mesh/MeshLibrary.h"
@@ -30,6 +31,7 @@ const char* KindName(RocketPartType k) {
 
 TEST(DeskPlacements, EveryPartFitsItsSlotAtEveryLevel) {
     const DeskLayout d = DeskLayout::LoadDefault();
+    ModuleDataSO::SetShared(ModuleDataLoader::LoadDefault());
     // The free width and depth a slot has before it touches its neighbour.
     const float width = d.columnSpacing, depth = d.rowSpacing;
     for (RocketPartType k :

@@ -1,6 +1,9 @@
-#include "game/economy/LetteredAmount.h"
+#include "game/core/LetteredAmount.h"
 
 #include <algorithm>
+
+#include "engine/Log.h"
+#include "game/core/Strings.h"
 
 AmountUnits AmountUnits::Parse(std::string_view groupDigits, std::string_view letters,
                                std::string& error) {
@@ -49,4 +52,19 @@ std::string LetteredAmount(int64_t value, const AmountUnits& units) {
     const size_t lead = static_cast<size_t>(n - g * step);
     return sign + s.substr(0, lead) + "." + s.substr(lead, 2) +
            units.letters[static_cast<size_t>(step - 1)];
+}
+
+std::string LetteredAmount(int64_t value) {
+    static AmountUnits units;
+    static uint64_t revision = UINT64_MAX;
+    if (revision != Strings::Revision()) {
+        revision = Strings::Revision();
+        std::string error;
+        units = AmountUnits::Parse(Strings::Get("amount.group_digits"),
+                                   Strings::Get("amount.units"), error);
+        if (!error.empty())
+            engine::Log::Warn("strings (" + Strings::Language() + "): " + error +
+                              "; K, M, B, T, Q are shown");
+    }
+    return LetteredAmount(value, units);
 }

@@ -21,3 +21,8 @@ struct AmountUnits {
 
 /// The short text of `value` in `units`; never empty, for every 64-bit amount of either sign.
 std::string LetteredAmount(int64_t value, const AmountUnits& units);
+
+/// The short text of `value` in the units of the language in use ("amount.group_digits" and
+/// "amount.units" of the text tables, read again after every change of language or table; an
+/// unreadable table is logged and shows K, M, B, T, Q).
+std::string LetteredAmount(int64_t value);
