@@ -9,6 +9,7 @@
 #include "game/content/EconomyContent.h"
 #include "game/content/ModuleDataLoader.h"
 #include "game/content/StringTables.h"
+#include "game/garage/TutorialManager.h"
 
 using engine::Format;
 using engine::Log;
@@ -49,6 +50,7 @@ void GameAssets::Reset() {
 }
 
 void GameAssets::ClearValues() {
+    TutorialManager::SetStartingMoney("totalCurrency", 0);
     _ints.clear();
     _longs.clear();
     _floats.clear();
@@ -114,6 +116,9 @@ void GameAssets::LoadTextUnchecked(const std::string& text, const std::string& s
             Log::Error(Format("%s: live value \"%s\" has kind \"%s\"; expected int, long or float",
                               source.c_str(), name.c_str(), kind.c_str()));
     }
+    // A save whose tutorial step is lost but whose money grew past the start has played.
+    if (auto money = _longs.find("totalCurrency"); money != _longs.end())
+        TutorialManager::SetStartingMoney(money->second->name, money->second->defaultValue);
     for (const auto& v : doc.value("remoteVariables", nlohmann::json::array())) {
         std::string name = v.value("name", ""), kind = v.value("kind", ""),
                     key = v.value("remoteKey", "");

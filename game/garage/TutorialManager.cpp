@@ -14,7 +14,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "game/content/GameAssets.h"
 #include "game/core/EventManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SaveManager.h"
@@ -207,6 +206,24 @@ TutorialManager* TutorialManager::Current() {
     return m ? m->tutorialManager : nullptr;
 }
 
+namespace {
+
+struct StartingMoney {
+    std::string saveKey = "totalCurrency";
+    int64_t amount = 0;
+};
+
+StartingMoney& SavedMoneyStart() {
+    static StartingMoney money;
+    return money;
+}
+
+}  // namespace
+
+void TutorialManager::SetStartingMoney(std::string saveKey, int64_t startingAmount) {
+    SavedMoneyStart() = {std::move(saveKey), startingAmount};
+}
+
 TutorialStates TutorialManager::SavedState() {
     const bool has = SaveManager::HasKey(SaveManager::TutorialState);
     const int v = SaveManager::GetInt(SaveManager::TutorialState, 0);
@@ -215,13 +232,13 @@ TutorialStates TutorialManager::SavedState() {
     // A lost or damaged step must not restart the tutorial over real progress: its first step
     // sets the money back to the start and blocks everything else. A save that has flown,
     // landed, bought or earned is past the tutorial.
-    auto& money = GameAssets::Instance().Long("totalCurrency");
+    const StartingMoney& money = SavedMoneyStart();
     const bool progressed =
         SaveManager::GetInt(SaveManager::LiftOff, 0) > 0 ||
         SaveManager::GetInt(SaveManager::currentPlanet, 0) > 0 ||
         SaveManager::GetInt(SaveManager::lift_off_success, 1) > 1 ||
         SaveManager::GetInt(SaveManager::add_part_index, 1) > 1 ||
-        SaveManager::GetLong(SaveKey::Parse(money.name), money.defaultValue) > money.defaultValue;
+        SaveManager::GetLong(SaveKey::Parse(money.saveKey), money.amount) > money.amount;
     if (!has && !progressed) return TutorialStates::Buy;  // a new player
     const TutorialStates rebuilt = progressed ? TutorialStates::Finished : TutorialStates::Buy;
     const std::string what =
@@ -584,8 +601,7 @@ void TutorialManager::OnGameStartedHandler() {
 }
 
 void TutorialManager::OnRocketSpawnedHandler(RocketController*) {
-    const GameState now = gameState ? *gameState : GameAssets::Instance().gameState.state;
-    if (now == GameState::Ingame) StartTutorial();
+    if (gameState && *gameState == GameState::Ingame) StartTutorial();
 }
 
 void TutorialManager::OnLiftOffHandler() {

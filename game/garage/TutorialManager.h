@@ -42,6 +42,10 @@ public:
     static TutorialManager* Current();
     /// The state saved under "TutorialState" (a value outside the steps is logged; Buy used).
     static TutorialStates SavedState();
+    /// The money's save key and the designers' starting amount, which tell a save that has
+    /// earned from a new one when its step is lost. The content loader hands them in;
+    /// "totalCurrency" and 0 until it does.
+    static void SetStartingMoney(std::string saveKey, int64_t startingAmount);
     /// The current state: the scene's tutorial when there is one, else the saved state.
     static TutorialStates CurrentState();
     /// Whether the merge lesson is over (the saved "isMergeFinished" is 1).
