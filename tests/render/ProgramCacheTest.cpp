@@ -92,7 +92,7 @@ TEST_F(ProgramCacheTest, StaleOrDamagedFileIsAMissWithALogLineAndStoringRepairsI
         {"a length past the end",
          [&] {
              std::vector<uint8_t> b = good;
-             b.resize(b.size() - 1);
+             b.pop_back();
              WriteFile(b);
          }},
         {"not a program file",
