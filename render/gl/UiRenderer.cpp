@@ -23,21 +23,8 @@ namespace {
 
 // Sprites and glyphs each have their own program: the software rasteriser runs every branch of a
 // shader on every pixel, so one program for both would pay for both on each pixel. The vertex
-// layout is shared and a frame's vertices stay in one buffer, drawn in runs of one kind.
-const char* kUiSpriteVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-uniform vec2 uTexSize;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv / uTexSize;
-    vColor = aColor;
-    gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
-}
-)";
+// layout and the vertex shader are shared (a sprite's fragment shader leaves the glyph's outline
+// and field unread) and a frame's vertices stay in one buffer, drawn in runs of one kind.
 
 // A sprite at its own size or larger reads level 0 of the atlas (uTex's sampler); one drawn
 // smaller than its cell is the same program over the atlas through its mip levels.
@@ -50,7 +37,7 @@ out vec4 outColor;
 void main() { outColor = texture(uTex, vUv) * vColor; }
 )";
 
-const char* kUiGlyphVertex = R"(#version 300 es
+const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -114,8 +101,8 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::BuildProgram() {
     if (_programTried) return _programReady;
     _programTried = true;
-    _programReady = _sprite.Build("ui sprites", kUiSpriteVertex, kUiSpriteFragment) &&
-                    _glyph.Build("ui glyphs", kUiGlyphVertex, kUiGlyphFragment);
+    _programReady = _sprite.Build("ui sprites", kUiVertex, kUiSpriteFragment) &&
+                    _glyph.Build("ui glyphs", kUiVertex, kUiGlyphFragment);
     if (!_programReady)
         engine::Log::Error("renderer: the UI's shaders could not be built; no UI is drawn");
     return _programReady;
