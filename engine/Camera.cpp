@@ -86,12 +86,16 @@ Ray Camera::ScreenPointToRay(Vec2 p) const {
         Vec2(p.x / static_cast<float>(pixelWidth()), p.y / static_cast<float>(pixelHeight())));
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {
+Camera::View Camera::ViewNow() const {
     const Transform* t = transform();
-    const Vec3 local = glm::inverse(t->rotation()) * (w - t->position());
-    const Vec2 half = HalfExtent();
+    return {glm::inverse(t->rotation()), t->position(), HalfExtent(), orthographic};
+}
+
+Vec3 Camera::ToViewport(const View& view, const Vec3& w) {
+    const Vec3 local = view.turnBack * (w - view.at);
+    const Vec2 half = view.half;
     Vec2 ndc;
-    if (orthographic) {
+    if (view.orthographic) {
         ndc = Vec2(local.x / half.x, local.y / half.y);
     } else {
         const float z = SafeDepth(local.z);
@@ -100,8 +104,21 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z};
 }
 
+Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {
+    return ToViewport(ViewNow(), w);
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
     return ViewportToScreenPoint(WorldToViewportPoint(w));
+}
+
+void Camera::WorldToScreenPoints(const Vec3* world, Vec3* screen, size_t count) const {
+    const View view = ViewNow();
+    const auto w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 v = ToViewport(view, world[i]);
+        screen[i] = {v.x * w, v.y * h, v.z};
+    }
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {

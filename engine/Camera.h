@@ -15,6 +15,7 @@
 //     projection * view as it is.
 //   - Camera::main() is the first enabled camera (in the order cameras were enabled) on an
 //     active object named "Main Camera"; when there is none, the first enabled camera at all.
+#include <cstddef>
 #include <vector>
 
 #include "engine/Component.h"
@@ -58,6 +59,9 @@ public:
 
     /// A world point as a screen point (pixels; z = depth in front of the camera).
     Vec3 WorldToScreenPoint(const Vec3& worldPoint) const;
+    /// Each of `count` world points as a screen point, as WorldToScreenPoint gives it (the
+    /// camera's pose is read once for all of them).
+    void WorldToScreenPoints(const Vec3* worldPoints, Vec3* screenPoints, size_t count) const;
     /// A world point as a viewport point (0..1; z = depth in front of the camera).
     Vec3 WorldToViewportPoint(const Vec3& worldPoint) const;
     /// The world point at a screen point and depth z.
@@ -80,6 +84,15 @@ public:
 private:
     // Half the view's height and width at depth 1 (perspective) or in world units (orthographic).
     Vec2 HalfExtent() const;
+    // What a projection to the viewport reads of the camera.
+    struct View {
+        Quat turnBack;  // the inverse of the camera's rotation
+        Vec3 at;
+        Vec2 half;
+        bool orthographic;
+    };
+    View ViewNow() const;
+    static Vec3 ToViewport(const View& view, const Vec3& worldPoint);
     // tan of half the field of view, worked out again only when the field of view changes.
     mutable float _tanFor = -1, _tan = 0;
 };

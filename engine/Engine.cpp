@@ -21,6 +21,7 @@ Engine::Engine()
     : _tweens(std::make_unique<TweenManager>()), _physics(std::make_unique<Physics>()) {
     _previous = s_current;
     s_current = this;
+    GameObject::ShapeChanged();
 }
 
 Engine::~Engine() {
@@ -33,6 +34,7 @@ Engine::~Engine() {
     _routines.clear();
     _tweens->KillAll();
     s_current = _previous;
+    GameObject::ShapeChanged();
 }
 
 void Engine::NoEngine() {
@@ -161,6 +163,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->_scene = _loadingScene >= 0 ? _loadingScene : _activeScene;
     _objects.push_back(std::move(owned));
+    GameObject::ShapeChanged();
     if (parent) go->_transform.SetParent(parent, false);
     return go;
 }
@@ -290,6 +293,7 @@ void Engine::DeactivateTree(GameObject* go) {
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     object->_transform.root()->gameObject()->_scene = -1;
+    GameObject::ShapeChanged();
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -321,12 +325,14 @@ std::vector<GameObject*> Engine::Roots() const {
 void Engine::Destroy(GameObject* object) {
     if (!object || object->_destroyQueued) return;
     object->_destroyQueued = true;
+    GameObject::ShapeChanged();
     _destroyObjects.push_back({object, object->Life()});
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || component->_destroyQueued) return;
     component->_destroyQueued = true;
+    GameObject::ShapeChanged();
     _destroyComponents.push_back({component, component->Life()});
 }
 
@@ -375,6 +381,7 @@ void Engine::DestroyNow(GameObject* go) {
         go->_transform._parent = nullptr;
     }
     for (GameObject* o : tree) o->_freeNow = true;
+    GameObject::ShapeChanged();
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_freeNow; });
 }
 
@@ -388,6 +395,7 @@ void Engine::DestroyComponentNow(Component* c) {
     std::erase_if(owner->_components,
                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     owner->_ui.known = false;
+    GameObject::ShapeChanged();
 }
 
 void Engine::ForgetQueued() {

@@ -25,6 +25,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
+    if (!_transform.parent()) ShapeChanged();  // finding an object by path prefers active roots
     RectTransform::Shown(&_transform, value);  // a shown widget is laid out again
     Engine::Current().OnActiveChanged(this, was);
 }
@@ -35,6 +36,7 @@ void GameObject::OnReparented(bool wasActive) {
 
 void GameObject::Attach(Component* c) {
     _ui.known = false;
+    ShapeChanged();
     RectTransform::LayoutChanged();
     Engine::Current().OnComponentAdded(c);
 }

@@ -24,7 +24,10 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name) {
+        _name = std::move(name);
+        ShapeChanged();
+    }
 
     /// The object's own active flag.
     bool activeSelf() const { return _activeSelf; }
@@ -82,6 +85,14 @@ public:
     /// Build index of the scene the object belongs to (-1: survives scene loads).
     int scene() const;
 
+    /// Counts the changes of the scene's shape: an object made, queued for destruction or
+    /// destroyed, moved in the tree or renamed, a root shown or hidden, a component added or
+    /// removed. A walk that keeps the list of a subtree's objects and components knows the list
+    /// still holds while this stays the same.
+    static uint64_t ShapeVersion() { return s_shapeVersion; }
+    /// Records a change of the scene's shape (the runtime calls it).
+    static void ShapeChanged() { ++s_shapeVersion; }
+
 private:
     friend class Engine;
     void LearnUiParts() const;
@@ -90,6 +101,7 @@ private:
     void Attach(Component* c);
     mutable UiParts _ui;
     void OnReparented(bool wasActive);
+    static inline uint64_t s_shapeVersion = 1;
 
     std::string _name;
     bool _activeSelf = true;

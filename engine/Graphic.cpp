@@ -9,7 +9,7 @@ namespace engine {
 
 Color Graphic::drawColor() const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b,
-            color.a * tint.a * CanvasGroup::EffectiveAlpha(gameObject())};
+            DrawAlpha(CanvasGroup::EffectiveAlpha(gameObject()))};
 }
 
 Canvas* Graphic::canvas() const {

@@ -19,6 +19,8 @@ public:
 
     /// The colour to draw: colour x tint, alpha also x the canvas groups' alpha.
     Color drawColor() const;
+    /// The alpha drawColor() gives when the canvas groups above multiply to `fade`.
+    float DrawAlpha(float fade) const { return color.a * tint.a * fade; }
     /// The nearest canvas on this object or above it, or null.
     Canvas* canvas() const;
     /// The RectTransform on the same object, or null.

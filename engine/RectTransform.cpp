@@ -115,10 +115,9 @@ Rect RectTransform::ParentRect() {
 
 uint64_t RectTransform::LayoutVersion() {
     // The overlay canvases' size follows the screen.
-    static int width = -1, height = -1;
-    const Input& in = Engine::Current().input;
-    if (in.screenWidth != width || in.screenHeight != height) {
-        width = in.screenWidth, height = in.screenHeight;
+    if (!ScreenSizeKnown()) {
+        const Input& in = Engine::Current().input;
+        s_screenWidth = in.screenWidth, s_screenHeight = in.screenHeight;
         LayoutChanged();
     }
     return s_clock;
@@ -156,7 +155,7 @@ bool RectTransform::UnchangedSince(const Transform* root, uint64_t since) {
     return since != 0 && s_epoch <= since && root->_layoutStamp <= since;
 }
 
-void RectTransform::Sync() {
+void RectTransform::SyncNow() {
     LayoutVersion();
     if (Fresh()) return;  // nothing it depends on changed
     Apply(ParentRect());
@@ -241,12 +240,8 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) {
     corners[3] = t->TransformPoint(Vec3(r.xMax(), r.yMin(), 0));
 }
 
-Rect RectTransform::ScreenRect() {
-    Sync();
-    // The HUD asks for the same boxes many times a frame: kept until the rectangle or the
-    // world matrix is computed again.
+Rect RectTransform::ScreenRectNow() {
     const uint64_t world = transform()->worldVersion();
-    if (_screenKnown && _screenWorld == world) return _screen;
     Vec3 c[4];
     GetWorldCorners(c);
     Vec2 lo(c[0]), hi(c[0]);

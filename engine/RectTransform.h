@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Rect.h"
 
@@ -45,7 +46,13 @@ public:
     /// an overlay canvas world space is screen pixels.
     void GetWorldCorners(Vec3 corners[4]);
     /// The screen-pixel box around the widget (overlay canvases).
-    Rect ScreenRect();
+    Rect ScreenRect() {
+        Sync();
+        // The HUD asks for the same boxes many times a frame: kept until the rectangle or the
+        // world matrix is computed again.
+        if (_screenKnown && _screenWorld == transform()->worldVersion()) return _screen;
+        return ScreenRectNow();
+    }
     /// Whether a screen point lies on the widget (rotation included).
     bool ContainsScreenPoint(Vec2 screen);
     /// A screen point in the widget's local space (relative to the pivot); false when the
@@ -62,7 +69,10 @@ public:
 
     /// Recomputes this widget's layout from the parents down to it (nothing to do when no
     /// input of its layout changed since it was last laid out).
-    void Sync();
+    void Sync() {
+        if (Fresh() && ScreenSizeKnown()) return;  // nothing it depends on changed
+        SyncNow();
+    }
     /// Lays out every shown widget in the tree under `root`. With `since` (the layout clock at
     /// the end of an earlier pass over the same tree) a subtree with no change after it is left
     /// as it is.
@@ -86,6 +96,13 @@ public:
     static bool UnchangedSince(const Transform* root, uint64_t since);
 
 private:
+    void SyncNow();
+    Rect ScreenRectNow();
+    // Whether the screen size is the one the layout clock last saw.
+    static bool ScreenSizeKnown() {
+        const Input& in = Engine::Current().input;
+        return in.screenWidth == s_screenWidth && in.screenHeight == s_screenHeight;
+    }
     Rect ParentRect();
     void Apply(const Rect& parentRect);
     // Apply for a widget that no root canvas drives.
@@ -114,6 +131,7 @@ private:
     static inline uint64_t s_clock = 1;  // counts changes of layout inputs
     static inline uint64_t s_epoch = 1;  // the clock at the last change that every layout reads
     static inline std::vector<RectTransform*> s_visited;  // the widgets of one LayoutTree pass
+    static inline int s_screenWidth = -1, s_screenHeight = -1;  // as the layout clock last saw it
 };
 
 }  // namespace engine

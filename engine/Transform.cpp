@@ -75,6 +75,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    GameObject::ShapeChanged();
     Invalidate();
     RectTransform::LayoutChanged();
     if (worldPositionStays) {
@@ -119,9 +120,11 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!_parent) return;
     auto& sib = _parent->_children;
+    const int was = GetSiblingIndex();
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), sib.size());
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(i), this);
+    if (static_cast<size_t>(was) != i) GameObject::ShapeChanged();
 }
 
 Transform* Transform::root() {

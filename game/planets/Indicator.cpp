@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -34,44 +35,12 @@ engine::Rect BoxAt(engine::Vec2 centre, engine::Vec2 half) {
     return engine::Rect{centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2};
 }
 
-// The drawn boxes under a scene object that the player sees now, leaving out full-screen
-// pictures (dims, vignettes), the pointers themselves and the objects in `skip`. With `ink` a
-// label counts by the width of its characters rather than its box.
-void DrawnBoxes(engine::Transform* t, std::vector<engine::Rect>& out, engine::Vec2 screen,
-                const std::vector<engine::GameObject*>& skip, const Indicator* self, bool ink) {
-    engine::GameObject* go = t->gameObject();
-    if (!go->activeSelf()) return;
-    if (std::find(skip.begin(), skip.end(), go) != skip.end()) return;
-    if (auto* other = go->GetComponent<Indicator>(); other && other != self) return;
-    const engine::GameObject::UiParts& ui = go->uiParts();
-    if (ui.canvas && !ui.canvas->enabled()) return;
-    if (engine::RectTransform* rt = ui.rect) {
-        // Whether anything shows comes first: only a drawn widget's box is asked for.
-        bool drawn = false;
-        if (auto* img = ui.image) drawn = img->enabled() && img->drawColor().a > 0.02f;
-        engine::Text* label = nullptr;
-        if (!drawn)
-            if (auto* txt = ui.text;
-                txt && txt->enabled() && txt->drawColor().a > 0.02f && !txt->text.empty()) {
-                drawn = true;
-                label = txt;
-            }
-        if (drawn) {
-            engine::Rect r = rt->ScreenRect();
-            if (label && ink && rt->rect().width > 0) {
-                const float s = r.width / rt->rect().width;
-                const float w = std::min(r.width, static_cast<float>(label->PlainText().size()) *
-                                                      0.6f * label->fontSize * s);
-                r = engine::Rect{r.center().x - w / 2, r.y, w, r.height};
-            }
-            const bool full = r.width >= 0.9f * screen.x && r.height >= 0.9f * screen.y;
-            if (!full && r.width > 0.5f && r.height > 0.5f) out.push_back(r);
-        }
-    }
-    for (engine::Transform* child : t->children()) DrawnBoxes(child, out, screen, skip, self, ink);
-}
-
 }  // namespace
+
+bool Indicator::HoldsOtherPointer(const engine::GameObject* go, const void* self) {
+    const Indicator* other = go->GetComponent<Indicator>();
+    return other && other != self;
+}
 
 int Indicator::PlayerLevel() {
     return UserLevel::GetLevel() + 1;
@@ -210,25 +179,107 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
     // the box's foot below `floor` only when nothing above it is free.
     // The first pass keeps the spots it measured and the ones it found taken, so the second
     // only tries those below the floor.
+    //
+    // Most spots are taken, and telling so does not need the spot to the last bit: each spot is
+    // first guessed by turning the item's direction step by step in double precision. The guess
+    // is off by far less than `slack` pixels (the angle by under 1e-6 of a radian, times how
+    // fast a spot slides along the ring per radian, plus the rounding of a float position), so
+    // a guessed box that still overlaps a box after shrinking by `slack` on every side is taken
+    // for sure. Any other spot, and one whose side of the floor is in doubt, is worked out and
+    // tested exactly as before, so the spot chosen is the same to the bit.
     constexpr int kSteps = 90;
-    engine::Vec2 spots[kSteps + 1][2];
-    bool taken[kSteps + 1][2];
+    struct Spot {
+        double gx, gy;    // the guess
+        engine::Vec2 at;  // the spot itself, once worked out
+        bool exact, taken;
+    };
+    Spot spots[kSteps + 1][2];
+    const auto dra = static_cast<double>(ra), drb = static_cast<double>(rb);
+    const double rMin = std::max(std::min(dra, drb), 1e-3);
+    const auto slack = static_cast<float>(
+        1e-5 * (dra * dra + drb * drb) / rMin +
+        1e-4 * (static_cast<double>(std::abs(c.x) + std::abs(c.y)) + dra + drb) + 0.01);
+    // Guesses only where the spots can be free at all and every figure is a plain number.
+    const bool room = lo_x <= hi_x && lo_y <= hi_y && std::isfinite(slack) && std::isfinite(base) &&
+                      std::isfinite(half.x) && std::isfinite(half.y);
+    const double cb = std::cos(static_cast<double>(base)), sb = std::sin(static_cast<double>(base));
+    const double stepTurn = static_cast<double>(kHalfTurn) / kSteps;
+    const double cs = std::cos(stepTurn), ss = std::sin(stepTurn);
+    double ct = 1, st = 0;  // cos and sin of the turn of the current step
+    auto guess = [&](double dx, double dy, Spot& sp) {
+        const double adx = std::abs(dx), ady = std::abs(dy);
+        constexpr double kFar = std::numeric_limits<double>::infinity();
+        const double t = std::min(adx > 1e-6 ? dra / adx : kFar, ady > 1e-6 ? drb / ady : kFar);
+        sp.gx = std::clamp(static_cast<double>(c.x) + dx * t, static_cast<double>(lo_x),
+                           static_cast<double>(hi_x));
+        sp.gy = std::clamp(static_cast<double>(c.y) + dy * t, static_cast<double>(lo_y),
+                           static_cast<double>(hi_y));
+    };
+    // Whether the box at the guess, shrunk by `slack`, overlaps the rocket or a box to keep off.
+    size_t lastSure[2] = {0, 0};
+    auto surelyTaken = [&](const Spot& sp, int side) {
+        const auto gx = static_cast<float>(sp.gx), gy = static_cast<float>(sp.gy);
+        const float bx0 = gx - half.x + slack, bx1 = gx + half.x - slack;
+        const float by0 = gy - half.y + slack, by1 = gy + half.y - slack;
+        if (bx0 >= bx1 || by0 >= by1) return false;
+        if (bx0 < rocket.xMax() && rocket.xMin() < bx1 && by0 < rocket.yMax() &&
+            rocket.yMin() < by1)
+            return true;
+        auto hits = [&](size_t j) {
+            return bx0 < keep[j].x1 && keep[j].x0 < bx1 && by0 < keep[j].y1 && keep[j].y0 < by1;
+        };
+        size_t& last = lastSure[side];
+        if (last < keepCount && hits(last)) return true;
+        for (size_t j = 0; j < keepCount; ++j)
+            if (hits(j)) {
+                last = j;
+                return true;
+            }
+        return false;
+    };
     bool measured = false;
     for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass) {
         for (int i = 0; i <= kSteps; ++i) {
             const float turn = kHalfTurn * static_cast<float>(i) / kSteps;
+            if (!measured && i > 0) {
+                const double c2 = ct * cs - st * ss;
+                st = st * cs + ct * ss;
+                ct = c2;
+            }
             for (int k = 0; k < 2; ++k) {
+                Spot& sp = spots[i][k];
+                auto exact = [&]() -> engine::Vec2 {
+                    if (!sp.exact) {
+                        sp.at = spot(base + (k == 0 ? 1.f : -1.f) * turn);
+                        sp.exact = true;
+                    }
+                    return sp.at;
+                };
                 if (!measured) {
-                    spots[i][k] = spot(base + (k == 0 ? 1.f : -1.f) * turn);
-                    taken[i][k] = false;
+                    sp.exact = false;
+                    sp.taken = false;
+                    if (room)
+                        guess(k == 0 ? cb * ct - sb * st : cb * ct + sb * st,
+                              k == 0 ? sb * ct + cb * st : sb * ct - cb * st, sp);
+                    else
+                        exact();
                 }
-                const engine::Vec2 p = spots[i][k];
-                if (pass == 1 || p.y - half.y >= floor) {
-                    if (!taken[i][k] && free(p, k)) {
-                        out = p;
+                bool above = true;
+                if (pass == 0) {
+                    const double foot =
+                        sp.exact ? 0
+                                 : sp.gy - static_cast<double>(half.y) - static_cast<double>(floor);
+                    if (sp.exact || std::abs(foot) <= static_cast<double>(slack))
+                        above = exact().y - half.y >= floor;
+                    else
+                        above = foot > 0;
+                }
+                if (pass == 1 || above) {
+                    if (!sp.taken && !(room && surelyTaken(sp, k)) && free(exact(), k)) {
+                        out = sp.at;
                         return true;
                     }
-                    taken[i][k] = true;
+                    sp.taken = true;
                 }
                 if (i == 0 || i == kSteps) break;
             }
@@ -248,16 +299,38 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
     thread_local std::vector<engine::Bounds> boxes;
     boxes.clear();
     // Shown objects only: the rocket itself in its hierarchy, each part below it by itself.
-    auto walk = [&](auto& self, const engine::GameObject* go) -> void {
-        if (!go->activeSelf()) return;
-        for (const auto& c : go->components()) {
-            auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get());
-            if (mr && mr->enabled() && mr->mesh) boxes.push_back(mr->bounds());
+    const engine::GameObject* rocketObject = _rocket->gameObject();
+    RocketParts& parts = _rocketParts;
+    if (parts.rocket != rocketObject || parts.shape != engine::GameObject::ShapeVersion()) {
+        parts.rocket = rocketObject;
+        parts.shape = engine::GameObject::ShapeVersion();
+        parts.nodes.clear();
+        parts.renderers.clear();
+        auto list = [&](auto& self, const engine::GameObject* go) -> void {
+            const size_t at = parts.nodes.size();
+            parts.nodes.push_back({go, 0, static_cast<uint32_t>(parts.renderers.size()), 0});
+            for (const auto& c : go->components())
+                if (auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get()))
+                    parts.renderers.push_back(mr);
+            parts.nodes[at].renderersEnd = static_cast<uint32_t>(parts.renderers.size());
+            for (const engine::Transform* child : go->transform()->children())
+                self(self, child->gameObject());
+            parts.nodes[at].end = static_cast<uint32_t>(parts.nodes.size());
+        };
+        list(list, rocketObject);
+    }
+    if (rocketObject->activeInHierarchy())
+        for (uint32_t i = 0; i < parts.nodes.size();) {
+            const RocketParts::Node& n = parts.nodes[i];
+            if (!n.go->activeSelf()) {
+                i = n.end;
+                continue;
+            }
+            for (uint32_t k = n.renderersBegin; k < n.renderersEnd; ++k)
+                if (const engine::MeshRenderer* mr = parts.renderers[k]; mr->enabled() && mr->mesh)
+                    boxes.push_back(mr->bounds());
+            ++i;
         }
-        for (engine::Transform* child : go->transform()->children())
-            self(self, child->gameObject());
-    };
-    if (_rocket->gameObject()->activeInHierarchy()) walk(walk, _rocket->gameObject());
     // The pointers of one rocket ask for the same box in turn: the corners are projected again
     // only when a box or the camera changed since the last time.
     struct View {
@@ -296,17 +369,21 @@ bool Indicator::RocketScreenBox(engine::Rect& out) const {
         hi = seen.hi;
         any = seen.any;
     } else {
+        thread_local std::vector<engine::Vec3> corners, seenCorners;
+        corners.clear();
         for (const engine::Bounds& b : boxes)
-            for (int i = 0; i < 8; ++i) {
-                const engine::Vec3 corner =
-                    b.center +
-                    b.extents * engine::Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-                const engine::Vec3 s = cam->WorldToScreenPoint(corner);
-                if (s.z <= 0) continue;
-                lo = glm::min(lo, engine::Vec2(s));
-                hi = glm::max(hi, engine::Vec2(s));
-                any = true;
-            }
+            for (int i = 0; i < 8; ++i)
+                corners.push_back(b.center + b.extents * engine::Vec3(i & 1 ? 1 : -1,
+                                                                      i & 2 ? 1 : -1,
+                                                                      i & 4 ? 1 : -1));
+        seenCorners.resize(corners.size());
+        cam->WorldToScreenPoints(corners.data(), seenCorners.data(), corners.size());
+        for (const engine::Vec3& s : seenCorners) {
+            if (s.z <= 0) continue;
+            lo = glm::min(lo, engine::Vec2(s));
+            hi = glm::max(hi, engine::Vec2(s));
+            any = true;
+        }
         seen.view = view;
         seen.boxes = boxes;
         seen.lo = lo;
@@ -330,23 +407,33 @@ std::vector<engine::Rect> Indicator::KeepOutBoxes() const {
     if (!cam) return out;
     const engine::Vec2 screen(static_cast<float>(cam->pixelWidth()),
                               static_cast<float>(cam->pixelHeight()));
-    // The HUD is walked once a frame for all the pointers.
+    // The HUD is walked once a frame for all the pointers. The objects its paths name are
+    // looked up again only when the scene's shape changed.
     struct HudCache {
         const engine::Engine* engine = nullptr;
         long long frame = -1;
         const void* holder = nullptr;
         std::vector<engine::Rect> boxes;
+        uint64_t shape = 0;
+        std::vector<engine::Transform*> roots;
+        std::vector<engine::GameObject*> skip;
+        DrawnBoxWalk walk;
     };
     static HudCache cache;
     engine::Transform* holder = transform()->parent();
     if (cache.engine != &eng || cache.frame != eng.time.frameCount || cache.holder != holder) {
         cache.boxes.clear();
-        std::vector<engine::GameObject*> skip;
-        for (const std::string& path : keepOutSkip)
-            if (engine::GameObject* go = eng.Find(path)) skip.push_back(go);
-        for (const std::string& path : keepOut)
-            if (engine::GameObject* go = eng.Find(path); go && go->activeInHierarchy())
-                DrawnBoxes(go->transform(), cache.boxes, screen, skip, nullptr, false);
+        if (cache.engine != &eng || cache.shape != engine::GameObject::ShapeVersion()) {
+            cache.skip.clear();
+            for (const std::string& path : keepOutSkip)
+                if (engine::GameObject* go = eng.Find(path)) cache.skip.push_back(go);
+            cache.roots.clear();
+            for (const std::string& path : keepOut)
+                if (engine::GameObject* go = eng.Find(path)) cache.roots.push_back(go->transform());
+            cache.shape = engine::GameObject::ShapeVersion();
+        }
+        cache.walk.List(cache.roots, cache.skip, &Indicator::HoldsOtherPointer, nullptr);
+        cache.walk.Collect(cache.boxes, screen, false, true);
         cache.engine = &eng;
         cache.frame = eng.time.frameCount;
         cache.holder = holder;
@@ -503,8 +590,10 @@ void Indicator::Place() {
     const float w = static_cast<float>(cam->pixelWidth()),
                 h = static_cast<float>(cam->pixelHeight());
     if (!canvas || canvas->gameObject()->activeSelf() || lastHalf.x <= 0) {
-        std::vector<engine::Rect> parts;
-        DrawnBoxes(transform(), parts, engine::Vec2(w, h), {}, this, true);
+        thread_local std::vector<engine::Rect> parts;
+        parts.clear();
+        _ownBoxes.List({transform()}, {}, &Indicator::HoldsOtherPointer, this);
+        _ownBoxes.Collect(parts, engine::Vec2(w, h), true, false);
         engine::Vec2 lo = own.min(), hi = own.max();
         for (const engine::Rect& r : parts) {
             lo = glm::min(lo, r.min());

@@ -25,10 +25,14 @@
 #include "game/core/GameState.h"
 #include "game/core/Subscriptions.h"
 #include "game/flight/CollectablePointer.h"
+#include "game/planets/DrawnBoxWalk.h"
 #include "game/rules/CollectRules.h"
 
 class Collectable;
 class RocketController;
+namespace engine {
+class MeshRenderer;
+}
 
 class Indicator : public CollectablePointer {
 public:
@@ -117,6 +121,9 @@ public:
                           engine::Vec2 half, float margin, float minRadius,
                           const std::vector<engine::Rect>& avoid, engine::Vec2& out,
                           float floor = -INFINITY);
+    /// Whether `go` holds a collectable's pointer other than `self` (a pointer's boxes are not
+    /// the HUD's, nor another pointer's own).
+    static bool HoldsOtherPointer(const engine::GameObject* go, const void* self);
     /// The rocket's renderers through the main camera as a screen box (false when unseen).
     bool RocketScreenBox(engine::Rect& out) const;
 
@@ -139,4 +146,20 @@ private:
     void Place();
     std::vector<engine::Rect> KeepOutBoxes() const;
     Orrinth::Core::Subscriptions _subscriptions;
+    // The pointer's own widgets, for its drawn box.
+    DrawnBoxWalk _ownBoxes;
+    // The rocket's objects in hierarchy order with their renderers, listed again when the
+    // rocket or the scene's shape changes.
+    struct RocketParts {
+        struct Node {
+            const engine::GameObject* go = nullptr;
+            uint32_t end = 0;  // one past the last object under this one
+            uint32_t renderersBegin = 0, renderersEnd = 0;
+        };
+        const engine::GameObject* rocket = nullptr;
+        uint64_t shape = 0;
+        std::vector<Node> nodes;
+        std::vector<const engine::MeshRenderer*> renderers;
+    };
+    mutable RocketParts _rocketParts;
 };

@@ -3,7 +3,9 @@
 // side of the rocket when that side has room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,102 @@ TEST(IndicatorRing, NoFreeSpotIsReportedInsteadOfOverlapping) {
     const std::vector<Rect> avoid = {Rect{0, 0, 170, 844}, Rect{220, 0, 170, 844},
                                      Rect{170, 600, 50, 244}, Rect{170, 0, 50, 300}};
     EXPECT_FALSE(Indicator::RingPoint(rocket, screen, Vec2(0, 1), Vec2(30, 30), 8, 0, avoid, spot));
+}
+
+// The search as plainly written: every spot worked out exactly, in the order the pointer tries
+// them (from the item's direction both ways round, above the floor first).
+bool PlainRingPoint(const Rect& rocket, const Rect& screen, Vec2 dir, Vec2 half, float margin,
+                    float minRadius, const std::vector<Rect>& avoid, Vec2& out, float floor) {
+    constexpr float kHalf = 3.14159265f;
+    constexpr int kSteps = 90;
+    const Vec2 c = rocket.center();
+    const float ra = std::max(rocket.width * 0.5f + half.x + margin, minRadius);
+    const float rb = std::max(rocket.height * 0.5f + half.y + margin, minRadius);
+    const float lo_x = screen.xMin() + half.x, hi_x = screen.xMax() - half.x;
+    const float lo_y = screen.yMin() + half.y, hi_y = screen.yMax() - half.y;
+    const float base = glm::length(dir) > 1e-6f ? std::atan2(dir.y, dir.x) : kHalf * 0.5f;
+    auto spot = [&](float angle) {
+        const Vec2 d(std::cos(angle), std::sin(angle));
+        const float t = std::min(std::abs(d.x) > 1e-6f ? ra / std::abs(d.x) : INFINITY,
+                                 std::abs(d.y) > 1e-6f ? rb / std::abs(d.y) : INFINITY);
+        Vec2 p = c + d * t;
+        p.x = lo_x <= hi_x ? std::clamp(p.x, lo_x, hi_x) : screen.center().x;
+        p.y = lo_y <= hi_y ? std::clamp(p.y, lo_y, hi_y) : screen.center().y;
+        return p;
+    };
+    auto free = [&](Vec2 p) {
+        if (lo_x > hi_x || lo_y > hi_y) return false;
+        const Rect box = RingBox(p, half);
+        auto meets = [&](const Rect& r) {
+            return box.xMin() < r.xMax() && r.xMin() < box.xMax() && box.yMin() < r.yMax() &&
+                   r.yMin() < box.yMax();
+        };
+        if (meets(rocket)) return false;
+        for (const Rect& r : avoid)
+            if (meets(r)) return false;
+        return true;
+    };
+    bool taken[kSteps + 1][2] = {};
+    for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float turn = kHalf * static_cast<float>(i) / kSteps;
+            for (int k = 0; k < 2; ++k) {
+                const Vec2 p = spot(base + (k == 0 ? 1.f : -1.f) * turn);
+                if (pass == 1 || p.y - half.y >= floor) {
+                    if (!taken[i][k] && free(p)) {
+                        out = p;
+                        return true;
+                    }
+                    taken[i][k] = true;
+                }
+                if (i == 0 || i == kSteps) break;
+            }
+        }
+    out = spot(base);
+    return false;
+}
+
+TEST(IndicatorRing, TheChosenSpotIsTheFirstFreeOneToTheBitEvenBesideBoxesThatJustTouchIt) {
+    std::mt19937 random(11);
+    auto between = [&](float a, float b) {
+        return std::uniform_real_distribution<float>(a, b)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Rect screen{0, between(0, 30), between(300, 1200), between(500, 2400)};
+        const Rect rocket{between(-50, screen.width), between(-50, screen.height), between(0, 400),
+                          between(0, 1300)};
+        const Vec2 half{between(10, 110), between(10, 110)};
+        const float margin = between(0, 24);
+        const float minRadius = round % 3 == 0 ? between(0, 400) : 0;
+        const float angle = between(-4, 4);
+        const Vec2 dir = round % 17 == 0 ? Vec2(0) : Vec2(std::cos(angle), std::sin(angle));
+        const float floor = round % 2 ? rocket.yMin() : -INFINITY;
+        std::vector<Rect> avoid;
+        const int boxes = static_cast<int>(between(0, 40));
+        for (int b = 0; b < boxes; ++b)
+            avoid.push_back({between(0, screen.width), between(0, screen.height), between(1, 300),
+                             between(1, 300)});
+        // Boxes laid against the last answer's box, touching it exactly or by a hair, until the
+        // answer moves a few times.
+        for (int squeeze = 0; squeeze < 4; ++squeeze) {
+            Vec2 want, got;
+            const bool wantFound =
+                PlainRingPoint(rocket, screen, dir, half, margin, minRadius, avoid, want, floor);
+            const bool gotFound = Indicator::RingPoint(rocket, screen, dir, half, margin, minRadius,
+                                                       avoid, got, floor);
+            ASSERT_EQ(gotFound, wantFound);
+            ASSERT_EQ(got.x, want.x);
+            ASSERT_EQ(got.y, want.y);
+            if (!wantFound) break;
+            const Rect b = RingBox(want, half);
+            const float hair = squeeze % 2 ? 1e-3f : 0;
+            avoid.push_back({b.xMax() - hair, b.y, 40, b.height});
+            avoid.push_back({b.xMin() - 40 + hair, b.y, 40, b.height});
+            avoid.push_back({b.x, b.yMax() - hair, b.width, 40});
+            avoid.push_back({b.x, b.yMin() - 40 + hair, b.width, 40});
+        }
+    }
 }
 
 }  // namespace
