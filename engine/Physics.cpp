@@ -124,7 +124,6 @@ void Physics::UpdateTriggers() {
     struct Enter {
         Ref<Collider> trigger, other;
     };
-    std::set<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Enter> enters;
     // Each collider's bounds once per step, and a sweep over them sorted by their low edge
     // along one axis: only pairs whose bounds meet get the exact test. (The bounds are slightly
@@ -132,12 +131,23 @@ void Physics::UpdateTriggers() {
     // order of the collider list, trigger first, as a plain loop over all pairs would meet them.
     const size_t n = _colliders.size();
     _bounds.clear();
-    _order.clear();
     for (size_t i = 0; i < n; ++i) {
         WorldBounds b = _colliders[i]->Bounds();
-        const Vec3 slack = glm::max(glm::abs(b.min), glm::abs(b.max)) * 1e-5f + Vec3(1e-6f);
+        // Per axis: the larger size of the two edges, times 1e-5, plus 1e-6.
+        auto size = [](float v) { return v >= 0 ? v : -v; };
+        Vec3 slack;
+        for (int a = 0; a < 3; ++a) {
+            const float lo = size(b.min[a]), hi = size(b.max[a]);
+            slack[a] = (lo < hi ? hi : lo) * 1e-5f + 1e-6f;
+        }
         _bounds.push_back({b.min - slack, b.max + slack});
-        _order.push_back(static_cast<uint32_t>(i));
+    }
+    // The order of the last step is kept as the start: the colliders hardly move from one step
+    // to the next, so it is nearly sorted already. (Which of two equal edges comes first does
+    // not change the pairs found.)
+    if (_order.size() != n) {
+        _order.resize(n);
+        for (size_t i = 0; i < n; ++i) _order[i] = static_cast<uint32_t>(i);
     }
     // The sweep runs along the axis the colliders spread out most on (a flight stacks them
     // up), so few pairs share a stretch of it.
@@ -152,9 +162,13 @@ void Physics::UpdateTriggers() {
         if (spread.y > spread[axis]) axis = 1;
         if (spread.z > spread[axis]) axis = 2;
     }
-    std::sort(_order.begin(), _order.end(), [this, axis](uint32_t a, uint32_t b) {
-        return _bounds[a].min[axis] < _bounds[b].min[axis];
-    });
+    for (size_t m = 1; m < n; ++m) {
+        const uint32_t id = _order[m];
+        const float key = _bounds[id].min[axis];
+        size_t at = m;
+        for (; at > 0 && key < _bounds[_order[at - 1]].min[axis]; --at) _order[at] = _order[at - 1];
+        _order[at] = id;
+    }
     // A pair needs a trigger: after a trigger every collider whose stretch starts within its
     // own is a candidate, after any other collider only the triggers are.
     _triggerAt.clear();
@@ -192,16 +206,19 @@ void Physics::UpdateTriggers() {
         }
     }
     std::sort(_pairs.begin(), _pairs.end());
+    _touching.clear();
     for (const auto& [ti, oi] : _pairs) {
         Collider* t = _colliders[ti];
         Collider* o = _colliders[oi];
         const uint64_t a = t->id(), b = o->id();
         const std::pair<uint64_t, uint64_t> key = a < b ? std::pair(a, b) : std::pair(b, a);
         if (!t->Intersects(*o)) continue;
-        touching.insert(key);
-        if (!_contacts.count(key)) enters.push_back({t, o});
+        _touching.push_back(key);
+        if (!std::binary_search(_contacts.begin(), _contacts.end(), key)) enters.push_back({t, o});
     }
-    _contacts = std::move(touching);
+    std::sort(_touching.begin(), _touching.end());
+    _touching.erase(std::unique(_touching.begin(), _touching.end()), _touching.end());
+    _contacts.swap(_touching);
 
     // Callbacks may disable, destroy or create colliders and objects: they run after the
     // contact list is settled, and each one checks that both colliders are still live.

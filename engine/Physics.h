@@ -16,7 +16,6 @@
 //      collider was disabled or left is forgotten, so touching again fires again. No rigid
 //      body is needed for a contact.
 #include <limits>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -83,10 +82,11 @@ private:
     std::vector<uint32_t> _order;
     std::vector<uint32_t> _triggerAt;  // the positions in _order that hold triggers
     std::vector<std::pair<uint32_t, uint32_t>> _pairs;
+    std::vector<std::pair<uint64_t, uint64_t>> _touching;
     std::vector<PolygonCollider2D*> _polygons;
     std::vector<Rigidbody*> _bodies;
-    std::set<std::pair<uint64_t, uint64_t>>
-        _contacts;  // collider id pairs touching at the last step
+    // Collider id pairs touching at the last step, sorted.
+    std::vector<std::pair<uint64_t, uint64_t>> _contacts;
 };
 
 }  // namespace engine

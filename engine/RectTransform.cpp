@@ -92,11 +92,6 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();
 }
 
-Rect RectTransform::rect() {
-    Sync();
-    return _rect;
-}
-
 Canvas* RectTransform::canvas() const {
     return gameObject()->GetComponentInParent<Canvas>();
 }
@@ -257,9 +252,10 @@ Rect RectTransform::ScreenRectNow() {
 
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
     Sync();
-    Mat4 m = transform()->localToWorldMatrix();
-    if (std::abs(glm::determinant(m)) < 1e-12f) return false;
-    local = Vec2(glm::inverse(m) * Vec4(screen, 0, 1));
+    const Transform* t = transform();
+    if (std::abs(glm::determinant(t->localToWorldMatrix())) < 1e-12f) return false;
+    // The transform keeps its inverse until it moves: touches test every widget under them.
+    local = Vec2(t->InverseTransformPoint(Vec3(screen, 0)));
     return true;
 }
 

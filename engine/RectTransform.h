@@ -41,7 +41,10 @@ public:
     void SetSizeDelta(Vec2 v);
 
     /// The rectangle in the object's local space, relative to the pivot.
-    Rect rect();
+    Rect rect() {
+        Sync();
+        return _rect;
+    }
     /// The four corners in world space: bottom left, top left, top right, bottom right. Under
     /// an overlay canvas world space is screen pixels.
     void GetWorldCorners(Vec3 corners[4]);

@@ -15,7 +15,7 @@ void ShrinkTextToFit::Fit() {
     if (!rt) return;
     const engine::Rect box = rt->rect();
     const engine::Vec2 size(box.width, box.height);
-    if (text->text == _fitted && size.x == _fittedSize.x && size.y == _fittedSize.y) return;
+    if (size.x == _fittedSize.x && size.y == _fittedSize.y && text->text == _fitted) return;
     _fitted = text->text;
     _fittedSize = size;
     if (!(baseFontSize > 0)) baseFontSize = text->fontSize;
