@@ -131,15 +131,16 @@ bool Renderer::Init() {
         return false;
     }
     SyncParticleSprite();
-    // Icons of parts and planets are drawn from their meshes the first frame they show; the
-    // painter itself is made then too, so a screen without icons never waits for it.
-    _ui.iconPainter = [this](const std::vector<std::string>& ids) {
+    // Icons of parts and planets are drawn from their meshes the frame after they first show;
+    // the painter itself is made then too, so a screen without icons never waits for it.
+    _ui.startIcons = [this](const std::vector<std::string>& ids) {
         if (!_iconsTried) {
             _iconsTried = true;
             _iconsReady = _icons.Init(SpriteAtlas::kCell);
         }
-        return _iconsReady ? _icons.PaintAll(ids) : std::vector<std::vector<uint8_t>>(ids.size());
+        _icons.Start(ids);
     };
+    _ui.finishedIcons = [this] { return _icons.TakeFinished(); };
     _ready = true;
     return true;
 }
@@ -166,6 +167,9 @@ void Renderer::Draw(engine::Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    // Icons first shown last frame are drawn before this frame binds its own targets.
+    _ui.PaintPendingIcons();
+    glViewport(0, 0, _width, _height);
     _ui.SyncSprites();
     SyncParticleSprite();
     pass_timer::Begin();
