@@ -60,13 +60,34 @@ void PaintCell(uint8_t* pixels, const Shade& shade) {
         }
 }
 
-// A white shape from its signed distance.
+// A white shape from its signed distance, which changes by at most one per texel moved (true
+// distances, and their min and max, do). A tile of texels whose middle lies farther than its
+// reach from the edge is wholly clear or wholly covered: it is filled without asking each texel.
 template <class Sdf>
 void PaintSolid(uint8_t* pixels, const Sdf& sdf) {
-    PaintCell(pixels, [&](Vec2 p, float& cover) {
-        cover = 0.5f - sdf(p);
-        return Color::White();
-    });
+    constexpr int n = SpriteAtlas::kCell, tile = 8;
+    // From a tile's middle to its farthest texel centre, one texel to spare, and the half
+    // texel over which coverage goes from 0 to 1.
+    const float reach = 3.5f * std::sqrt(2.f) + 1.f + 0.5f;
+    for (int ty = 0; ty < n; ty += tile)
+        for (int tx = 0; tx < n; tx += tile) {
+            const Vec2 mid(static_cast<float>(tx) + tile * 0.5f,
+                           static_cast<float>(n - ty) - tile * 0.5f);
+            const float d = sdf(mid);
+            const bool clear = d > reach, covered = d < -reach;
+            for (int y = ty; y < ty + tile; ++y)
+                for (int x = tx; x < tx + tile; ++x) {
+                    uint8_t* px = &pixels[(static_cast<size_t>(y) * n + x) * 4];
+                    px[0] = px[1] = px[2] = 255;
+                    if (clear || covered) {
+                        px[3] = covered ? 255 : 0;
+                        continue;
+                    }
+                    const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(n - y) - 0.5f);
+                    const float cover = std::clamp(0.5f - sdf(p), 0.f, 1.f);
+                    px[3] = static_cast<uint8_t>(cover * 255 + 0.5f);
+                }
+        }
 }
 
 void PaintWhite(uint8_t* px) {
