@@ -167,6 +167,11 @@ void Renderer::Draw(engine::Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the UI's programs are built before the scene draws: asking whether they
+    // compiled waits for the GPU process, which then has no drawing queued to finish first.
+    _ui.BuildPrograms();
+#endif
     // Icons first shown last frame are drawn before this frame binds its own targets.
     _ui.PaintPendingIcons();
     glViewport(0, 0, _width, _height);
@@ -181,10 +186,12 @@ void Renderer::Draw(engine::Engine& engine) {
         // The world-space labels need the scene's depth, so they share its resolution.
         glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
         _scene.Draw(engine, sw, sh);
+        StartGpu();
         _ui.DrawWorld(engine, sw, sh);
         DrawSceneTarget();
     } else {
         _scene.Draw(engine, _width, _height);
+        StartGpu();
         // World-space labels go into the scene's depth before the overlay covers it.
         _ui.DrawWorld(engine, _width, _height);
     }
@@ -192,6 +199,15 @@ void Renderer::Draw(engine::Engine& engine) {
     _ui.Draw(engine, _width, _height);
     pass_timer::Mark(pass_timer::kUi);
     pass_timer::EndFrame();
+}
+
+void Renderer::StartGpu() {
+#ifdef __EMSCRIPTEN__
+    // The browser hands WebGL's commands to its GPU process only at the end of the frame
+    // unless told: sent now, the scene is drawn (and its pipelines compiled, the long part of a
+    // software GPU's first frames) while the UI is still being laid out here.
+    glFlush();
+#endif
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

@@ -160,7 +160,10 @@ void UiRenderer::SyncSprites() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
+        // WebGL hands out every texture cleared already.
         ClearSpriteTexture();
+#endif
         _spriteTexHeight = _sprites.height();
         cells.clear();
         for (int i = 0; i < _sprites.cellCount(); ++i) cells.push_back(i);

@@ -59,6 +59,9 @@ public:
     GLuint spriteTexture() const { return _spriteTex; }
     /// Uploads the sprite atlas if it changed.
     void SyncSprites();
+    /// Builds the UI's programs now if they are not yet (else the first draw builds them);
+    /// false when GL refuses them.
+    bool BuildPrograms() { return BuildProgram(); }
     /// Starts drawing the mesh pictures (kCell x kCell RGBA) of several mesh ids at once.
     std::function<void(const std::vector<std::string>& meshIds)> startIcons;
     /// The pictures started earlier that are done, as mesh id and pixels; an empty picture
