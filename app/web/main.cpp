@@ -383,6 +383,8 @@ int main() {
     attrs.antialias = true;
     attrs.alpha = false;
     attrs.preserveDrawingBuffer = true;  // screenshots of the canvas
+    // The page (web/index.html) made this context already, while the game downloaded, with
+    // these same attributes: keep the two alike.
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
