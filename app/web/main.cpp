@@ -139,6 +139,7 @@ struct WebGame {
     double lastMs = 0;
     bool paused = false;
     bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
+    long long garageShownAt = -1;  // the frame the garage first showed
 };
 
 WebGame* g_game = nullptr;
@@ -171,6 +172,14 @@ void Frame() {
     g.runTime += static_cast<double>(dt);
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
+    // The sound device opens with the first touch (og_audio_unlock). Until then the cues are
+    // made one a frame from just after the garage shows, the clips already playing first, so
+    // the first sound a player triggers finds its cue made.
+    if (g.garageShownAt < 0 &&
+        GameAssets::Instance().gameState.state == Orrinth::Manager::GameState::Ingame)
+        g.garageShownAt = eng.time.frameCount;
+    if (!g.audio->hasDevice() && g.garageShownAt >= 0 && eng.time.frameCount >= g.garageShownAt + 2)
+        g.audio->PrepareNext(eng);
     DeliverStorageNotices(eng);
 }
 
@@ -215,10 +224,13 @@ EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
     g_game->lastMs = 0;  // no catch-up frame after a long pause
 }
 
-/// A touch: browsers only let sound start inside one. Resumes the audio context; 1 once it
-/// runs (or when there is no sound at all, so the page stops asking), 0 while it is held.
-/// A later interruption tells the page (window.ogAudioInterrupted) to try again.
+/// A touch: browsers only let sound start inside one. Opens the sound device the first time
+/// (its audio context made inside the touch may run at once) and resumes the audio context;
+/// 1 once it runs (or when there is no sound at all, so the page stops asking), 0 while it is
+/// held. A later interruption tells the page (window.ogAudioInterrupted) to try again.
 EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
+    if (!g_game || !g_game->audio) return 0;
+    if (!g_game->audio->OpenDevice()) return 1;
     return EM_ASM_INT({
         try {
             if (typeof AL == 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 1;
@@ -371,6 +383,8 @@ int main() {
     attrs.antialias = true;
     attrs.alpha = false;
     attrs.preserveDrawingBuffer = true;  // screenshots of the canvas
+    // The page (web/index.html) made this context already, while the game downloaded, with
+    // these same attributes: keep the two alike.
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
@@ -411,7 +425,8 @@ int main() {
     if (hasScript)
         game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
                             std::cerr);
-    game.audio = std::make_unique<render::AudioBackend>();
+    // No audio context before the first touch: the browser would hold it anyway.
+    game.audio = std::make_unique<render::AudioBackend>(render::AudioBackend::DeviceStart::Later);
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
         // The names the page reads are quoted, so the script's minifier keeps them.

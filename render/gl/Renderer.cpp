@@ -131,15 +131,16 @@ bool Renderer::Init() {
         return false;
     }
     SyncParticleSprite();
-    // Icons of parts and planets are drawn from their meshes the first frame they show; the
-    // painter itself is made then too, so a screen without icons never waits for it.
-    _ui.iconPainter = [this](const std::vector<std::string>& ids) {
+    // Icons of parts and planets are drawn from their meshes the frame after they first show;
+    // the painter itself is made then too, so a screen without icons never waits for it.
+    _ui.startIcons = [this](const std::vector<std::string>& ids) {
         if (!_iconsTried) {
             _iconsTried = true;
             _iconsReady = _icons.Init(SpriteAtlas::kCell);
         }
-        return _iconsReady ? _icons.PaintAll(ids) : std::vector<std::vector<uint8_t>>(ids.size());
+        _icons.Start(ids);
     };
+    _ui.finishedIcons = [this] { return _icons.TakeFinished(); };
     _ready = true;
     return true;
 }
@@ -166,6 +167,14 @@ void Renderer::Draw(engine::Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the UI's programs are built before the scene draws: asking whether they
+    // compiled waits for the GPU process, which then has no drawing queued to finish first.
+    _ui.BuildPrograms();
+#endif
+    // Icons first shown last frame are drawn before this frame binds its own targets.
+    _ui.PaintPendingIcons();
+    glViewport(0, 0, _width, _height);
     _ui.SyncSprites();
     SyncParticleSprite();
     pass_timer::Begin();
@@ -177,10 +186,12 @@ void Renderer::Draw(engine::Engine& engine) {
         // The world-space labels need the scene's depth, so they share its resolution.
         glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
         _scene.Draw(engine, sw, sh);
+        StartGpu();
         _ui.DrawWorld(engine, sw, sh);
         DrawSceneTarget();
     } else {
         _scene.Draw(engine, _width, _height);
+        StartGpu();
         // World-space labels go into the scene's depth before the overlay covers it.
         _ui.DrawWorld(engine, _width, _height);
     }
@@ -188,6 +199,15 @@ void Renderer::Draw(engine::Engine& engine) {
     _ui.Draw(engine, _width, _height);
     pass_timer::Mark(pass_timer::kUi);
     pass_timer::EndFrame();
+}
+
+void Renderer::StartGpu() {
+#ifdef __EMSCRIPTEN__
+    // The browser hands WebGL's commands to its GPU process only at the end of the frame
+    // unless told: sent now, the scene is drawn (and its pipelines compiled, the long part of a
+    // software GPU's first frames) while the UI is still being laid out here.
+    glFlush();
+#endif
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

@@ -55,6 +55,8 @@ private:
     void DrawSceneTarget();
     // Hands the scene the atlas texture for particles whenever it is a new one.
     void SyncParticleSprite();
+    // Lets the GPU start on what is queued (in the browser; a no-op elsewhere).
+    void StartGpu();
 
     SceneRenderer _scene;
     UiRenderer _ui;

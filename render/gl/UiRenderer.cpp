@@ -160,7 +160,10 @@ void UiRenderer::SyncSprites() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
+        // WebGL hands out every texture cleared already.
         ClearSpriteTexture();
+#endif
         _spriteTexHeight = _sprites.height();
         cells.clear();
         for (int i = 0; i < _sprites.cellCount(); ++i) cells.push_back(i);
@@ -228,17 +231,18 @@ void UiRenderer::ClearSpriteTexture() {
 }
 
 void UiRenderer::PaintPendingIcons() {
+    if (finishedIcons)
+        for (auto& [meshId, picture] : finishedIcons())
+            if (!picture.empty()) _sprites.SetIcon("icon/" + meshId, picture);
     auto& pending = _sprites.pendingIcons();
     if (pending.empty()) return;
     std::vector<std::string> ids;
     ids.swap(pending);
-    if (!iconPainter) return;
+    if (!startIcons) return;
     std::vector<std::string> meshIds;
     meshIds.reserve(ids.size());
     for (const std::string& id : ids) meshIds.push_back(id.substr(5));  // after "icon/"
-    std::vector<std::vector<uint8_t>> pictures = iconPainter(meshIds);
-    for (size_t i = 0; i < ids.size() && i < pictures.size(); ++i)
-        if (!pictures[i].empty()) _sprites.SetIcon(ids[i], pictures[i]);
+    startIcons(meshIds);
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
@@ -287,7 +291,6 @@ void UiRenderer::SyncGlyphs() {
 
 void UiRenderer::Submit(int width, int height, bool depthTested) {
     if (!BuildProgram()) return;
-    PaintPendingIcons();
     SyncSprites();
     SyncGlyphs();
     glViewport(0, 0, width, height);

@@ -59,11 +59,18 @@ public:
     GLuint spriteTexture() const { return _spriteTex; }
     /// Uploads the sprite atlas if it changed.
     void SyncSprites();
-    /// Draws the mesh pictures (kCell x kCell RGBA) of several mesh ids at once, in their
-    /// order; an empty picture keeps its placeholder.
-    std::function<std::vector<std::vector<uint8_t>>(const std::vector<std::string>& meshIds)>
-        iconPainter;
-    /// Paints every icon still showing its placeholder.
+    /// Builds the UI's programs now if they are not yet (else the first draw builds them);
+    /// false when GL refuses them.
+    bool BuildPrograms() { return BuildProgram(); }
+    /// Starts drawing the mesh pictures (kCell x kCell RGBA) of several mesh ids at once.
+    std::function<void(const std::vector<std::string>& meshIds)> startIcons;
+    /// The pictures started earlier that are done, as mesh id and pixels; an empty picture
+    /// keeps its placeholder.
+    std::function<std::vector<std::pair<std::string, std::vector<uint8_t>>>()> finishedIcons;
+    /// Once a frame, before anything is drawn: writes the finished icon pictures into the atlas
+    /// and starts those that earlier frames showed as placeholders. The frame that first shows
+    /// an icon waits for none of this work; its picture replaces the placeholder a few frames
+    /// later.
     void PaintPendingIcons();
     /// Glyph quads drawn in the last frame, overlay and world (tests and the demo check text
     /// shows).
