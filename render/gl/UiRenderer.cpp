@@ -701,15 +701,22 @@ void UiRenderer::DrawImage(engine::Image& image) {
     }
 }
 
+size_t UiRenderer::flatVertexCount() const {
+    return static_cast<size_t>(std::count_if(_verts.begin(), _verts.end(), [](const Vertex& v) {
+        return v.mode == static_cast<float>(kModeFlat);
+    }));
+}
+
 bool UiRenderer::FlatMiddle(const Frame& f, const SpriteCell& cell, float w, float h,
                             Color& color) {
     // Small pieces stay in the image's run: a run of their own would cost more than their texels.
     const float sx = glm::length(f.ax) * w, sy = glm::length(f.ay) * h;
     if (!(sx * sy >= kFlatMinPixels)) return false;
-    // Drawn at its own size or larger, the middle piece reads only the texels between the
-    // borders (and their neighbours, through the filtering).
-    if (SpriteMinified(f, w, h, static_cast<float>(cell.size) - 2 * cell.border,
-                       static_cast<float>(cell.size) - 2 * cell.border))
+    // Drawn at its own size or larger, a middle piece reads only the texels between the
+    // borders (and their neighbours, through the filtering); drawn smaller, the mip levels mix
+    // the borders in. A whole sprite's levels are made from its own texels alone.
+    if (cell.border > 0 && SpriteMinified(f, w, h, static_cast<float>(cell.size) - 2 * cell.border,
+                                          static_cast<float>(cell.size) - 2 * cell.border))
         return false;
     if (_flatVersion != _sprites.version()) {
         _flatVersion = _sprites.version();

@@ -52,6 +52,8 @@ public:
     void CollectOverlay(engine::Engine& engine);
     /// Vertices built by the last CollectOverlay or CollectWorld.
     size_t vertexCount() const { return _verts.size(); }
+    /// Those of them drawn flat: panel middles of one colour, read from no texel.
+    size_t flatVertexCount() const;
 
     SpriteAtlas& sprites() { return _sprites; }
     GlyphAtlas& glyphs() { return *_glyphs; }
