@@ -130,7 +130,6 @@ bool Renderer::Init() {
         engine::Log::Error("renderer: the GL buffers could not be made; nothing is drawn");
         return false;
     }
-    SyncParticleSprite();
     // Icons of parts and planets are drawn from their meshes the frame after they first show;
     // the painter itself is made then too, so a screen without icons never waits for it.
     _ui.startIcons = [this](const std::vector<std::string>& ids) {
@@ -143,17 +142,6 @@ bool Renderer::Init() {
     _ui.finishedIcons = [this] { return _icons.TakeFinished(); };
     _ready = true;
     return true;
-}
-
-void Renderer::SyncParticleSprite() {
-    // The atlas texture is made anew when the atlas grows.
-    if (_particleTexture == _ui.spriteTexture()) return;
-    _particleTexture = _ui.spriteTexture();
-    const SpriteCell& glow = _ui.sprites().Find("glow");
-    _scene.SetParticleSprite(_particleTexture, &_ui.sprites(),
-                             {static_cast<float>(glow.x) + 0.5f, static_cast<float>(glow.y) + 0.5f,
-                              static_cast<float>(glow.x + glow.size) - 0.5f,
-                              static_cast<float>(glow.y + glow.size) - 0.5f});
 }
 
 void Renderer::Resize(int width, int height) {
@@ -176,7 +164,6 @@ void Renderer::Draw(engine::Engine& engine) {
     _ui.PaintPendingIcons();
     glViewport(0, 0, _width, _height);
     _ui.SyncSprites();
-    SyncParticleSprite();
     pass_timer::Begin();
     const int sw =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));

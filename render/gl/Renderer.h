@@ -53,8 +53,6 @@ private:
     bool PrepareSceneTarget(int width, int height);
     void ReleaseSceneTarget();
     void DrawSceneTarget();
-    // Hands the scene the atlas texture for particles whenever it is a new one.
-    void SyncParticleSprite();
     // Lets the GPU start on what is queued (in the browser; a no-op elsewhere).
     void StartGpu();
 
@@ -62,7 +60,6 @@ private:
     UiRenderer _ui;
     IconPainter _icons;
     bool _iconsTried = false, _iconsReady = false;
-    GLuint _particleTexture = 0;
     int _width = 1, _height = 1;
     bool _ready = false;
     // The scaled scene: drawn multisampled into _msFbo, resolved into _texture, stretched over
