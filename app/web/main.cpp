@@ -57,6 +57,17 @@ EM_JS(int, WriteImportedSave, (const char* blob), {
 });
 // clang-format on
 
+// 1 when the browser draws WebGL on the CPU (its software fallback, named by the page's probe
+// in window.ogGlRenderer), 0 on a GPU. ?aa=1 or ?aa=0 in the page's query decides instead.
+// clang-format off
+EM_JS(int, og_software_gl, (), {
+    var aa = (new URLSearchParams(location.search)).get('aa');
+    if (aa == '0') return 1;
+    if (aa == '1') return 0;
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(String(window['ogGlRenderer'] || "")) ? 1 : 0;
+});
+// clang-format on
+
 namespace {
 
 // The page's query string carries the ad-mediation options: ?ads-key=K&ads-fill=1&ads-auto=finish.
@@ -376,15 +387,20 @@ EMSCRIPTEN_KEEPALIVE const char* og_point_json(const char* path) {
 }  // extern "C"
 
 int main() {
+    // An opaque canvas whose drawing buffer is handed to the page's compositor each frame, not
+    // copied (screenshots come from the page). A GPU multisamples it (on a phone's tiled GPU
+    // that is nearly free); a browser drawing on the CPU pays for every sample of every layer,
+    // a third of its frame, so there the edges of the scene stay plain.
+    const bool software = og_software_gl() != 0;
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.antialias = true;
+    attrs.antialias = !software;
     attrs.alpha = false;
-    attrs.preserveDrawingBuffer = true;  // screenshots of the canvas
-    // The page (web/index.html) made this context already, while the game downloaded, with
-    // these same attributes: keep the two alike.
+    attrs.depth = true;
+    attrs.stencil = false;
+    attrs.preserveDrawingBuffer = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
@@ -417,6 +433,10 @@ int main() {
         options.systemLocale = language;
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
+    if (software) {
+        game.renderer->SetSceneSamples(0);
+        engine::Log::Info("renderer: the browser draws on the CPU; no multisampling");
+    }
     std::vector<ScriptCommand> script;
     bool hasScript = false;
     ApplyPresetQuery(options, script, hasScript);
