@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -410,7 +410,7 @@ int main() {
     ApplyAdsQuery();
     if (hasScript)
         game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
-                            std::cerr);
+                            [](const std::string& line) { std::fputs(line.c_str(), stderr); });
     game.audio = std::make_unique<render::AudioBackend>();
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
