@@ -265,6 +265,14 @@ def web(rows, rounds):
         return
     S = {k: {f: stats([x[f] for x in v]) for f in ("first", "actionable", "mean", "p99")} for k, v in got.items()}
     canvas = got["game"][-1].get("canvas", "?")
+    # Both pages must draw the same way: same canvas, same WebGL context attributes.
+    looks = {k: {(x.get("canvas"), x.get("context")) for x in v} for k, v in got.items()}
+    if looks["game"] != looks["floor"]:
+        rows.append(("web: the game and the floor page draw differently", "; ".join(
+            f"{k}: " + ", ".join(f"{c} {a}" for c, a in sorted(v, key=str)) for k, v in looks.items()), "", "", ""))
+    scene = stats([x.get("scene", 1) * 100 for x in got["game"]])
+    if scene:
+        canvas += f", scene at {scene[0]:.0f}%"
     rows.append(("web: navigation to first frame", cell(S["game"]["first"], "ms"), cell(S["floor"]["first"], "ms"),
                  ratio(S["game"]["first"], S["floor"]["first"]), ""))
     rows.append(("web: navigation to first frame the player can act on", cell(S["game"]["actionable"], "ms"),

@@ -74,21 +74,25 @@ try {
       await new Promise((r) => setTimeout(r, 250));
     }
   };
-  // Picture check: the canvas is the right size and not a flat colour.
+  // Picture check: the canvas is the right size and not a flat colour. The picture is the page's
+  // screenshot (the canvas hands its drawing buffer to the compositor, so it cannot be read back).
   const picture = async (name) => {
-    await page.screenshot({ path: path.join(shots, name) });
-    return page.evaluate(() => {
+    const png = await page.screenshot({ path: path.join(shots, name) });
+    return page.evaluate(async (png) => {
       const c = document.getElementById('canvas');
+      const shot = new Image();
+      shot.src = 'data:image/png;base64,' + png;
+      await shot.decode();
       const t = document.createElement('canvas');
       t.width = 90; t.height = 160;
       const g = t.getContext('2d');
-      g.drawImage(c, 0, 0, t.width, t.height);
+      g.drawImage(shot, 0, 0, t.width, t.height);
       const d = g.getImageData(0, 0, t.width, t.height).data;
       let sum = 0, sq = 0; const n = d.length / 4;
       for (let i = 0; i < d.length; i += 4) { const v = (d[i] + d[i + 1] + d[i + 2]) / 3; sum += v; sq += v * v; }
       const mean = sum / n;
       return { width: c.width, height: c.height, variance: sq / n - mean * mean };
-    });
+    }, png.toString('base64'));
   };
 
   // The loading screen speaks Chinese and counts bytes.

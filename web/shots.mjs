@@ -38,7 +38,8 @@ try {
   for (const run of spec.runs) {
     // A fixed canvas scale (the page's own cap for phones) with the scene at full size, as on a
     // phone fast enough for it, and no service worker: every run loads this build afresh.
-    const query = new URLSearchParams({ scale: String(spec.canvasScale || 1.5), sw: '0' });
+    // The phone's GPU multisamples the canvas; this software renderer would leave it out (aa=1).
+    const query = new URLSearchParams({ scale: String(spec.canvasScale || 1.5), sw: '0', aa: '1' });
     for (const p of run.prefs) query.append('pref', p);
     query.append('script', run.script);
     for (const [k, v] of Object.entries(run.ads || {})) query.append(k, v);

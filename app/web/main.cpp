@@ -57,6 +57,17 @@ EM_JS(int, WriteImportedSave, (const char* blob), {
 });
 // clang-format on
 
+// 1 when the browser draws WebGL on the CPU (its software fallback, named by the page's probe
+// in window.ogGlRenderer), 0 on a GPU. ?aa=1 or ?aa=0 in the page's query decides instead.
+// clang-format off
+EM_JS(int, og_software_gl, (), {
+    var aa = (new URLSearchParams(location.search)).get('aa');
+    if (aa == '0') return 1;
+    if (aa == '1') return 0;
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(String(window['ogGlRenderer'] || "")) ? 1 : 0;
+});
+// clang-format on
+
 namespace {
 
 // The page's query string carries the ad-mediation options: ?ads-key=K&ads-fill=1&ads-auto=finish.
@@ -139,6 +150,7 @@ struct WebGame {
     double lastMs = 0;
     bool paused = false;
     bool frozen = false;  // an imported save waits for the reload: no more frames, no saves
+    long long garageShownAt = -1;  // the frame the garage first showed
 };
 
 WebGame* g_game = nullptr;
@@ -171,6 +183,14 @@ void Frame() {
     g.runTime += static_cast<double>(dt);
     g.app->Frame(dt, [&] { g.renderer->Draw(eng); });
     g.audio->Sync(eng);
+    // The sound device opens with the first touch (og_audio_unlock). Until then the cues are
+    // made one a frame from just after the garage shows, the clips already playing first, so
+    // the first sound a player triggers finds its cue made.
+    if (g.garageShownAt < 0 &&
+        GameAssets::Instance().gameState.state == Orrinth::Manager::GameState::Ingame)
+        g.garageShownAt = eng.time.frameCount;
+    if (!g.audio->hasDevice() && g.garageShownAt >= 0 && eng.time.frameCount >= g.garageShownAt + 2)
+        g.audio->PrepareNext(eng);
     DeliverStorageNotices(eng);
 }
 
@@ -215,10 +235,13 @@ EMSCRIPTEN_KEEPALIVE void og_pause(int hidden) {
     g_game->lastMs = 0;  // no catch-up frame after a long pause
 }
 
-/// A touch: browsers only let sound start inside one. Resumes the audio context; 1 once it
-/// runs (or when there is no sound at all, so the page stops asking), 0 while it is held.
-/// A later interruption tells the page (window.ogAudioInterrupted) to try again.
+/// A touch: browsers only let sound start inside one. Opens the sound device the first time
+/// (its audio context made inside the touch may run at once) and resumes the audio context;
+/// 1 once it runs (or when there is no sound at all, so the page stops asking), 0 while it is
+/// held. A later interruption tells the page (window.ogAudioInterrupted) to try again.
 EMSCRIPTEN_KEEPALIVE int og_audio_unlock() {
+    if (!g_game || !g_game->audio) return 0;
+    if (!g_game->audio->OpenDevice()) return 1;
     return EM_ASM_INT({
         try {
             if (typeof AL == 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 1;
@@ -364,13 +387,20 @@ EMSCRIPTEN_KEEPALIVE const char* og_point_json(const char* path) {
 }  // extern "C"
 
 int main() {
+    // An opaque canvas whose drawing buffer is handed to the page's compositor each frame, not
+    // copied (screenshots come from the page). A GPU multisamples it (on a phone's tiled GPU
+    // that is nearly free); a browser drawing on the CPU pays for every sample of every layer,
+    // a third of its frame, so there the edges of the scene stay plain.
+    const bool software = og_software_gl() != 0;
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.antialias = true;
+    attrs.antialias = !software;
     attrs.alpha = false;
-    attrs.preserveDrawingBuffer = true;  // screenshots of the canvas
+    attrs.depth = true;
+    attrs.stencil = false;
+    attrs.preserveDrawingBuffer = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) {
         engine::Log::Error("WebGL2 is not available; the game cannot draw");
@@ -403,6 +433,10 @@ int main() {
         options.systemLocale = language;
     game.renderer = std::make_unique<render::Renderer>();
     game.renderer->Init();
+    if (software) {
+        game.renderer->SetSceneSamples(0);
+        engine::Log::Info("renderer: the browser draws on the CPU; no multisampling");
+    }
     std::vector<ScriptCommand> script;
     bool hasScript = false;
     ApplyPresetQuery(options, script, hasScript);
@@ -411,7 +445,8 @@ int main() {
     if (hasScript)
         game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
                             [](const std::string& line) { std::fputs(line.c_str(), stderr); });
-    game.audio = std::make_unique<render::AudioBackend>();
+    // No audio context before the first touch: the browser would hold it anyway.
+    game.audio = std::make_unique<render::AudioBackend>(render::AudioBackend::DeviceStart::Later);
     EM_ASM({
         // Macro arguments split at commas outside parentheses: one statement per property.
         // The names the page reads are quoted, so the script's minifier keeps them.

@@ -1,6 +1,8 @@
 // The least a frame can cost in the game's page: a WebGL2 context made as the game makes its
-// own (antialiased, opaque, kept drawing buffer), a canvas of the same size (the page's CSS size
-// at up to 1.5 pixels per CSS pixel), cleared on each animation frame.
+// own in a browser that draws on the CPU, as the benchmark's does (opaque, with depth, no
+// multisampling, the drawing buffer handed over each frame; web_bench.mjs prints both pages'
+// attributes), a canvas of the same size (the page's CSS size at up to 1.5 pixels per CSS
+// pixel), cleared on each animation frame.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <GLES3/gl3.h>
@@ -29,9 +31,11 @@ int main(void) {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.antialias = 1;
+    attrs.antialias = 0;
     attrs.alpha = 0;
-    attrs.preserveDrawingBuffer = 1;
+    attrs.depth = 1;
+    attrs.stencil = 0;
+    attrs.preserveDrawingBuffer = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0) return 1;
     emscripten_webgl_make_context_current(ctx);

@@ -3,7 +3,8 @@
 // device pixel ratio of 2 (headless Chromium, software GL through SwiftShader). For each load it
 // prints one JSON line: the time from navigation to the first frame drawn, to the first frame a
 // player can act on (the game's garage with its buy button on screen; the floor's first frame),
-// and the mean and p99 animation-frame interval over 180 frames once the page has settled.
+// and the mean and p99 animation-frame interval over 180 frames once the page has settled, with
+// the canvas size, the share of it the game's scene draws at and the WebGL context's attributes.
 // Usage: node web_bench.mjs <game site dir> <floor dir> [rounds]
 import { createRequire } from 'node:module';
 import { execSync } from 'node:child_process';
@@ -27,9 +28,16 @@ function chromiumPath() {
 }
 
 // Marks, from the page's own animation frames, when the first frame and the first actionable
-// frame showed (performance.now(), i.e. ms after navigation).
+// frame showed (performance.now(), i.e. ms after navigation). Keeps the attributes the page's
+// WebGL context got, so the game and the floor are known to draw the same way.
 function watchFrames() {
   window.benchMarks = {};
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+    const gl = getContext.call(this, type, attrs);
+    if (type === 'webgl2' && this.id === 'canvas' && gl) window.benchContext = gl.getContextAttributes();
+    return gl;
+  };
   const tick = () => {
     const m = window.benchMarks;
     try {
@@ -72,11 +80,25 @@ try {
       await page.goto(urls[who]);
       await page.waitForFunction(() => window.benchMarks && window.benchMarks.actionable !== undefined, null, { timeout: 60000, polling: 50 });
       const marks = await page.evaluate(() => window.benchMarks);
-      // Settle (the game's first second loads icons and glyphs), then measure.
+      // Settle (the game's first second loads icons and glyphs; then the page may step the
+      // scene's resolution while frames run long: wait until it has held for two seconds, ten at
+      // the most), then measure.
       await page.waitForTimeout(1500);
+      for (let held = 0, waited = 0, last = null; held < 2000 && waited < 10000; waited += 250) {
+        const now = await page.evaluate(() => (window.ogRender ? window.ogRender().scene : 1));
+        held = now === last ? held + 250 : 0;
+        last = now;
+        await page.waitForTimeout(250);
+      }
       const f = await frameTimes(page, 180);
-      const size = await page.evaluate(() => { const c = document.querySelector('canvas'); return `${c.width}x${c.height}`; });
-      console.log(JSON.stringify({ who, round: r, first: marks.first, actionable: marks.actionable, mean: f.mean, p99: f.p99, canvas: size }));
+      const look = await page.evaluate(() => {
+        const c = document.querySelector('canvas');
+        const a = window.benchContext || {};
+        return { canvas: `${c.width}x${c.height}`, scene: window.ogRender ? window.ogRender().scene : 1,
+                 context: ['antialias', 'alpha', 'depth', 'stencil', 'preserveDrawingBuffer', 'premultipliedAlpha', 'desynchronized', 'powerPreference']
+                   .map((k) => `${k}=${a[k]}`).join(' ') };
+      });
+      console.log(JSON.stringify({ who, round: r, first: marks.first, actionable: marks.actionable, mean: f.mean, p99: f.p99, ...look }));
       await context.close();
     }
   }

@@ -72,11 +72,33 @@ struct AudioBackend::SourceState {
 };
 
 AudioBackend::AudioBackend(bool openDevice) {
-    const char* env = std::getenv("ORBIT_NO_AUDIO");
-    if (env && *env && std::strcmp(env, "0") != 0) openDevice = false;
+    _pending = CueSynth::CueNames();
     if (!openDevice) {
+        _deviceTried = true;
         engine::Log::Info("audio: switched off; the game plays silently");
         return;
+    }
+    OpenDevice();
+}
+
+AudioBackend::AudioBackend(DeviceStart start) {
+    _pending = CueSynth::CueNames();
+    if (start == DeviceStart::Now) {
+        OpenDevice();
+        return;
+    }
+    // Opened after the first frame: its first Sync plays what the sources already play.
+    _firstSync = false;
+}
+
+bool AudioBackend::OpenDevice() {
+    if (_device) return true;
+    if (_deviceTried) return false;
+    _deviceTried = true;
+    const char* env = std::getenv("ORBIT_NO_AUDIO");
+    if (env && *env && std::strcmp(env, "0") != 0) {
+        engine::Log::Info("audio: switched off; the game plays silently");
+        return false;
     }
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
@@ -84,12 +106,13 @@ AudioBackend::AudioBackend(bool openDevice) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
         engine::Log::Info("audio: no sound device could be opened; the game plays silently");
-        return;
+        return false;
     }
     _device = device;
     _context = context;
-    _pending = CueSynth::CueNames();
+    alListenerf(AL_GAIN, _masterMute ? 0.f : 1.f);
     AudioSource::SetBackendDriven(true);
+    return true;
 }
 
 AudioBackend::~AudioBackend() {
@@ -117,34 +140,62 @@ void AudioBackend::Shutdown() {
     AudioSource::SetBackendDriven(false);
 }
 
-bool AudioBackend::Upload(std::string name) {
+bool AudioBackend::Make(std::string name, Made& out) {
     std::erase(_pending, name);  // `name` is a copy: it may have been an element of _pending
     const CueClip clip = CueSynth::Synthesize(name);
     if (clip.samples.empty()) return false;
-    std::vector<int16_t> pcm(clip.samples.size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] =
+    out.pcm.resize(clip.samples.size());
+    for (size_t i = 0; i < out.pcm.size(); ++i)
+        out.pcm[i] =
             static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
+    out.sampleRate = clip.sampleRate;
+    AudioSource::RegisterClip(clip.name, clip.length());
+    return true;
+}
+
+bool AudioBackend::Upload(std::string name) {
+    Made made;
+    if (auto it = _made.find(name); it != _made.end()) {
+        made = std::move(it->second);
+        _made.erase(it);
+    } else if (!Make(name, made)) {
+        return false;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, made.pcm.data(),
+                 static_cast<ALsizei>(made.pcm.size() * sizeof(int16_t)), made.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         engine::Log::Warn(engine::Format("audio: cue \"%s\" could not be uploaded; it stays silent",
-                                         clip.name.c_str()));
+                                         name.c_str()));
         alDeleteBuffers(1, &buffer);
         return false;
     }
-    _buffers[clip.name] = buffer;
-    AudioSource::RegisterClip(clip.name, clip.length());
+    _buffers[name] = buffer;
+    return true;
+}
+
+bool AudioBackend::PrepareNext(engine::Engine& engine) {
+    if (_pending.empty()) return false;
+    std::string next = _pending.front();
+    for (AudioSource* src : engine.FindObjectsOfType<AudioSource>())
+        if (src->isActiveAndEnabled() && src->isPlaying() &&
+            std::find(_pending.begin(), _pending.end(), src->playingClip()) != _pending.end()) {
+            next = src->playingClip();
+            break;
+        }
+    Made made;
+    if (Make(next, made)) _made[next] = std::move(made);
     return true;
 }
 
 unsigned AudioBackend::Buffer(const std::string& clip) {
     auto it = _buffers.find(clip);
     if (it != _buffers.end()) return it->second;
-    // First use of a cue not made yet: make it now.
-    if (std::find(_pending.begin(), _pending.end(), clip) != _pending.end() && Upload(clip))
+    // First use of a cue not uploaded yet: make it now, or upload the one made earlier.
+    if ((_made.count(clip) ||
+         std::find(_pending.begin(), _pending.end(), clip) != _pending.end()) &&
+        Upload(clip))
         return _buffers[clip];
     AudioSource::ClipLength(clip);  // logs an unknown clip once
     return 0;
@@ -264,7 +315,10 @@ void AudioBackend::Sync(engine::Engine& engine) {
             v->owner = nullptr;
         }
     // One of the cues nobody has played yet, so later first uses find it ready.
-    if (!_pending.empty()) Upload(_pending.front());
+    if (!_pending.empty())
+        Upload(_pending.front());
+    else if (!_made.empty())
+        Upload(_made.begin()->first);
 }
 
 void AudioBackend::SetMasterMute(bool muted) {

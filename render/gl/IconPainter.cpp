@@ -6,6 +6,11 @@
 #include "engine/Mesh.h"
 #include "render/mesh/MeshLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 reads a buffer back with getBufferSubData (ES 3.0 has only mapping, which WebGL lacks).
+extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
+#endif
+
 namespace render {
 
 namespace {
@@ -41,6 +46,10 @@ void main() {
 }  // namespace
 
 IconPainter::~IconPainter() {
+    for (Batch& b : _inFlight) {
+        if (b.fence) glDeleteSync(b.fence);
+        if (b.buffer) glDeleteBuffers(1, &b.buffer);
+    }
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_color) glDeleteTextures(1, &_color);
     if (_depth) glDeleteRenderbuffers(1, &_depth);
@@ -68,6 +77,8 @@ bool IconPainter::Init(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         engine::Log::Warn("icon target is not supported; icons stay coloured squares");
+        glDeleteFramebuffers(1, &_fbo);
+        _fbo = 0;
         return false;
     }
     glGenVertexArrays(1, &_vao);
@@ -92,48 +103,139 @@ std::vector<uint8_t> IconPainter::Paint(const std::string& meshId) {
     return one.empty() ? std::vector<uint8_t>{} : std::move(one.front());
 }
 
+std::vector<bool> IconPainter::DrawBatch(const std::vector<std::string>& meshIds, size_t first,
+                                         size_t count) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, _size * kGrid, _size * kGrid);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    _program.Use();
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    std::vector<bool> drawn(count);
+    for (size_t k = 0; k < count; ++k) drawn[k] = Draw(meshIds[first + k], static_cast<int>(k));
+    glBindVertexArray(0);
+    return drawn;
+}
+
+void IconPainter::Split(const std::vector<uint8_t>& rows, const std::vector<bool>& drawn,
+                        std::vector<std::vector<uint8_t>>& out, size_t first) const {
+    const size_t stride = static_cast<size_t>(_size) * 4, rowBytes = stride * kGrid;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        if (!drawn[k]) continue;
+        const size_t cx = k % kGrid, cy = k / kGrid;
+        std::vector<uint8_t>& icon = out[first + k];
+        icon.resize(stride * static_cast<size_t>(_size));
+        for (int y = 0; y < _size; ++y) {
+            const size_t src =
+                (cy * static_cast<size_t>(_size) + static_cast<size_t>(_size - 1 - y)) * rowBytes +
+                cx * stride;
+            std::copy_n(&rows[src], stride, &icon[static_cast<size_t>(y) * stride]);
+        }
+    }
+}
+
 std::vector<std::vector<uint8_t>> IconPainter::PaintAll(const std::vector<std::string>& meshIds) {
     std::vector<std::vector<uint8_t>> out(meshIds.size());
     if (!_fbo) return out;
     const int perBatch = kGrid * kGrid;
-    const size_t stride = static_cast<size_t>(_size) * 4, rowBytes = stride * kGrid;
+    const size_t rowBytes = static_cast<size_t>(_size) * 4 * kGrid;
     std::vector<uint8_t> rows;
     for (size_t first = 0; first < meshIds.size(); first += perBatch) {
         const size_t count = std::min(meshIds.size() - first, static_cast<size_t>(perBatch));
-        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-        glViewport(0, 0, _size * kGrid, _size * kGrid);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        _program.Use();
-        glBindVertexArray(_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        std::vector<bool> drawn(count);
-        for (size_t k = 0; k < count; ++k) drawn[k] = Draw(meshIds[first + k], static_cast<int>(k));
-        glBindVertexArray(0);
+        const std::vector<bool> drawn = DrawBatch(meshIds, first, count);
         // Only the grid rows that hold pictures are read.
         const int gridRows = static_cast<int>((count + kGrid - 1) / kGrid);
         rows.assign(rowBytes * static_cast<size_t>(_size * gridRows), 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, _size * kGrid, _size * gridRows, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        for (size_t k = 0; k < count; ++k) {
-            if (!drawn[k]) continue;
-            const size_t cx = k % kGrid, cy = k / kGrid;
-            std::vector<uint8_t>& icon = out[first + k];
-            icon.resize(stride * static_cast<size_t>(_size));
-            for (int y = 0; y < _size; ++y) {
-                const size_t src =
-                    (cy * static_cast<size_t>(_size) + static_cast<size_t>(_size - 1 - y)) *
-                        rowBytes +
-                    cx * stride;
-                std::copy_n(&rows[src], stride, &icon[static_cast<size_t>(y) * stride]);
-            }
-        }
+        Split(rows, drawn, out, first);
     }
+    return out;
+}
+
+void IconPainter::Start(const std::vector<std::string>& meshIds) {
+    if (!_fbo) {
+        // No target: every id is handed back without a picture, so it keeps its placeholder.
+        Batch none;
+        none.ids = meshIds;
+        none.drawn.assign(meshIds.size(), false);
+        if (!meshIds.empty()) _inFlight.push_back(std::move(none));
+        return;
+    }
+    const int perBatch = kGrid * kGrid;
+    const size_t rowBytes = static_cast<size_t>(_size) * 4 * kGrid;
+    for (size_t first = 0; first < meshIds.size(); first += perBatch) {
+        const size_t count = std::min(meshIds.size() - first, static_cast<size_t>(perBatch));
+        Batch batch;
+        batch.ids.assign(meshIds.begin() + static_cast<std::ptrdiff_t>(first),
+                         meshIds.begin() + static_cast<std::ptrdiff_t>(first + count));
+        batch.drawn = DrawBatch(meshIds, first, count);
+        batch.gridRows = static_cast<int>((count + kGrid - 1) / kGrid);
+        // The pixels go into a buffer on the GPU's side; the fence says when they are there.
+        glGenBuffers(1, &batch.buffer);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, batch.buffer);
+        glBufferData(
+            GL_PIXEL_PACK_BUFFER,
+            static_cast<GLsizeiptr>(rowBytes * static_cast<size_t>(_size * batch.gridRows)),
+            nullptr, GL_STREAM_READ);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _size * kGrid, _size * batch.gridRows, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        batch.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _inFlight.push_back(std::move(batch));
+    }
+}
+
+std::vector<IconPainter::Picture> IconPainter::TakeFinished() {
+    std::vector<Picture> out;
+    const size_t rowBytes = static_cast<size_t>(_size) * 4 * kGrid;
+    size_t done = 0;
+    // Batches finish in the order they were started: stop at the first one still running.
+    for (; done < _inFlight.size(); ++done) {
+        Batch& b = _inFlight[done];
+        if (b.buffer) {
+            const bool last = ++b.polls >= kMaxPolls;
+            const GLenum state = glClientWaitSync(b.fence, 0, 0);
+            const bool ready = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+            if (!ready && !last) break;
+        }
+        std::vector<std::vector<uint8_t>> pictures(b.ids.size());
+        if (b.buffer) {
+            const size_t bytes = rowBytes * static_cast<size_t>(_size * b.gridRows);
+            std::vector<uint8_t> rows(bytes, 0);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, b.buffer);
+#ifdef __EMSCRIPTEN__
+            glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                               rows.data());
+#else
+            if (const void* mapped = glMapBufferRange(
+                    GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT)) {
+                std::copy_n(static_cast<const uint8_t*>(mapped), bytes, rows.data());
+                glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+            } else {
+                b.drawn.assign(b.drawn.size(), false);
+            }
+#endif
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            glDeleteSync(b.fence);
+            glDeleteBuffers(1, &b.buffer);
+            b.buffer = 0;
+            b.fence = nullptr;
+            Split(rows, b.drawn, pictures, 0);
+        }
+        for (size_t k = 0; k < b.ids.size(); ++k)
+            out.emplace_back(std::move(b.ids[k]), std::move(pictures[k]));
+    }
+    _inFlight.erase(_inFlight.begin(), _inFlight.begin() + static_cast<std::ptrdiff_t>(done));
     return out;
 }
 

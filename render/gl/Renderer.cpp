@@ -40,14 +40,20 @@ void Renderer::SetSceneScale(float scale) {
     _sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.f) : 1.f;
 }
 
+void Renderer::SetSceneSamples(int samples) {
+    _sceneSamples = std::clamp(samples, 0, 4);
+}
+
 void Renderer::ReleaseSceneTarget() {
     if (_msFbo) glDeleteFramebuffers(1, &_msFbo);
     if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
     if (_msColor) glDeleteRenderbuffers(1, &_msColor);
     if (_msDepth) glDeleteRenderbuffers(1, &_msDepth);
+    if (_texDepth) glDeleteRenderbuffers(1, &_texDepth);
     if (_texture) glDeleteTextures(1, &_texture);
-    _msFbo = _resolveFbo = _msColor = _msDepth = _texture = 0;
+    _msFbo = _resolveFbo = _msColor = _msDepth = _texDepth = _texture = 0;
     _targetWidth = _targetHeight = 0;
+    _targetSamples = -1;
 }
 
 bool Renderer::PrepareSceneTarget(int width, int height) {
@@ -60,22 +66,32 @@ bool Renderer::PrepareSceneTarget(int width, int height) {
         glGenVertexArrays(1, &_quad);
         _blitReady = true;
     }
-    if (width == _targetWidth && height == _targetHeight && _msFbo) return true;
+    if (width == _targetWidth && height == _targetHeight && _sceneSamples == _targetSamples)
+        return true;
     ReleaseSceneTarget();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::clamp(maxSamples, 0, 4);
-    glGenRenderbuffers(1, &_msColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &_msDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &_msFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const GLsizei samples = std::clamp(maxSamples, 0, _sceneSamples);
+    bool ok = true;
+    if (samples > 0) {
+        glGenRenderbuffers(1, &_msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &_msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glGenFramebuffers(1, &_msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    } else {
+        // Drawn straight into the texture: it needs a depth buffer of its own.
+        glGenRenderbuffers(1, &_texDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _texDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    }
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -86,6 +102,8 @@ bool Renderer::PrepareSceneTarget(int width, int height) {
     glGenFramebuffers(1, &_resolveFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+    if (_texDepth)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _texDepth);
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
@@ -97,14 +115,17 @@ bool Renderer::PrepareSceneTarget(int width, int height) {
     }
     _targetWidth = width;
     _targetHeight = height;
+    _targetSamples = _sceneSamples;
     return true;
 }
 
 void Renderer::DrawSceneTarget() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, 0, 0, _targetWidth, _targetHeight,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+        glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, 0, 0, _targetWidth, _targetHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
@@ -130,29 +151,18 @@ bool Renderer::Init() {
         engine::Log::Error("renderer: the GL buffers could not be made; nothing is drawn");
         return false;
     }
-    SyncParticleSprite();
-    // Icons of parts and planets are drawn from their meshes the first frame they show; the
-    // painter itself is made then too, so a screen without icons never waits for it.
-    _ui.iconPainter = [this](const std::vector<std::string>& ids) {
+    // Icons of parts and planets are drawn from their meshes the frame after they first show;
+    // the painter itself is made then too, so a screen without icons never waits for it.
+    _ui.startIcons = [this](const std::vector<std::string>& ids) {
         if (!_iconsTried) {
             _iconsTried = true;
             _iconsReady = _icons.Init(SpriteAtlas::kCell);
         }
-        return _iconsReady ? _icons.PaintAll(ids) : std::vector<std::vector<uint8_t>>(ids.size());
+        _icons.Start(ids);
     };
+    _ui.finishedIcons = [this] { return _icons.TakeFinished(); };
     _ready = true;
     return true;
-}
-
-void Renderer::SyncParticleSprite() {
-    // The atlas texture is made anew when the atlas grows.
-    if (_particleTexture == _ui.spriteTexture()) return;
-    _particleTexture = _ui.spriteTexture();
-    const SpriteCell& glow = _ui.sprites().Find("glow");
-    _scene.SetParticleSprite(_particleTexture, &_ui.sprites(),
-                             {static_cast<float>(glow.x) + 0.5f, static_cast<float>(glow.y) + 0.5f,
-                              static_cast<float>(glow.x + glow.size) - 0.5f,
-                              static_cast<float>(glow.y + glow.size) - 0.5f});
 }
 
 void Renderer::Resize(int width, int height) {
@@ -166,8 +176,15 @@ void Renderer::Draw(engine::Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the UI's programs are built before the scene draws: asking whether they
+    // compiled waits for the GPU process, which then has no drawing queued to finish first.
+    _ui.BuildPrograms();
+#endif
+    // Icons first shown last frame are drawn before this frame binds its own targets.
+    _ui.PaintPendingIcons();
+    glViewport(0, 0, _width, _height);
     _ui.SyncSprites();
-    SyncParticleSprite();
     pass_timer::Begin();
     const int sw =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(_width) * _sceneScale)));
@@ -175,12 +192,14 @@ void Renderer::Draw(engine::Engine& engine) {
         std::max(1, static_cast<int>(std::lround(static_cast<float>(_height) * _sceneScale)));
     if (_sceneScale < 0.999f && PrepareSceneTarget(sw, sh)) {
         // The world-space labels need the scene's depth, so they share its resolution.
-        glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msFbo ? _msFbo : _resolveFbo);
         _scene.Draw(engine, sw, sh);
+        StartGpu();
         _ui.DrawWorld(engine, sw, sh);
         DrawSceneTarget();
     } else {
         _scene.Draw(engine, _width, _height);
+        StartGpu();
         // World-space labels go into the scene's depth before the overlay covers it.
         _ui.DrawWorld(engine, _width, _height);
     }
@@ -188,6 +207,15 @@ void Renderer::Draw(engine::Engine& engine) {
     _ui.Draw(engine, _width, _height);
     pass_timer::Mark(pass_timer::kUi);
     pass_timer::EndFrame();
+}
+
+void Renderer::StartGpu() {
+#ifdef __EMSCRIPTEN__
+    // The browser hands WebGL's commands to its GPU process only at the end of the frame
+    // unless told: sent now, the scene is drawn (and its pipelines compiled, the long part of a
+    // software GPU's first frames) while the UI is still being laid out here.
+    glFlush();
+#endif
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

@@ -35,6 +35,9 @@ public:
     /// sharp. 1 (the default) draws the scene straight into the framebuffer.
     void SetSceneScale(float scale);
     float sceneScale() const { return _sceneScale; }
+    /// Samples per pixel of the scaled scene (0..4, at most what GL offers; 4 by default): 0 for
+    /// a framebuffer made without multisampling, whose GPU cannot afford it at a lower size either.
+    void SetSceneSamples(int samples);
     /// Reads the framebuffer as RGBA rows, top row first (screenshots).
     std::vector<uint8_t> ReadPixels() const;
 
@@ -53,21 +56,23 @@ private:
     bool PrepareSceneTarget(int width, int height);
     void ReleaseSceneTarget();
     void DrawSceneTarget();
-    // Hands the scene the atlas texture for particles whenever it is a new one.
-    void SyncParticleSprite();
+    // Lets the GPU start on what is queued (in the browser; a no-op elsewhere).
+    void StartGpu();
 
     SceneRenderer _scene;
     UiRenderer _ui;
     IconPainter _icons;
     bool _iconsTried = false, _iconsReady = false;
-    GLuint _particleTexture = 0;
     int _width = 1, _height = 1;
     bool _ready = false;
-    // The scaled scene: drawn multisampled into _msFbo, resolved into _texture, stretched over
-    // the framebuffer by _blit.
+    // The scaled scene: drawn multisampled into _msFbo and resolved into _texture (or, without
+    // samples, drawn into _texture itself with _texDepth), then stretched over the framebuffer
+    // by _blit.
     float _sceneScale = 1.f;
-    int _targetWidth = 0, _targetHeight = 0;
-    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0, _resolveFbo = 0, _texture = 0, _quad = 0;
+    int _sceneSamples = 4;
+    int _targetWidth = 0, _targetHeight = 0, _targetSamples = -1;
+    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0, _resolveFbo = 0, _texture = 0, _texDepth = 0;
+    GLuint _quad = 0;
     ShaderProgram _blit;
     bool _blitReady = false, _targetFailed = false;
 };

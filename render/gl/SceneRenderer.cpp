@@ -40,6 +40,9 @@ constexpr int kMaxPoint = 4;
 // down to the second, with two thirds of its segments round; below, with half.
 constexpr float kPartFullPixels = 60.f;
 constexpr float kPartHalfPixels = 30.f;
+// A transparent mesh this faint or fainter is a veil: its per-pixel rim light would change its
+// pixels by a few 255ths at most, so it is lit per vertex.
+constexpr float kVeilAlpha = 0.3f;
 
 // [shaders]
 // The lit programs are compiled twice: with POINT_LIGHTS only for scenes that have point lights,
@@ -60,6 +63,11 @@ uniform int uSunCount;
 uniform float uFogDensity;
 uniform vec4 uBase;
 uniform float uUnlit;
+#ifdef VEIL
+uniform vec3 uEmission;
+uniform vec4 uRim;
+uniform vec3 uFogColor;
+#endif
 out vec3 vView;
 out vec3 vNormal;
 out vec4 vColor;
@@ -100,8 +108,23 @@ void main() {
     // Fog changes slowly with distance: per vertex it looks the same.
     float dist = length(vView);
     vFog = clamp(1.0 - exp(-uFogDensity * uFogDensity * dist * dist), 0.0, 1.0);
+#ifdef VEIL
+    // A faint veil (an atmosphere) shows its rim light at a fraction of its strength: worked
+    // out per vertex it looks the same.
+    float rim = 1.0 - clamp(dot(n, normalize(vView)), 0.0, 1.0);
+    rim *= rim;
+    vec3 veil = vColor.rgb + uRim.rgb * uRim.a * (rim * rim) + uEmission;
+    vColor.rgb = mix(veil, uFogColor, vFog);
+#endif
     gl_Position = uViewProj * world;
 }
+)";
+
+const char* kVeilFragment = R"(
+precision highp float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
 )";
 
 const char* kLitFragment = R"(
@@ -167,16 +190,23 @@ void main() {
 }
 )";
 
+// Particles, trails and placed quads are soft round glows: full at the centre, fading smoothly
+// to nothing at a distance of 1 in vUv. Worked out here rather than read from a picture, which
+// would cost the software rasteriser a filtered texture read on every pixel.
 const char* kFxFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-    outColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a);
+    float t = clamp(1.0 - length(vUv), 0.0, 1.0);
+    outColor = vec4(vColor.rgb, vColor.a * t * t * (3.0 - 2.0 * t));
 }
 )";
+
+// A glow quad's corners in glow units: the centres of the outer texels of the glow picture the
+// effects were first drawn with (128 texels across), so the glows keep their size.
+constexpr float kGlowEdge = 63.5f / 64.f;
 
 Color PropertyOr(const Material& m, const char* name, Color fallback) {
     return m.HasProperty(name) ? m.GetColor(name) : fallback;
@@ -559,14 +589,16 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     }
     // Without that program the point lights go unlit rather than nothing drawn.
     const bool withPoints = pointLights > 0 && _litPointsReady;
-    ShaderProgram& lit = withPoints ? _litPoints : _litPlain;
-    const LitUniforms& u = withPoints ? _litPointsU : _litPlainU;
-    lit.Use();
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &scene.viewProj[0][0]);
-    glUniform3fv(u.camPos, 1, &scene.camPos[0]);
+    if (transparent && !withPoints && !_litVeilTried) {
+        _litVeilTried = true;
+        const std::string head = "#version 300 es\n#define VEIL\n";
+        _litVeilReady = _litVeil.Build("lit veil", (head + kLitVertex).c_str(),
+                                       (std::string("#version 300 es\n") + kVeilFragment).c_str());
+        if (_litVeilReady) _litVeilU.Find(_litVeil);
+    }
+    const bool veils = transparent && !withPoints && _litVeilReady;
     const Color& amb = engine::RenderSettings::ambientLight;
     const Vec3 ambient(amb.r, amb.g, amb.b);
-    glUniform3fv(u.ambient, 1, &ambient[0]);
     Vec3 sunDir[kMaxDirectional], sunColor[kMaxDirectional];
     Vec4 pointPos[kMaxPoint];
     Vec3 pointColor[kMaxPoint];
@@ -586,24 +618,38 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
         sunColor[0] = Vec3(0.75f);
         suns = 1;
     }
-    glUniform1i(u.sunCount, suns);
-    if (suns) {
-        glUniform3fv(u.sunDir, suns, &sunDir[0][0]);
-        glUniform3fv(u.sunColor, suns, &sunColor[0][0]);
-    }
-    glUniform1i(u.pointCount, points);
-    if (points) {
-        glUniform4fv(u.pointPos, points, &pointPos[0][0]);
-        glUniform3fv(u.pointColor, points, &pointColor[0][0]);
-    }
-    glUniform3fv(u.fogColor, 1, &scene.fogColor[0]);
-    glUniform1f(u.fogDensity, scene.fogDensity);
+    // The frame's values of a program, sent the first time this pass uses it.
+    bool frameSent[2] = {false, false};
+    auto use = [&](bool veil) -> const LitUniforms& {
+        ShaderProgram& lit = veil ? _litVeil : withPoints ? _litPoints : _litPlain;
+        const LitUniforms& u = veil ? _litVeilU : withPoints ? _litPointsU : _litPlainU;
+        lit.Use();
+        if (frameSent[veil]) return u;
+        frameSent[veil] = true;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &scene.viewProj[0][0]);
+        glUniform3fv(u.camPos, 1, &scene.camPos[0]);
+        glUniform3fv(u.ambient, 1, &ambient[0]);
+        glUniform1i(u.sunCount, suns);
+        if (suns) {
+            glUniform3fv(u.sunDir, suns, &sunDir[0][0]);
+            glUniform3fv(u.sunColor, suns, &sunColor[0][0]);
+        }
+        glUniform1i(u.pointCount, points);
+        if (points) {
+            glUniform4fv(u.pointPos, points, &pointPos[0][0]);
+            glUniform3fv(u.pointColor, points, &pointColor[0][0]);
+        }
+        glUniform3fv(u.fogColor, 1, &scene.fogColor[0]);
+        glUniform1f(u.fogDensity, scene.fogDensity);
+        return u;
+    };
 
     struct Item {
         engine::MeshRenderer* renderer;
         const std::shared_ptr<engine::Mesh>* mesh;  // the renderer's, or a lighter copy
         int sub;
         float depth;
+        bool veil;  // drawn by the per-vertex program
     };
     std::vector<Item> items;
     const Frustum frustum(scene.viewProj);
@@ -634,7 +680,8 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
                                         PropertyOr(*m, Material::kTint, Color::White()).a
                                   : 1.f;
             if ((alpha < 0.999f) != transparent || alpha <= 0.001f) continue;
-            items.push_back({r, drawn, s, glm::length(r->transform()->position() - scene.camPos)});
+            items.push_back({r, drawn, s, glm::length(r->transform()->position() - scene.camPos),
+                             veils && alpha <= kVeilAlpha});
         }
     }
     // Transparent back to front for blending (the sub-meshes of one renderer in their order, so
@@ -660,10 +707,18 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
     MaterialState last{};
     bool haveState = false;
     GLuint boundVao = 0;
+    bool veil = false;
+    const LitUniforms* uniforms = &use(false);
     // The view turns the world's left-handed axes into GL's right-handed ones, so an outward
     // face winds clockwise on screen; a mirrored transform turns it back.
     GLenum culled = 0;
     for (const Item& it : items) {
+        if (it.veil != veil) {
+            veil = it.veil;
+            uniforms = &use(veil);
+            haveState = false;  // each program keeps its own material values
+        }
+        const LitUniforms& u = *uniforms;
         engine::MeshRenderer* r = it.renderer;
         const std::shared_ptr<engine::Mesh>& mesh = *it.mesh;
         GpuMesh* g = Upload(mesh);
@@ -732,11 +787,7 @@ void SceneRenderer::DrawMeshes(Scene& scene, bool transparent) {
 // [effects]
 void SceneRenderer::DrawFx(Scene& scene) {
     _fxVerts.clear();
-    if (!_particleAtlas) return;
-    const Vec4 uv = _particleUv / Vec4(static_cast<float>(_particleAtlas->width()),
-                                       static_cast<float>(_particleAtlas->height()),
-                                       static_cast<float>(_particleAtlas->width()),
-                                       static_cast<float>(_particleAtlas->height()));
+    const Vec4 uv(-kGlowEdge, kGlowEdge, kGlowEdge, -kGlowEdge);  // left, top, right, bottom
     auto push = [&](Vec3 p, float u, float v, const Color& c) {
         _fxVerts.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
     };
@@ -744,7 +795,7 @@ void SceneRenderer::DrawFx(Scene& scene) {
     for (engine::TrailRenderer* tr : scene.trails) {
         const auto& pts = tr->points();
         const size_t n = pts.size();
-        const float uMid = (uv.x + uv.z) * 0.5f;
+        const float uMid = 0;  // across the ribbon only
         for (size_t i = 0; i + 1 < n; ++i) {
             auto edge = [&](size_t k, Vec3& a, Vec3& b, Color& c) {
                 const Vec3 p = pts[k].position;
@@ -810,12 +861,8 @@ void SceneRenderer::DrawFx(Scene& scene) {
         }
     };
     quads(false);
-    if (!_particleTex) return;
     _fx.Use();
     glUniformMatrix4fv(_fx.Uniform("uViewProj"), 1, GL_FALSE, &scene.viewProj[0][0]);
-    glUniform1i(_fx.Uniform("uTex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _particleTex);
     glBindVertexArray(_fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, _fxVbo);
     auto flush = [&] {

@@ -13,7 +13,6 @@
 #include "render/gl/Gl.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/gl/SkyRenderer.h"
-#include "render/gl/SpriteAtlas.h"
 
 namespace engine {
 class Engine;
@@ -35,13 +34,6 @@ public:
     bool Init();
     /// Draws the scene into the current `width` x `height` framebuffer (cleared first).
     void Draw(engine::Engine& engine, int width, int height);
-    /// Texture, its atlas (for its size) and the texel rectangle (x0, y0, x1, y1) of the soft
-    /// particle sprite.
-    void SetParticleSprite(GLuint texture, const SpriteAtlas* atlas, engine::Vec4 texels) {
-        _particleTex = texture;
-        _particleAtlas = atlas;
-        _particleUv = texels;
-    }
     /// Draw calls of the last frame's meshes.
     int lastMeshDraws() const { return _meshDraws; }
 
@@ -84,15 +76,16 @@ private:
     bool _programsTried = false, _programsReady = false;
     LitUniforms _litPlainU{}, _litPointsU{};
     bool _litPointsTried = false, _litPointsReady = false;
+    // Faint transparent meshes (atmospheres) are lit wholly per vertex; built on first need.
+    ShaderProgram _litVeil;
+    LitUniforms _litVeilU{};
+    bool _litVeilTried = false, _litVeilReady = false;
     SkyRenderer _sky;
     GLuint _fxVao = 0, _fxVbo = 0;
     std::map<const engine::Mesh*, GpuMesh> _meshes;
     // Lighter copies: (family * 1000 + look or level, detail) -> mesh.
     std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> _details;
     int _viewHeight = 1;
-    GLuint _particleTex = 0;
-    const SpriteAtlas* _particleAtlas = nullptr;
-    engine::Vec4 _particleUv{0, 0, 1, 1};
     std::vector<FxVertex> _fxVerts;
     int _meshDraws = 0;
     int _frames = 0;

@@ -16,11 +16,14 @@ namespace {
 
 const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInvViewProj;
-out vec4 vFar;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far-plane point in homogeneous world space interpolates linearly across the screen.
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    // The far plane faces the camera, so its points (and the view direction to them) change
+    // linearly across the screen: the direction is interpolated, not divided out per pixel.
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCamPos;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
@@ -29,8 +32,7 @@ void main() {
 // and the software rasteriser pays for every line of a shader on every pixel.
 const char* kSkyFragment = R"(
 precision highp float;
-in vec4 vFar;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -46,7 +48,7 @@ float Hash(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
+    vec3 dir = normalize(vDir);
     float e = dir.y;
     // The planet's limb sinks below the horizon as the rocket climbs and bows down at the
     // sides: the ground below reads as a round planet.

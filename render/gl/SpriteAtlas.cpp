@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -12,9 +13,6 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
-
-// A signed distance in texels (negative inside) for one sprite pixel centre.
-using Sdf = std::function<float(Vec2 p)>;
 
 float Box(Vec2 p, Vec2 c, Vec2 half, float r) {
     Vec2 q = glm::abs(p - c) - half + Vec2(r);
@@ -41,51 +39,92 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     return s * std::sqrt(d);
 }
 
-}  // namespace
+constexpr float kMid = SpriteAtlas::kCell * 0.5f;
 
-SpriteAtlas::SpriteAtlas() {
-    const float c = kCell * 0.5f;
-    auto paint = [&](const std::string& id, float border,
-                     const std::function<Color(Vec2, float&)>& shade) {
-        const SpriteCell& cell = Allocate(id, border);
-        uint8_t* pixels = Touch(cell);
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) {
-                // Sprite space: y up from the cell's bottom, like the UI.
-                Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(kCell - y) - 0.5f);
-                float cover = 0;
-                Color col = shade(p, cover);
-                cover = std::clamp(cover, 0.f, 1.f);
-                uint8_t* px = &pixels[(static_cast<size_t>(y) * kCell + x) * 4];
-                px[0] = static_cast<uint8_t>(std::clamp(col.r, 0.f, 1.f) * 255 + 0.5f);
-                px[1] = static_cast<uint8_t>(std::clamp(col.g, 0.f, 1.f) * 255 + 0.5f);
-                px[2] = static_cast<uint8_t>(std::clamp(col.b, 0.f, 1.f) * 255 + 0.5f);
-                px[3] = static_cast<uint8_t>(cover * std::clamp(col.a, 0.f, 1.f) * 255 + 0.5f);
-            }
-    };
-    auto solid = [&](const std::string& id, float border, Sdf sdf) {
-        paint(id, border, [sdf](Vec2 p, float& cover) {
-            cover = 0.5f - sdf(p);
-            return Color::White();
-        });
-    };
-    const Color white = Color::White();
-    paint("white", 0, [&](Vec2, float& cover) {
+// Fills one cell from a shade function, called once per texel with the texel's centre in
+// sprite space (y up from the cell's bottom, like the UI) and a coverage to set.
+template <class Shade>
+void PaintCell(uint8_t* pixels, const Shade& shade) {
+    constexpr int n = SpriteAtlas::kCell;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(n - y) - 0.5f);
+            float cover = 0;
+            Color col = shade(p, cover);
+            cover = std::clamp(cover, 0.f, 1.f);
+            uint8_t* px = &pixels[(static_cast<size_t>(y) * n + x) * 4];
+            px[0] = static_cast<uint8_t>(std::clamp(col.r, 0.f, 1.f) * 255 + 0.5f);
+            px[1] = static_cast<uint8_t>(std::clamp(col.g, 0.f, 1.f) * 255 + 0.5f);
+            px[2] = static_cast<uint8_t>(std::clamp(col.b, 0.f, 1.f) * 255 + 0.5f);
+            px[3] = static_cast<uint8_t>(cover * std::clamp(col.a, 0.f, 1.f) * 255 + 0.5f);
+        }
+}
+
+// A white shape from its signed distance, which changes by at most one per texel moved (true
+// distances, and their min and max, do). A tile of texels whose middle lies farther than its
+// reach from the edge is wholly clear or wholly covered: it is filled without asking each texel.
+template <class Sdf>
+void PaintSolid(uint8_t* pixels, const Sdf& sdf) {
+    constexpr int n = SpriteAtlas::kCell, tile = 8;
+    // From a tile's middle to its farthest texel centre, one texel to spare, and the half
+    // texel over which coverage goes from 0 to 1.
+    const float reach = 3.5f * std::sqrt(2.f) + 1.f + 0.5f;
+    for (int ty = 0; ty < n; ty += tile)
+        for (int tx = 0; tx < n; tx += tile) {
+            const Vec2 mid(static_cast<float>(tx) + tile * 0.5f,
+                           static_cast<float>(n - ty) - tile * 0.5f);
+            const float d = sdf(mid);
+            const bool clear = d > reach, covered = d < -reach;
+            for (int y = ty; y < ty + tile; ++y)
+                for (int x = tx; x < tx + tile; ++x) {
+                    uint8_t* px = &pixels[(static_cast<size_t>(y) * n + x) * 4];
+                    px[0] = px[1] = px[2] = 255;
+                    if (clear || covered) {
+                        px[3] = covered ? 255 : 0;
+                        continue;
+                    }
+                    const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(n - y) - 0.5f);
+                    const float cover = std::clamp(0.5f - sdf(p), 0.f, 1.f);
+                    px[3] = static_cast<uint8_t>(cover * 255 + 0.5f);
+                }
+        }
+}
+
+void PaintWhite(uint8_t* px) {
+    PaintCell(px, [](Vec2, float& cover) {
         cover = 1;
-        return white;
+        return Color::White();
     });
-    solid("rounded", 48, [&](Vec2 p) { return Box(p, {c, c}, {c - 1, c - 1}, 46); });
-    solid("circle", 0, [&](Vec2 p) { return glm::length(p - Vec2(c)) - (c - 2); });
-    solid("ring", 0, [&](Vec2 p) { return std::abs(glm::length(p - Vec2(c)) - (c - 12)) - 10; });
-    paint("glow", 0, [&](Vec2 p, float& cover) {
-        float t = std::clamp(1 - glm::length(p - Vec2(c)) / c, 0.f, 1.f);
+}
+
+void PaintRounded(uint8_t* px) {
+    PaintSolid(px, [](Vec2 p) { return Box(p, {kMid, kMid}, {kMid - 1, kMid - 1}, 46); });
+}
+
+void PaintCircle(uint8_t* px) {
+    PaintSolid(px, [](Vec2 p) { return glm::length(p - Vec2(kMid)) - (kMid - 2); });
+}
+
+void PaintRing(uint8_t* px) {
+    PaintSolid(px, [](Vec2 p) { return std::abs(glm::length(p - Vec2(kMid)) - (kMid - 12)) - 10; });
+}
+
+void PaintGlow(uint8_t* px) {
+    PaintCell(px, [](Vec2 p, float& cover) {
+        float t = std::clamp(1 - glm::length(p - Vec2(kMid)) / kMid, 0.f, 1.f);
         cover = t * t * (3 - 2 * t);
-        return white;
+        return Color::White();
     });
-    solid("arrow", 0, [&](Vec2 p) {
-        return Polygon(p, {{c, 122}, {118, 64}, {84, 64}, {84, 6}, {44, 6}, {44, 64}, {10, 64}});
-    });
-    paint("hand", 0, [&](Vec2 p, float& cover) {
+}
+
+void PaintArrow(uint8_t* px) {
+    const std::vector<Vec2> outline{{kMid, 122}, {118, 64}, {84, 64}, {84, 6},
+                                    {44, 6},     {44, 64},  {10, 64}};
+    PaintSolid(px, [&](Vec2 p) { return Polygon(p, outline); });
+}
+
+void PaintHand(uint8_t* px) {
+    PaintCell(px, [](Vec2 p, float& cover) {
         // A pointing hand: palm, raised index finger, folded fingers, thumb; dark outline.
         float finger = Segment(p, {54, 62}, {54, 116}, 11);
         float palm = Box(p, {66, 40}, {30, 28}, 14);
@@ -96,7 +135,11 @@ SpriteAtlas::SpriteAtlas() {
         Color skin{1.0f, 0.86f, 0.72f, 1}, line{0.25f, 0.16f, 0.12f, 1};
         return engine::Lerp(line, skin, std::clamp(inner, 0.f, 1.f));
     });
-    paint("coin", 0, [&](Vec2 p, float& cover) {
+}
+
+void PaintCoin(uint8_t* px) {
+    const float c = kMid;
+    PaintCell(px, [c](Vec2 p, float& cover) {
         float r = glm::length(p - Vec2(c));
         cover = 0.5f - (r - (c - 2));
         Color rim{0.85f, 0.55f, 0.05f, 1}, face{1.0f, 0.82f, 0.15f, 1},
@@ -108,60 +151,116 @@ SpriteAtlas::SpriteAtlas() {
         float shine = std::clamp(1 - glm::length(p - Vec2(c - 20, c + 24)) / 50, 0.f, 1.f);
         return Color{face.r, std::min(1.f, face.g + 0.12f * shine), face.b + 0.5f * shine, 1};
     });
-    paint("diamond", 0, [&](Vec2 p, float& cover) {
-        std::vector<Vec2> gem{{c, 8}, {122, 80}, {98, 110}, {30, 110}, {6, 80}};
+}
+
+void PaintDiamond(uint8_t* px) {
+    const float c = kMid;
+    const std::vector<Vec2> gem{{c, 8}, {122, 80}, {98, 110}, {30, 110}, {6, 80}};
+    PaintCell(px, [&](Vec2 p, float& cover) {
         cover = 0.5f - Polygon(p, gem);
         Color top{0.65f, 0.95f, 1, 1}, low{0.15f, 0.6f, 0.95f, 1}, facet{0.35f, 0.8f, 1, 1};
         if (p.y > 80) return top;
         return p.x < c ? low : facet;
     });
-    // The settings cog: eight square teeth round a wheel with a hole in its middle.
-    solid("gear", 0, [&](Vec2 p) {
-        const Vec2 q = p - Vec2(c);
+}
+
+// The settings cog: eight square teeth round a wheel with a hole in its middle.
+void PaintGear(uint8_t* px) {
+    Vec2 axes[8];
+    for (int i = 0; i < 8; ++i) {
+        const float a = engine::kDeg2Rad * (22.5f + 45.f * static_cast<float>(i));
+        axes[i] = Vec2(std::cos(a), std::sin(a));
+    }
+    PaintSolid(px, [&](Vec2 p) {
+        const Vec2 q = p - Vec2(kMid);
         float d = glm::length(q) - 42;
-        for (int i = 0; i < 8; ++i) {
-            const float a = engine::kDeg2Rad * (22.5f + 45.f * static_cast<float>(i));
-            const Vec2 axis(std::cos(a), std::sin(a));
+        for (const Vec2& axis : axes) {
             // The point in the tooth's own frame: along its axis and across it.
             const Vec2 local(glm::dot(q, axis), axis.x * q.y - axis.y * q.x);
             d = std::min(d, Box(local, {46, 0}, {16, 12}, 4));
         }
         return std::max(d, 18 - glm::length(q));
     });
-    // The settings switch, a pill with its knob: right on a green track when on, left on a
-    // grey one when off. Drawn in colour (show it with a white tint), in the middle band of
-    // the cell, so a square widget keeps it round.
-    auto toggle = [&](const std::string& id, bool on) {
-        paint(id, 0, [&, on](Vec2 p, float& cover) {
-            const Vec2 mid(c, c);
-            const float track = Box(p, mid, {60, 30}, 30);
-            const Vec2 knob(on ? c + 30 : c - 30, c);
-            const float k = glm::length(p - knob) - 24;
-            cover = 0.5f - track;
-            const Color green{0.2f, 0.72f, 0.32f, 1}, grey{0.6f, 0.63f, 0.7f, 1};
-            const Color edge{0.35f, 0.38f, 0.45f, 1};
-            const Color base = on ? green : grey;
-            // A soft rim round the knob so it stands off the track in both states.
-            if (k < 0) return engine::Lerp(edge, white, std::clamp(-k - 1.5f, 0.f, 1.f));
-            return engine::Lerp(base, edge, std::clamp(1.5f - k, 0.f, 1.f) * 0.6f);
-        });
-    };
-    toggle("switch_on", true);
-    toggle("switch_off", false);
-    paint("star", 0, [&](Vec2 p, float& cover) {
-        std::vector<Vec2> v;
-        for (int i = 0; i < 10; ++i) {
-            float a = engine::kDeg2Rad * static_cast<float>(90 + 36 * i);
-            float r = (i % 2 == 0) ? c - 4 : (c - 4) * 0.45f;
-            v.push_back(Vec2(c) + r * Vec2(std::cos(a), std::sin(a)));
-        }
+}
+
+// The settings switch, a pill with its knob: right on a green track when on, left on a grey
+// one when off. Drawn in colour (show it with a white tint), in the middle band of the cell,
+// so a square widget keeps it round.
+void PaintToggle(uint8_t* px, bool on) {
+    const float c = kMid;
+    const Color white = Color::White();
+    PaintCell(px, [&](Vec2 p, float& cover) {
+        const Vec2 mid(c, c);
+        const float track = Box(p, mid, {60, 30}, 30);
+        const Vec2 knob(on ? c + 30 : c - 30, c);
+        const float k = glm::length(p - knob) - 24;
+        cover = 0.5f - track;
+        const Color green{0.2f, 0.72f, 0.32f, 1}, grey{0.6f, 0.63f, 0.7f, 1};
+        const Color edge{0.35f, 0.38f, 0.45f, 1};
+        const Color base = on ? green : grey;
+        // A soft rim round the knob so it stands off the track in both states.
+        if (k < 0) return engine::Lerp(edge, white, std::clamp(-k - 1.5f, 0.f, 1.f));
+        return engine::Lerp(base, edge, std::clamp(1.5f - k, 0.f, 1.f) * 0.6f);
+    });
+}
+
+void PaintSwitchOn(uint8_t* px) {
+    PaintToggle(px, true);
+}
+
+void PaintSwitchOff(uint8_t* px) {
+    PaintToggle(px, false);
+}
+
+void PaintStar(uint8_t* px) {
+    const float c = kMid;
+    std::vector<Vec2> v;
+    for (int i = 0; i < 10; ++i) {
+        float a = engine::kDeg2Rad * static_cast<float>(90 + 36 * i);
+        float r = (i % 2 == 0) ? c - 4 : (c - 4) * 0.45f;
+        v.push_back(Vec2(c) + r * Vec2(std::cos(a), std::sin(a)));
+    }
+    PaintCell(px, [&](Vec2 p, float& cover) {
         cover = 0.5f - Polygon(p, v);
         return Color{1, 0.85f, 0.2f, 1};
     });
 }
 
+// The built-in sprites: each is painted into its cell the first time it is asked for, so a
+// screen pays only for the sprites it shows.
+struct BuiltIn {
+    const char* id;
+    float border;
+    void (*paint)(uint8_t* pixels);
+};
+constexpr BuiltIn kBuiltIns[] = {
+    {"white", 0, PaintWhite}, {"rounded", 48, PaintRounded},   {"circle", 0, PaintCircle},
+    {"ring", 0, PaintRing},   {"glow", 0, PaintGlow},          {"arrow", 0, PaintArrow},
+    {"hand", 0, PaintHand},   {"coin", 0, PaintCoin},          {"diamond", 0, PaintDiamond},
+    {"gear", 0, PaintGear},   {"switch_on", 0, PaintSwitchOn}, {"switch_off", 0, PaintSwitchOff},
+    {"star", 0, PaintStar},
+};
+
+const BuiltIn* FindBuiltIn(const std::string& id) {
+    for (const BuiltIn& b : kBuiltIns)
+        if (id == b.id) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() = default;
+
+const SpriteCell* SpriteAtlas::PaintBuiltIn(const std::string& id) {
+    const BuiltIn* b = FindBuiltIn(id);
+    if (!b) return nullptr;
+    const SpriteCell& cell = Allocate(id, b->border);
+    b->paint(Touch(cell));
+    return &cell;
+}
+
 bool SpriteAtlas::Knows(const std::string& id) const {
-    return id.empty() || _cells.count(id) || id.rfind("icon/", 0) == 0;
+    return id.empty() || _cells.count(id) || FindBuiltIn(id) || id.rfind("icon/", 0) == 0;
 }
 
 SpriteCell& SpriteAtlas::Allocate(const std::string& id, float border) {
@@ -209,9 +308,10 @@ uint8_t SpriteAtlas::At(int x, int y, int channel) const {
 }
 
 const SpriteCell& SpriteAtlas::Find(const std::string& id) {
-    if (id.empty()) return _cells.at("rounded");
+    if (id.empty()) return Find("rounded");
     auto it = _cells.find(id);
     if (it != _cells.end()) return it->second;
+    if (const SpriteCell* builtIn = PaintBuiltIn(id)) return *builtIn;
     if (id.rfind("icon/", 0) == 0) {
         const SpriteCell& c = Allocate(id, 0);
         DrawPlaceholderIcon(id, c);
@@ -221,7 +321,7 @@ const SpriteCell& SpriteAtlas::Find(const std::string& id) {
     if (_warned.insert(id).second)
         engine::Log::Warn("sprite '" + id +
                           "' is not one the renderer draws; shown as a rounded rectangle");
-    return _cells.at("rounded");
+    return Find("rounded");
 }
 
 void SpriteAtlas::DrawPlaceholderIcon(const std::string& id, const SpriteCell& cell) {

@@ -1,13 +1,13 @@
 #pragma once
-// The UI's sprites, drawn in code at start into one RGBA atlas: "rounded" (the default look
-// of an Image without a sprite: a rounded rectangle stretched by its 9-slice border), "white",
-// "circle", "ring", "glow", "arrow", "hand", "coin", "diamond", "gear", "switch_on",
-// "switch_off", "star". Part and planet icons
-// use "icon/" + a mesh id of the mesh library ("icon/booster/5", "icon/fueltank/12",
-// "icon/planet/3"); each gets a cell on first use, a coloured square until the renderer has
-// drawn the mesh into it (pendingIcons()). GL-free: the pixels are kept per cell in use (no
-// picture of the empty rest of the atlas), and the renderer uploads the cells that changed
-// (takeDirtyCells()) whenever version() changes, all of them when height() grew.
+// The UI's sprites, drawn in code into one RGBA atlas, each the first time it is asked for:
+// "rounded" (the default look of an Image without a sprite: a rounded rectangle stretched by its
+// 9-slice border), "white", "circle", "ring", "glow", "arrow", "hand", "coin", "diamond", "gear",
+// "switch_on", "switch_off", "star". Part and planet icons use "icon/" + a mesh id of the mesh
+// library ("icon/booster/5", "icon/fueltank/12", "icon/planet/3"); each gets a cell on first use, a
+// coloured square until the renderer has drawn the mesh into it (pendingIcons()). GL-free: the
+// pixels are kept per cell in use (no picture of the empty rest of the atlas), and the renderer
+// uploads the cells that changed (takeDirtyCells()) whenever version() changes, all of them when
+// height() grew.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -33,8 +33,8 @@ public:
     static constexpr int kCellsPerRow = kWidth / kCell;
 
     SpriteAtlas();
-    /// The cell of a sprite id; an empty id is "rounded"; an unknown id is logged once and
-    /// drawn as "rounded".
+    /// The cell of a sprite id, painted on first use; an empty id is "rounded"; an unknown id
+    /// is logged once and drawn as "rounded".
     const SpriteCell& Find(const std::string& id);
     /// Whether the id names a built-in sprite or an icon.
     bool Knows(const std::string& id) const;
@@ -65,6 +65,8 @@ public:
 
 private:
     SpriteCell& Allocate(const std::string& id, float border);
+    // Paints a built-in sprite into a new cell; null when the id names none.
+    const SpriteCell* PaintBuiltIn(const std::string& id);
     void DrawPlaceholderIcon(const std::string& id, const SpriteCell& c);
     // Pixels of the cell at c, and the cell marked as changed.
     uint8_t* Touch(const SpriteCell& c);

@@ -21,10 +21,11 @@ using engine::Vec3;
 
 namespace {
 
-// Sprites and glyphs each have their own program: the software rasteriser runs every branch of a
-// shader on every pixel, so one program for both would pay for both on each pixel. The vertex
-// layout and the vertex shader are shared (a sprite's fragment shader leaves the glyph's outline
-// and field unread) and a frame's vertices stay in one buffer, drawn in runs of one kind.
+// Sprites, flat pieces and glyphs with and without an outline each have their own program: the
+// software rasteriser runs every branch of a shader on every pixel, so one program for all would
+// pay for all on each pixel. The vertex layout and the vertex shader are shared (a sprite's
+// fragment shader leaves the glyph's outline and field unread) and a frame's vertices stay in one
+// buffer, drawn in runs of one kind.
 
 // A sprite at its own size or larger reads level 0 of the atlas (uTex's sampler); one drawn
 // smaller than its cell is the same program over the atlas through its mip levels.
@@ -35,6 +36,15 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() { outColor = texture(uTex, vUv) * vColor; }
+)";
+
+// A large piece of a sprite whose texels are all one colour (the middle of a panel): that colour
+// is already in the vertex colour, so no texel is read.
+const char* kUiFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
 )";
 
 const char* kUiVertex = R"(#version 300 es
@@ -59,25 +69,40 @@ void main() {
 )";
 
 // Glyphs are distance fields (0.5 on the outline, more inside): the edge is smoothed over about
-// a screen pixel at any scale; vField holds the edge, the outline's width beyond it and an extra
-// softness (shadows), all in field units.
-const char* kUiGlyphFragment = R"(#version 300 es
+// a screen pixel at any scale. vField holds the edge and the outline's width beyond it (field
+// units) and either an extra softness (SOFT undefined: the smoothing follows the field's change
+// across the pixel, which keeps thin strokes of small text crisp) or, for shadows much softer
+// than a pixel (SOFT), 1 / (2 * that softness), so the pixel's change need not be worked out.
+// OUTLINE draws an outline of its own colour around the glyph, under its fill. Glyphs come out
+// with their colour already times their coverage, blended with (1, 1 - alpha).
+const char* kUiGlyphFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vOutline;
 in vec3 vField;
+#ifdef OUTLINE
+in vec4 vOutline;
+#endif
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
     float d = texture(uTex, vUv).r;
-    float aa = max(fwidth(d) * 0.7, vField.z);
-    float fill = vColor.a * smoothstep(vField.x - aa, vField.x + aa, d);
-    float edge = vField.x - vField.y;
-    float line = vOutline.a * smoothstep(edge - aa, edge + aa, d) * (1.0 - fill);
-    float a = fill + line;
-    vec3 rgb = a > 0.0 ? (vColor.rgb * fill + vOutline.rgb * line) / a : vColor.rgb;
-    outColor = vec4(rgb, a);
+#ifdef SOFT
+    float k = vField.z;
+#else
+    float k = 0.5 / max(fwidth(d) * 0.7, max(vField.z, 1e-4));
+#endif
+#ifdef OUTLINE
+    vec2 t = clamp((d - vec2(vField.x, vField.x - vField.y)) * k + 0.5, 0.0, 1.0);
+    vec2 s = t * t * (3.0 - 2.0 * t);
+    float fill = vColor.a * s.x;
+    float line = vOutline.a * s.y * (1.0 - fill);
+    outColor = vec4(vColor.rgb * fill + vOutline.rgb * line, fill + line);
+#else
+    float t = clamp((d - vField.x) * k + 0.5, 0.0, 1.0);
+    float a = vColor.a * t * t * (3.0 - 2.0 * t);
+    outColor = vec4(vColor.rgb * a, a);
+#endif
 }
 )";
 
@@ -102,10 +127,23 @@ bool UiRenderer::BuildProgram() {
     if (_programTried) return _programReady;
     _programTried = true;
     _programReady = _sprite.Build("ui sprites", kUiVertex, kUiSpriteFragment) &&
-                    _glyph.Build("ui glyphs", kUiVertex, kUiGlyphFragment);
+                    _flat.Build("ui flat", kUiVertex, kUiFlatFragment) && BuildGlyphPrograms();
     if (!_programReady)
         engine::Log::Error("renderer: the UI's shaders could not be built; no UI is drawn");
     return _programReady;
+}
+
+bool UiRenderer::BuildGlyphPrograms() {
+    static const char* kNames[4] = {"ui glyphs", "ui outlined glyphs", "ui soft glyphs",
+                                    "ui soft outlined glyphs"};
+    for (int i = 0; i < 4; ++i) {
+        std::string source = "#version 300 es\n";
+        if (i & 1) source += "#define OUTLINE\n";
+        if (i & 2) source += "#define SOFT\n";
+        source += kUiGlyphFragment;
+        if (!_glyph[i].Build(kNames[i], kUiVertex, source.c_str())) return false;
+    }
+    return true;
 }
 
 bool UiRenderer::Init() {
@@ -160,7 +198,10 @@ void UiRenderer::SyncSprites() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
+        // WebGL hands out every texture cleared already.
         ClearSpriteTexture();
+#endif
         _spriteTexHeight = _sprites.height();
         cells.clear();
         for (int i = 0; i < _sprites.cellCount(); ++i) cells.push_back(i);
@@ -228,17 +269,18 @@ void UiRenderer::ClearSpriteTexture() {
 }
 
 void UiRenderer::PaintPendingIcons() {
+    if (finishedIcons)
+        for (auto& [meshId, picture] : finishedIcons())
+            if (!picture.empty()) _sprites.SetIcon("icon/" + meshId, picture);
     auto& pending = _sprites.pendingIcons();
     if (pending.empty()) return;
     std::vector<std::string> ids;
     ids.swap(pending);
-    if (!iconPainter) return;
+    if (!startIcons) return;
     std::vector<std::string> meshIds;
     meshIds.reserve(ids.size());
     for (const std::string& id : ids) meshIds.push_back(id.substr(5));  // after "icon/"
-    std::vector<std::vector<uint8_t>> pictures = iconPainter(meshIds);
-    for (size_t i = 0; i < ids.size() && i < pictures.size(); ++i)
-        if (!pictures[i].empty()) _sprites.SetIcon(ids[i], pictures[i]);
+    startIcons(meshIds);
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
@@ -287,7 +329,6 @@ void UiRenderer::SyncGlyphs() {
 
 void UiRenderer::Submit(int width, int height, bool depthTested) {
     if (!BuildProgram()) return;
-    PaintPendingIcons();
     SyncSprites();
     SyncGlyphs();
     glViewport(0, 0, width, height);
@@ -323,7 +364,7 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
     const float glyphSize[2] = {static_cast<float>(_glyphs->width()),
                                 static_cast<float>(_glyphs->height())};
     int current = -1, spriteUnit = -1;
-    bool set[2] = {false, false};
+    bool set[kPrograms] = {};
     size_t first = 0;
     auto flush = [&](size_t end) {
         if (end > first)
@@ -331,24 +372,40 @@ void UiRenderer::Submit(int width, int height, bool depthTested) {
                          static_cast<GLsizei>(end - first));
         first = end;
     };
-    // Runs of one kind, in the order they were laid out: each its own program.
+    // Runs of one kind, in the order they were laid out: each its own program. Glyphs blend
+    // their premultiplied colour.
+    bool premultiplied = false;
     for (size_t v = 0; v < _verts.size(); v += 3) {
-        const int kind = _verts[v].mode > 1.5f ? 2 : _verts[v].mode > 0.5f ? 1 : 0;
+        const int kind = static_cast<int>(_verts[v].mode + 0.5f);
         if (kind == current) continue;
         flush(v);
         current = kind;
-        const int program = kind == 1 ? 1 : 0;
-        ShaderProgram& p = program == 1 ? _glyph : _sprite;
+        const int glyphProgram = kind == kModeGlyph               ? 0
+                                 : kind == kModeOutlinedGlyph     ? 1
+                                 : kind == kModeSoftGlyph         ? 2
+                                 : kind == kModeSoftOutlinedGlyph ? 3
+                                                                  : -1;
+        const bool glyph = glyphProgram >= 0;
+        const int program = kind == kModeSpriteSmall ? kModeSprite : kind;
+        ShaderProgram& p = glyph ? _glyph[glyphProgram] : kind == kModeFlat ? _flat : _sprite;
         p.Use();
         if (!set[program]) {
             set[program] = true;
             glUniform2fv(p.Uniform("uScreen"), 1, screen);
-            glUniform2fv(p.Uniform("uTexSize"), 1, program == 1 ? glyphSize : spriteSize);
-            if (program == 1) glUniform1i(p.Uniform("uTex"), 1);
+            glUniform2fv(p.Uniform("uTexSize"), 1, glyph ? glyphSize : spriteSize);
+            if (glyph) glUniform1i(p.Uniform("uTex"), 1);
         }
-        if (program == 0 && spriteUnit != kind) glUniform1i(p.Uniform("uTex"), spriteUnit = kind);
+        if (program == kModeSprite && spriteUnit != kind)
+            glUniform1i(p.Uniform("uTex"), spriteUnit = kind);
+        if (glyph != premultiplied) {
+            premultiplied = glyph;
+            glBlendFuncSeparate(glyph ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        }
     }
     flush(_verts.size());
+    if (premultiplied)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindSampler(0, 0);  // the particles read the same texture with its own filtering
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -501,7 +558,9 @@ void UiRenderer::Walk(engine::Transform* t) {
 void UiRenderer::Quad(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0,
                       float u1, float v1, const Color& c, float mode, float skew) {
     if (x1 <= x0 || y1 <= y0) return;
-    if (mode == 0 && SpriteMinified(f, x1 - x0, y1 - y0, u1 - u0, v1 - v0)) mode = 2;
+    if (mode == static_cast<float>(kModeSprite) &&
+        SpriteMinified(f, x1 - x0, y1 - y0, u1 - u0, v1 - v0))
+        mode = static_cast<float>(kModeSpriteSmall);
     const Vec2 p00 = f.Map(x0, y0), p10 = f.Map(x1, y0), p11 = f.Map(x1 + skew, y1),
                p01 = f.Map(x0 + skew, y1);
     auto v = [&](Vec2 p, float u, float w) {
@@ -586,7 +645,8 @@ void UiRenderer::DrawImage(engine::Image& image) {
         };
         auto uv = [&](Vec2 p) { return Vec2(u0 + (u1 - u0) * p.x / w, vb + (vt - vb) * p.y / h); };
         const Vec2 centre(hw, hh);
-        const float mode = SpriteMinified(f, w, h, u1 - u0, vt - vb) ? 2.f : 0.f;
+        const float mode =
+            SpriteMinified(f, w, h, u1 - u0, vt - vb) ? kModeSpriteSmall : kModeSprite;
         for (size_t i = 0; i + 1 < angles.size(); ++i) {
             const Vec2 p[3] = {centre, edge(angles[i]), edge(angles[i + 1])};
             const Vec2 t[3] = {uv(p[0]), uv(p[1]), uv(p[2])};
@@ -622,19 +682,69 @@ void UiRenderer::DrawImage(engine::Image& image) {
     const float btv = cell.border * ih;
     const float us[4] = {u0, u0 + bt, u1 - bt, u1}, vs[4] = {vb, vb - btv, vt + btv, vt};
     const int n = cell.border > 0 ? 3 : 1;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int i0 = n == 1 ? 0 : i, i1 = n == 1 ? 3 : i + 1;
-            const int j0 = n == 1 ? 0 : j, j1 = n == 1 ? 3 : j + 1;
-            float x0 = xs[i0], x1 = xs[i1], y0 = ys[j0], y1 = ys[j1];
-            if (x1 <= x0 || y1 <= y0) continue;
-            float qx0 = std::max(x0, cx0), qx1 = std::min(x1, cx1);
-            float qy0 = std::max(y0, cy0), qy1 = std::min(y1, cy1);
-            if (qx1 <= qx0 || qy1 <= qy0) continue;
-            auto lu = [&](float x) { return us[i0] + (us[i1] - us[i0]) * (x - x0) / (x1 - x0); };
-            auto lv = [&](float y) { return vs[j0] + (vs[j1] - vs[j0]) * (y - y0) / (y1 - y0); };
-            Quad(f, qx0, qy0, qx1, qy1, lu(qx0), lv(qy0), lu(qx1), lv(qy1), color, 0);
-        }
+    // The middle piece (the whole sprite without a border) comes last: the pieces do not
+    // overlap, and a flat middle then ends the image's run of sprite pieces.
+    const int middle = n == 3 ? 4 : 0;
+    for (int k = 0; k < n * n; ++k) {
+        const int piece = k == n * n - 1 ? middle : k >= middle ? k + 1 : k;
+        const int i = piece % n, j = piece / n;
+        const int i0 = n == 1 ? 0 : i, i1 = n == 1 ? 3 : i + 1;
+        const int j0 = n == 1 ? 0 : j, j1 = n == 1 ? 3 : j + 1;
+        float x0 = xs[i0], x1 = xs[i1], y0 = ys[j0], y1 = ys[j1];
+        if (x1 <= x0 || y1 <= y0) continue;
+        float qx0 = std::max(x0, cx0), qx1 = std::min(x1, cx1);
+        float qy0 = std::max(y0, cy0), qy1 = std::min(y1, cy1);
+        if (qx1 <= qx0 || qy1 <= qy0) continue;
+        auto lu = [&](float x) { return us[i0] + (us[i1] - us[i0]) * (x - x0) / (x1 - x0); };
+        auto lv = [&](float y) { return vs[j0] + (vs[j1] - vs[j0]) * (y - y0) / (y1 - y0); };
+        Color c = color;
+        float mode = kModeSprite;
+        if (piece == middle && FlatMiddle(f, cell, qx1 - qx0, qy1 - qy0, c)) mode = kModeFlat;
+        Quad(f, qx0, qy0, qx1, qy1, lu(qx0), lv(qy0), lu(qx1), lv(qy1), c, mode);
+    }
+}
+
+size_t UiRenderer::flatVertexCount() const {
+    return static_cast<size_t>(std::count_if(_verts.begin(), _verts.end(), [](const Vertex& v) {
+        return v.mode == static_cast<float>(kModeFlat);
+    }));
+}
+
+bool UiRenderer::FlatMiddle(const Frame& f, const SpriteCell& cell, float w, float h,
+                            Color& color) {
+    // Small pieces stay in the image's run: a run of their own would cost more than their texels.
+    const float sx = glm::length(f.ax) * w, sy = glm::length(f.ay) * h;
+    if (!(sx * sy >= kFlatMinPixels)) return false;
+    // Drawn at its own size or larger, a middle piece reads only the texels between the
+    // borders (and their neighbours, through the filtering); drawn smaller, the mip levels mix
+    // the borders in. A whole sprite's levels are made from its own texels alone.
+    if (cell.border > 0 && SpriteMinified(f, w, h, static_cast<float>(cell.size) - 2 * cell.border,
+                                          static_cast<float>(cell.size) - 2 * cell.border))
+        return false;
+    if (_flatVersion != _sprites.version()) {
+        _flatVersion = _sprites.version();
+        _flatCells.clear();
+    }
+    const uint64_t key = (static_cast<uint64_t>(cell.x) << 32) | static_cast<uint32_t>(cell.y);
+    auto [it, fresh] = _flatCells.try_emplace(key);
+    FlatCell& flat = it->second;
+    if (fresh) {
+        const int inset = std::max(0, static_cast<int>(std::floor(cell.border)) - 1);
+        const int x0 = cell.x + inset, x1 = cell.x + cell.size - inset;
+        const int y0 = cell.y + inset, y1 = cell.y + cell.size - inset;
+        flat.uniform = x1 > x0 && y1 > y0;
+        for (int ch = 0; ch < 4; ++ch) flat.rgba[ch] = _sprites.At(x0, y0, ch);
+        for (int y = y0; y < y1 && flat.uniform; ++y)
+            for (int x = x0; x < x1 && flat.uniform; ++x)
+                for (int ch = 0; ch < 4; ++ch)
+                    if (_sprites.At(x, y, ch) != flat.rgba[ch]) flat.uniform = false;
+    }
+    if (!flat.uniform) return false;
+    color.r *= static_cast<float>(flat.rgba[0]) / 255.f;
+    color.g *= static_cast<float>(flat.rgba[1]) / 255.f;
+    color.b *= static_cast<float>(flat.rgba[2]) / 255.f;
+    color.a *= static_cast<float>(flat.rgba[3]) / 255.f;
+    return true;
 }
 
 void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, const Color& c) {
@@ -651,7 +761,8 @@ void UiRenderer::Plate(const Frame& f, float x0, float y0, float x1, float y1, c
     const float us[4] = {u0, u0 + bt, u1 - bt, u1}, vs[4] = {vb, vb - bt, vt + bt, vt};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            Quad(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c, 0);
+            Quad(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c,
+                 kModeSprite);
 }
 
 const UiRenderer::CachedLayout& UiRenderer::LayoutOf(engine::Text& text, engine::Vec2 rect) {
@@ -722,7 +833,7 @@ void UiRenderer::DrawText(engine::Text& text) {
         f = {o, ToScreen(t->TransformPoint(Vec3(1, 0, 0))) - o,
              ToScreen(t->TransformPoint(Vec3(0, 1, 0))) - o};
     }
-    const float ppu = glm::length(f.ax);
+    const float ppu = glm::length(f.ax), ppuY = glm::length(f.ay);
     if (!(ppu > 1e-4f) || !std::isfinite(ppu)) return;
     const CachedLayout& cached = LayoutOf(text, {r.width, r.height});
     const TextLayoutResult& layout = cached.layout;
@@ -759,26 +870,38 @@ void UiRenderer::DrawText(engine::Text& text) {
     const bool outlined = fx.outlineColor.a > 0.002f && fx.outlineWidth > 0;
     const bool shadowed = fx.shadowColor.a > 0.002f;
     auto glyph = [&](const GlyphQuad& q, float dx, float dy, const Color& fill,
-                     const Color& outline, float soft) {
+                     const Color& outline, float shadowSoftness) {
         // Screen pixels per em and raster texels per screen pixel for this run.
         const float emPixels = std::max(q.em * ppu, 1e-3f);
         const float texelsPerPixel = static_cast<float>(GlyphAtlas::kRasterSize) / emPixels;
+        const float texelsPerPixelY =
+            static_cast<float>(GlyphAtlas::kRasterSize) / std::max(q.em * ppuY, 1e-3f);
         float reach = 0;  // the outline's width, texels
         if (outline.a > 0.002f)
             reach = std::min(std::max(fx.outlineWidth * emPixels, 1.f) * texelsPerPixel, kMaxReach);
         const float edge = 0.5f - (q.bold ? 0.6f * kUnitPerTexel : 0.f);
         const float softness =
-            std::min(soft * static_cast<float>(GlyphAtlas::kRasterSize), kMaxReach) * kUnitPerTexel;
+            std::min(shadowSoftness * static_cast<float>(GlyphAtlas::kRasterSize), kMaxReach) *
+            kUnitPerTexel;
+        // The shader smooths the edge over 0.7 of the field's change across a pixel, or over the
+        // softness where that is larger. The field falls kUnitPerTexel per texel and a pixel
+        // spans at most texelsPerPixel * 1.41 texels along the field's slope: a softness beyond
+        // that (with a margin) is the whole smoothing, known here.
+        const bool soft =
+            softness >= 0.7f * kUnitPerTexel * 1.5f * std::max(texelsPerPixel, texelsPerPixelY);
+        const int mode = reach > 0 ? (soft ? kModeSoftOutlinedGlyph : kModeOutlinedGlyph)
+                                   : (soft ? kModeSoftGlyph : kModeGlyph);
         const float x0 = q.x0 - q.pad + dx, x1 = q.x1 + q.pad + dx;
         const float y0 = q.y0 - q.pad + dy, y1 = q.y1 + q.pad + dy;
         const float skew = q.italic ? 0.2f * (y1 - y0) : 0.f;
         const size_t first = _verts.size();
-        Quad(f, x0, y0, x1, y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), fill, 1,
-             skew);
+        Quad(f, x0, y0, x1, y1, float(q.tx0), float(q.ty1), float(q.tx1), float(q.ty0), fill,
+             static_cast<float>(mode), skew);
         for (size_t v = first; v < _verts.size(); ++v) {
             Vertex& vx = _verts[v];
             vx.or_ = outline.r, vx.og = outline.g, vx.ob = outline.b, vx.oa = outline.a;
-            vx.edge = edge, vx.outline = reach * kUnitPerTexel, vx.soft = softness;
+            vx.edge = edge, vx.outline = reach * kUnitPerTexel,
+            vx.soft = soft ? 0.5f / softness : softness;
         }
     };
     auto times = [](const Color& a, const Color& b) {

@@ -52,6 +52,8 @@ public:
     void CollectOverlay(engine::Engine& engine);
     /// Vertices built by the last CollectOverlay or CollectWorld.
     size_t vertexCount() const { return _verts.size(); }
+    /// Those of them drawn flat: panel middles of one colour, read from no texel.
+    size_t flatVertexCount() const;
 
     SpriteAtlas& sprites() { return _sprites; }
     GlyphAtlas& glyphs() { return *_glyphs; }
@@ -59,11 +61,18 @@ public:
     GLuint spriteTexture() const { return _spriteTex; }
     /// Uploads the sprite atlas if it changed.
     void SyncSprites();
-    /// Draws the mesh pictures (kCell x kCell RGBA) of several mesh ids at once, in their
-    /// order; an empty picture keeps its placeholder.
-    std::function<std::vector<std::vector<uint8_t>>(const std::vector<std::string>& meshIds)>
-        iconPainter;
-    /// Paints every icon still showing its placeholder.
+    /// Builds the UI's programs now if they are not yet (else the first draw builds them);
+    /// false when GL refuses them.
+    bool BuildPrograms() { return BuildProgram(); }
+    /// Starts drawing the mesh pictures (kCell x kCell RGBA) of several mesh ids at once.
+    std::function<void(const std::vector<std::string>& meshIds)> startIcons;
+    /// The pictures started earlier that are done, as mesh id and pixels; an empty picture
+    /// keeps its placeholder.
+    std::function<std::vector<std::pair<std::string, std::vector<uint8_t>>>()> finishedIcons;
+    /// Once a frame, before anything is drawn: writes the finished icon pictures into the atlas
+    /// and starts those that earlier frames showed as placeholders. The frame that first shows
+    /// an icon waits for none of this work; its picture replaces the placeholder a few frames
+    /// later.
     void PaintPendingIcons();
     /// Glyph quads drawn in the last frame, overlay and world (tests and the demo check text
     /// shows).
@@ -101,13 +110,26 @@ private:
     // refuses it.
     bool BuildProgram();
     bool _programTried = false, _programReady = false;
+    // What a vertex's triangle is, each drawn by its own program (the sprite drawn small by the
+    // sprite program through the atlas's mip levels).
+    static constexpr int kModeSprite = 0, kModeGlyph = 1, kModeSpriteSmall = 2, kModeFlat = 3,
+                         kModeOutlinedGlyph = 4, kModeSoftGlyph = 5, kModeSoftOutlinedGlyph = 6;
+    static constexpr int kPrograms = 7;
+    // A sprite's middle piece covering at least this many pixels, with all its texels alike, is
+    // drawn flat (no texel read).
+    static constexpr float kFlatMinPixels = 1200;
     struct Vertex {
         float x, y, z, u, v;  // z: depth in clip space (0 for the overlay)
         float r, g, b, a;
-        float mode;                 // 0 sprite, 1 glyph distance field, 2 sprite drawn smaller
-                                    // than its texels
-        float or_, og, ob, oa;      // a glyph's outline colour
-        float edge, outline, soft;  // a glyph's edge, outline width and softness (field units)
+        float mode;             // one of the kMode values
+        float or_, og, ob, oa;  // a glyph's outline colour
+        // A glyph's edge, outline width and softness (field units); for a soft glyph, whose
+        // softness is all its smoothing, 1 / (2 * softness) instead.
+        float edge, outline, soft;
+    };
+    struct FlatCell {
+        bool uniform = false;
+        uint8_t rgba[4] = {};
     };
     /// A label's layout, kept while its text, style, size, rectangle and the text size setting
     /// stay the same.
@@ -130,6 +152,9 @@ private:
     /// Forgets the layouts of labels not drawn for a while (once every 120 passes).
     void PruneLayouts();
     struct Frame;  // the mapping of one widget's local rectangle to the screen
+    /// Whether the middle piece of `cell`, drawn `w` x `h` local units, is large and of one
+    /// colour; then `color` is multiplied by that colour.
+    bool FlatMiddle(const Frame& f, const SpriteCell& cell, float w, float h, engine::Color& color);
     void Walk(engine::Transform* t);
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
@@ -149,7 +174,12 @@ private:
     /// its texels (then it is sampled through the mip levels).
     static bool SpriteMinified(const Frame& f, float w, float h, float du, float dv);
 
-    ShaderProgram _sprite, _glyph;
+    /// Builds the four glyph programs (with and without an outline, sharp and soft).
+    bool BuildGlyphPrograms();
+    ShaderProgram _sprite, _flat;
+    ShaderProgram _glyph[4];                            // plain, outlined, soft, soft outlined
+    std::unordered_map<uint64_t, FlatCell> _flatCells;  // by cell, for _flatVersion's atlas
+    uint64_t _flatVersion = 0;
     GLuint _vao = 0, _vbo = 0, _spriteTex = 0, _glyphTex = 0, _flatSampler = 0;
     uint64_t _spriteVersion = 0, _glyphVersion = 0;
     int _spriteTexHeight = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,14 +141,28 @@ TEST(CueSynth, CuesSoundDifferentAndUnknownNamesAreSilent) {
 }
 
 TEST(AudioBackend, WithoutADeviceItLogsOnceAndSourcesKeepTime) {
-    for (bool byEnvironment : {false, true}) {
-        SCOPED_TRACE(byEnvironment ? "ORBIT_NO_AUDIO" : "constructor flag");
-        if (byEnvironment) setenv("ORBIT_NO_AUDIO", "1", 1);
+    struct Case {
+        const char* name;
+        bool byEnvironment;  // ORBIT_NO_AUDIO=1, else the constructor's flag
+        bool later;          // DeviceStart::Later, then asked to open (twice)
+    };
+    for (const Case& c :
+         {Case{"constructor flag", false, false}, Case{"ORBIT_NO_AUDIO", true, false},
+          Case{"ORBIT_NO_AUDIO, opened later", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.byEnvironment) setenv("ORBIT_NO_AUDIO", "1", 1);
         LogLines log;
         {
             // Off by the flag, or asked for a device and switched off by the environment.
-            render::AudioBackend backend(byEnvironment);
-            EXPECT_FALSE(backend.hasDevice());
+            auto backend = c.later ? std::make_unique<render::AudioBackend>(
+                                         render::AudioBackend::DeviceStart::Later)
+                                   : std::make_unique<render::AudioBackend>(c.byEnvironment);
+            if (c.later) {
+                EXPECT_TRUE(log.lines.empty()) << "nothing is asked before the device opens";
+                EXPECT_FALSE(backend->OpenDevice());
+                EXPECT_FALSE(backend->OpenDevice()) << "a refused device is not asked again";
+            }
+            EXPECT_FALSE(backend->hasDevice());
             EXPECT_EQ(log.lines.size(), 1u) << "exactly one line about the missing device";
             EXPECT_FALSE(engine::AudioSource::backendDriven());
 
@@ -156,17 +171,68 @@ TEST(AudioBackend, WithoutADeviceItLogsOnceAndSourcesKeepTime) {
             src->clip = "swap";
             src->Play();
             src->PlayOneShot("merge");
-            backend.SetMasterMute(true);
+            backend->SetMasterMute(true);
             for (int i = 0; i < 30; ++i) {
                 engine.Frame(0.02f);
-                backend.Sync(engine);
+                backend->Sync(engine);
             }
             EXPECT_FALSE(src->isPlaying()) << "the 0.3 s clip ended by itself";
-            EXPECT_EQ(backend.activeVoices(), 0);
+            EXPECT_EQ(backend->activeVoices(), 0);
             EXPECT_EQ(log.lines.size(), 1u) << "silent play logs nothing more";
         }
-        if (byEnvironment) unsetenv("ORBIT_NO_AUDIO");
+        if (c.byEnvironment) unsetenv("ORBIT_NO_AUDIO");
     }
+}
+
+TEST(AudioBackend, ADeviceOpenedByTheFirstTouchPlaysWhatRunsAndTheCuesMadeBeforeIt) {
+    ASSERT_TRUE(kNullOutput);
+    render::AudioBackend backend(render::AudioBackend::DeviceStart::Later);
+    EXPECT_FALSE(backend.hasDevice());
+    EXPECT_FALSE(engine::AudioSource::backendDriven()) << "sources keep time until it opens";
+
+    engine::Engine engine;
+    auto* music = engine::NewObject("Music")->AddComponent<engine::AudioSource>();
+    auto* effects = engine::NewObject("Effects")->AddComponent<engine::AudioSource>();
+    music->clip = "music/1";
+    music->loop = true;
+    music->Play();
+    const size_t all = CueSynth::CueNames().size();
+    for (int i = 0; i < 12; ++i) {
+        engine.Frame(0.05f);
+        backend.Sync(engine);
+    }
+    EXPECT_EQ(backend.pendingCues(), all) << "no device, no cue made by Sync";
+    EXPECT_GT(music->time(), 0.5f) << "the music keeps its own time";
+
+    // Quiet frames make cues: the one playing first, then the table's order.
+    ASSERT_TRUE(backend.PrepareNext(engine));
+    EXPECT_TRUE(backend.cueMade("music/1"));
+    ASSERT_TRUE(backend.PrepareNext(engine));
+    EXPECT_TRUE(backend.cueMade(CueSynth::CueNames().front()));
+    EXPECT_EQ(backend.pendingCues(), all - 2);
+
+    // The first touch opens the device: the music sounds on where it was, and the touch's
+    // own sound (a cue made before, and one not made yet) plays the next frame.
+    backend.SetMasterMute(false);
+    if (!backend.OpenDevice()) GTEST_SKIP() << "OpenAL has no null output here";
+    EXPECT_TRUE(backend.OpenDevice()) << "opening again keeps the device";
+    EXPECT_TRUE(engine::AudioSource::backendDriven());
+    const float where = music->time();
+    effects->PlayOneShot(CueSynth::CueNames().front());
+    effects->PlayOneShot("claim");
+    engine.Frame(0.02f);
+    backend.Sync(engine);
+    EXPECT_EQ(backend.activeVoices(), 3) << "the music and both sounds of the touch";
+    EXPECT_GE(music->time(), where - 0.05f) << "the music did not start over";
+    EXPECT_TRUE(backend.cueMade("claim"));
+
+    // The rest is made one a frame, as with a device from the start.
+    for (size_t i = 0; i < all && backend.pendingCues() > 0; ++i) {
+        engine.Frame(1.f / 60);
+        backend.Sync(engine);
+    }
+    EXPECT_EQ(backend.pendingCues(), 0u);
+    EXPECT_FALSE(backend.PrepareNext(engine)) << "nothing left to make";
 }
 
 TEST(AudioBackend, CuesAreMadeAfterTheFirstFrameOnFirstUseAndOnePerFrame) {

@@ -1,5 +1,6 @@
-// The UI's procedural sprites: built-in shapes have coverage where expected, icons get cells
-// of their own (the atlas grows for them), and unknown ids fall back to the default look.
+// The UI's procedural sprites: built-in shapes have coverage where expected and are painted
+// only when first asked for, icons get cells of their own (the atlas grows for them), and
+// unknown ids fall back to the default look.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -101,11 +102,37 @@ TEST(SpriteAtlas, EveryIconGetsItsOwnCellAndIsQueuedForPainting) {
     EXPECT_TRUE(cells.count({again.x, again.y}));
 }
 
+TEST(SpriteAtlas, PaintsEachBuiltInSpriteTheFirstTimeItIsAskedFor) {
+    SpriteAtlas atlas;
+    EXPECT_EQ(atlas.cellCount(), 0) << "a new atlas has painted nothing";
+    for (const char* id : {"rounded", "coin", "star", "switch_off", ""})
+        EXPECT_TRUE(atlas.Knows(id)) << id << " is known before it is painted";
+    EXPECT_FALSE(atlas.Knows("no-such-sprite"));
+
+    // Only what is asked for is painted, each once; an empty id paints "rounded".
+    const SpriteCell coin = atlas.Find("coin");
+    const SpriteCell rounded = atlas.Find("");
+    EXPECT_EQ(atlas.cellCount(), 2);
+    EXPECT_NE(std::make_pair(coin.x, coin.y), std::make_pair(rounded.x, rounded.y));
+    EXPECT_EQ(atlas.takeDirtyCells().size(), 2u);
+    const uint64_t version = atlas.version();
+    const SpriteCell again = atlas.Find("coin");
+    atlas.Find("rounded");
+    EXPECT_EQ(std::make_pair(again.x, again.y), std::make_pair(coin.x, coin.y));
+    EXPECT_EQ(atlas.version(), version) << "asking again paints nothing";
+    EXPECT_TRUE(atlas.takeDirtyCells().empty());
+    EXPECT_EQ(atlas.cellCount(), 2);
+}
+
 TEST(SpriteAtlas, ReportsEachChangedCellOnceForUpload) {
     SpriteAtlas atlas;
-    // A new atlas: every built-in sprite's cell, each once.
+    // Every built-in sprite painted: each cell once.
+    for (const char* id : {"white", "rounded", "circle", "ring", "glow", "arrow", "hand", "coin",
+                           "diamond", "gear", "switch_on", "switch_off", "star"})
+        atlas.Find(id);
     std::vector<int> first = atlas.takeDirtyCells();
     EXPECT_EQ(static_cast<int>(first.size()), atlas.cellCount());
+    EXPECT_EQ(atlas.cellCount(), 13);
     EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), first.size());
     EXPECT_TRUE(atlas.takeDirtyCells().empty());
 
