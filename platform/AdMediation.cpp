@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -95,16 +94,14 @@ void AdMediation::ApplyOverrides() {
 
 void AdMediation::LoadSettings(const std::filesystem::path& dataDir) {
     const std::filesystem::path path = dataDir / "settings.json";
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = engine::FileBytes::Read(path);
+    if (!text) {
         engine::Log::Info("ad mediation: no " + path.string() +
                           "; ads settings from the command line or defaults");
         ApplyOverrides();
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    LoadSettingsJson(ss.str(), path.string());
+    LoadSettingsJson(*text, path.string());
 }
 
 void AdMediation::LoadSettingsJson(const std::string& text, const std::string& source) {

@@ -7,10 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -51,22 +50,14 @@ RemoteConfig& RemoteConfig::Instance() {
 }
 
 bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::FileBytes::Read(path);
+    if (!text) {
         Clear();
         engine::Log::Warn(engine::Format(
             "remote config: cannot read %s; every remote value uses its default", path.c_str()));
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Clear();
-        engine::Log::Warn(engine::Format(
-            "remote config: reading %s failed; every remote value uses its default", path.c_str()));
-        return false;
-    }
-    return Apply(text.str(), path.string());
+    return Apply(*text, path.string());
 }
 
 void RemoteConfig::LoadJson(const std::string& text) {

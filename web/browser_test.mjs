@@ -379,6 +379,21 @@ try {
     await ctx.close();
   }
   console.log('browser test: the page speaks English on an English phone and follows the game\'s language');
+  // Bad ?pref= values (numbers that are not numbers) are logged and skipped; the page plays on.
+  {
+    const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    const p = await ctx.newPage();
+    const lines = [];
+    p.on('console', (m) => lines.push(m.text()));
+    p.on('pageerror', (e) => lines.push('page error: ' + e.message));
+    await p.goto(url + (url.includes('?') ? '&' : '?') + 'pref=MergeLevel%3Dint%3A12x&pref=Volume%3Dfloat%3A1e99');
+    await p.waitForFunction(() => window.ogGame && window.ogGame.state().frame > 30, null, { timeout: 60000 })
+      .catch(() => fail('bad ?pref= values stopped the page: ' + lines.slice(-5).join(' | ')));
+    for (const v of ["'12x' is not a int", "'1e99' is not a float"])
+      if (!lines.some((l) => l.includes(v))) fail(`no log line for the bad ?pref= ${v}: ${lines.slice(-8).join(' | ')}`);
+    await ctx.close();
+  }
+  console.log('browser test: bad ?pref= values are logged and skipped, the page plays on');
   console.log(`browser test: done in ${((Date.now() - t0) / 1000).toFixed(0)} s`);
 } catch (e) {
   console.error(e);

@@ -1,5 +1,8 @@
 #include "app/runner/GameApp.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/InstallPaths.h"
@@ -146,25 +149,25 @@ bool GameApp::WritePref(platform::PrefsStore& store, const std::string& key,
             "--pref needs KEY=int:V, KEY=float:V or KEY=string:V, got '" + key + "=" + typed + "'";
         return false;
     }
-    try {
-        size_t used = 0;
-        if (type == "int") {
-            long long v = std::stoll(value, &used);
-            if (used != value.size() || v < INT32_MIN || v > INT32_MAX)
-                throw std::invalid_argument("int");
-            store.SetInt(key, static_cast<int>(v));
-        } else if (type == "float") {
-            float v = std::stof(value, &used);
-            if (used != value.size()) throw std::invalid_argument("float");
-            store.SetFloat(key, v);
-        } else if (type == "string") {
-            store.SetString(key, value);
-        } else {
-            error = "--pref " + key + ": type '" + type + "' is not int, float or string";
-            return false;
-        }
-    } catch (const std::exception&) {
-        error = "--pref " + key + ": '" + value + "' is not a " + type;
+    // Read without exceptions: the web build cannot catch them, and a bad ?pref= must not stop
+    // the page. Whole text only; leading blanks are skipped as before.
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    if (type == "int") {
+        const long long v = std::strtoll(begin, &end, 10);
+        if (end == begin || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+            return error = "--pref " + key + ": '" + value + "' is not a " + type, false;
+        store.SetInt(key, static_cast<int>(v));
+    } else if (type == "float") {
+        const float v = std::strtof(begin, &end);
+        if (end == begin || *end != '\0' || errno == ERANGE)
+            return error = "--pref " + key + ": '" + value + "' is not a " + type, false;
+        store.SetFloat(key, v);
+    } else if (type == "string") {
+        store.SetString(key, value);
+    } else {
+        error = "--pref " + key + ": type '" + type + "' is not int, float or string";
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "app/runner/GameApp.h"
 #include "game/core/EventNames.h"
@@ -49,11 +48,14 @@ bool ReadFloat(const std::string& s, double& out) {
 
 bool ParseScript(const std::string& text, const std::string& fileName,
                  std::vector<ScriptCommand>& out, std::string& error) {
-    std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     std::vector<ScriptCommand> cmds;
-    while (std::getline(in, raw)) {
+    // Line by line; a last line without its newline still counts.
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t newline = std::min(text.find('\n', pos), text.size());
+        raw.assign(text, pos, newline - pos);
+        pos = newline + 1;
         ++lineNo;
         auto where = [&] { return fileName + ":" + std::to_string(lineNo) + ": "; };
         auto first = raw.find_first_not_of(" \t\r");

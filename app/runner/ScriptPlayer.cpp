@@ -23,12 +23,17 @@ engine::Vec2 HeldPartOffset() {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptCommand> script,
-                           std::string scriptPath, std::string program, std::ostream& err)
+                           std::string scriptPath, std::string program, ErrorSink err)
     : _engine(engine),
       _script(std::move(script)),
       _path(std::move(scriptPath)),
       _program(std::move(program)),
-      _err(err) {}
+      _err(std::move(err)) {}
+
+ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptCommand> script,
+                           std::string scriptPath, std::string program, std::ostream& err)
+    : ScriptPlayer(engine, std::move(script), std::move(scriptPath), std::move(program),
+                   [&err](const std::string& line) { err << line; }) {}
 
 void ScriptPlayer::BeforeFrame(double now, double dt) {
     std::string error;
@@ -37,7 +42,7 @@ void ScriptPlayer::BeforeFrame(double now, double dt) {
     for (; _next < _script.size() && _script[_next].time <= now + 1e-9; ++_next) {
         const ScriptCommand& c = _script[_next];
         auto fail = [&](const std::string& why) {
-            _err << _program << ": " << _path << ":" << c.line << ": " << why << "\n";
+            _err(_program + ": " + _path + ":" + std::to_string(c.line) + ": " + why + "\n");
             _status = 1;
         };
         engine::Vec2 p = c.viewport * screen, q;

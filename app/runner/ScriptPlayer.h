@@ -4,6 +4,7 @@
 // the engine's input. The headless runner and the desktop window share it, so a recorded run
 // plays the same way on screen.
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@
 
 class ScriptPlayer {
 public:
+    /// Where a failed command's message line goes (it ends with a newline).
+    using ErrorSink = std::function<void(const std::string& line)>;
     /// Plays `script` (read from `scriptPath`, named in messages) into `engine`; failures go to
     /// `err` prefixed with `program` ("orbit-sim").
+    ScriptPlayer(engine::Engine& engine, std::vector<ScriptCommand> script, std::string scriptPath,
+                 std::string program, ErrorSink err);
+    /// The same, with the failures written to a stream.
     ScriptPlayer(engine::Engine& engine, std::vector<ScriptCommand> script, std::string scriptPath,
                  std::string program, std::ostream& err);
 
@@ -37,7 +43,7 @@ private:
     engine::Engine& _engine;
     std::vector<ScriptCommand> _script;
     std::string _path, _program;
-    std::ostream& _err;
+    ErrorSink _err;
     size_t _next = 0;
     std::deque<TouchEvent> _touches;
     int _status = 0;

@@ -25,7 +25,10 @@ endif()
 # Size first: -Oz with link-time optimisation gives the smallest download (about a fifth under
 # -O3 after brotli) and the page's frames do not get slower (the browser's GPU work dominates).
 # wasm-opt runs its passes until the code stops shrinking (2 KB less after brotli).
+# emmalloc, emscripten's small allocator, is 2.4 KB less after brotli than dlmalloc, with the
+# same first actionable frame and garage frame in the page's benchmark.
 target_link_options(orbit-web PRIVATE $<$<CONFIG:Release>:-Oz -flto -sBINARYEN_EXTRA_PASSES=--converge>
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sEXPORTED_FUNCTIONS=[_main,_og_pointer,_og_pause,_og_audio_unlock,_og_save_export,_og_save_import,_og_settings_json,_og_render_scale,_og_state_json,_og_point_json,_malloc,_free]
   -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,stringToUTF8,lengthBytesUTF8]

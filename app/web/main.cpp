@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -444,7 +444,7 @@ int main() {
     ApplyAdsQuery();
     if (hasScript)
         game.player.emplace(game.app->engine(), std::move(script), "?script", "orbit-garage",
-                            std::cerr);
+                            [](const std::string& line) { std::fputs(line.c_str(), stderr); });
     // No audio context before the first touch: the browser would hold it anyway.
     game.audio = std::make_unique<render::AudioBackend>(render::AudioBackend::DeviceStart::Later);
     EM_ASM({

@@ -4,12 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace builtin_content {
@@ -242,14 +241,12 @@ std::string ContentFile::Checked(const std::string& name, const std::string& tex
 std::string ContentFile::Text(const std::filesystem::path& dir, const std::string& name) {
     const std::filesystem::path file =
         (dir.empty() ? std::filesystem::path(ORBIT_CONTENT_DIR) : dir) / name;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::FileBytes::Read(file);
+    if (!text) {
         engine::Log::Error(
             engine::Format("content: %s cannot be read; the built-in %s is used instead",
                            file.string().c_str(), name.c_str()));
         return BuiltIn(name);
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Checked(name, ss.str(), file.string());
+    return Checked(name, *text, file.string());
 }

@@ -1,9 +1,8 @@
 #include "game/content/DeskLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 #include "game/content/GameAssets.h"
@@ -61,14 +60,12 @@ DeskLayout DeskLayout::LoadDefault() {
 }
 
 DeskLayout DeskLayout::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    const std::optional<std::string> text = engine::FileBytes::Read(file);
+    if (!text) {
         Log::Error(Format("%s cannot be read; the built-in desk layout is used", file.c_str()));
         return DeskLayout{};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ContentFile::Checked("desk.json", ss.str(), file.string()), file.string());
+    return LoadText(ContentFile::Checked("desk.json", *text, file.string()), file.string());
 }
 
 DeskLayout DeskLayout::LoadText(const std::string& text, const std::string& source) {

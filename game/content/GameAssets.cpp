@@ -1,8 +1,6 @@
 #include "game/content/GameAssets.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 #include "game/content/ContentFile.h"
 #include "game/content/JsonVec3.h"
@@ -197,14 +196,12 @@ ModuleDataSO ModuleDataLoader::Load(const std::filesystem::path& dir) {
 }
 
 ModuleDataSO ModuleDataLoader::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::FileBytes::Read(file);
+    if (!text) {
         Warn(file.string(), "cannot be read; the built-in modules.json is used");
         return LoadText(ContentFile::BuiltIn("modules.json"), "built-in modules.json");
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ContentFile::Checked("modules.json", ss.str(), file.string()), file.string());
+    return LoadText(ContentFile::Checked("modules.json", *text, file.string()), file.string());
 }
 
 ModuleDataSO ModuleDataLoader::LoadText(const std::string& text, const std::string& source) {

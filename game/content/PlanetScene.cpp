@@ -1,5 +1,8 @@
 #include "game/content/PlanetScene.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -33,16 +36,20 @@ GameObject* PlanetChild(const char* name, Transform* parent) {
 int LookOf(const PlanetData& record) {
     const std::string prefix = "planet/";
     if (record.planet.rfind(prefix, 0) == 0) {
-        try {
-            const int n = std::stoi(record.planet.substr(prefix.size()));
-            const int look = render::PlanetMeshes::LookFor(n);
+        // The number after the prefix, read without exceptions (the web build cannot catch
+        // them); a missing or out-of-range number is an unknown template.
+        const char* digits = record.planet.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(digits, &end, 10);
+        if (end != digits && errno != ERANGE && n >= INT_MIN && n <= INT_MAX) {
+            const int look = render::PlanetMeshes::LookFor(static_cast<int>(n));
             if (look != n)
                 engine::Log::Warn(engine::Format(
                     "planet %d: template \"%s\" has no look of its own (the looks are planet/0 "
                     "to planet/%d); planet/%d used (add a look in render/mesh/PlanetMeshes.cpp)",
                     record.index, record.planet.c_str(), render::PlanetMeshes::kCount - 1, look));
             return look;
-        } catch (const std::exception&) {
         }
     }
     engine::Log::Warn(engine::Format("planet %d: template \"%s\" unknown; planet/0 used",

@@ -1,11 +1,10 @@
 #include "game/content/WidgetPlacement.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -31,11 +30,9 @@ bool PlacementVec2(const json& entry, const char* key, const std::string& path, 
 
 void ApplyWidgetPlacement(engine::Engine& engine, const std::filesystem::path& contentDir) {
     const auto file = contentDir / "layout.json";
-    std::ifstream in(file);
-    if (!in) return;  // no placement file: the builders' layout stands
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const json doc = json::parse(ss.str(), nullptr, false);
+    const std::optional<std::string> text = engine::FileBytes::Read(file);
+    if (!text) return;  // no placement file: the builders' layout stands
+    const json doc = json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("widgets") || !doc["widgets"].is_object()) {
         Log::Error(engine::Format(
             "%s should be an object with a \"widgets\" object of scene path -> placement; the "

@@ -16,12 +16,25 @@
 namespace Orrinth::Manager {
 
 struct EventEntry {
+    /// Reads `args` as the event's arguments and, when `raise` is set, raises it; on bad
+    /// arguments returns false with `error` set. One function per argument list, shared by
+    /// every event that takes the same arguments.
+    using Parse = bool (*)(Orrinth::Core::GameActionBase& event,
+                           const std::vector<std::string>& args, std::string& error, bool raise);
+
     std::string name;
     std::string signature;  // "int, bool"
+    Orrinth::Core::GameActionBase* event = nullptr;
+    Parse parse = nullptr;
+
     /// Parses `args` and raises the event; on bad arguments returns false with `error` set.
-    std::function<bool(const std::vector<std::string>& args, std::string& error)> raise;
+    bool raise(const std::vector<std::string>& args, std::string& error) const {
+        return parse(*event, args, error, true);
+    }
     /// Checks `args` without raising (object arguments are only looked up when raised).
-    std::function<bool(const std::vector<std::string>& args, std::string& error)> check;
+    bool check(const std::vector<std::string>& args, std::string& error) const {
+        return parse(*event, args, error, false);
+    }
 };
 
 /// Every event of the hub, in catalogue order.
@@ -109,46 +122,48 @@ bool ParseArg(std::string_view s, T& out) {
 
 }  // namespace detail
 
-/// Builds the by-name entry of one event.
+namespace detail {
+
+/// The argument list as the scripts write it ("int, bool"; empty without arguments).
 template <class... Args>
-EventEntry MakeEntry(Orrinth::Core::GameAction<Args...>& ev) {
-    EventEntry e;
-    e.name = ev.name;
-    ((e.signature += (e.signature.empty() ? "" : ", ") + detail::NameOf<Args>()), ...);
-    auto parse = [&ev, sig = e.signature](const std::vector<std::string>& args, std::string& error,
-                                          bool raise) {
-        if (args.size() != sizeof...(Args)) {
-            error = ev.name + " takes " + std::to_string(sizeof...(Args)) + " argument(s) (" +
-                    (sig.empty() ? "none" : sig) + "), got " + std::to_string(args.size());
-            return false;
-        }
-        std::tuple<Args...> values{};
-        bool ok = true;
-        size_t i = 0;
-        std::apply(
-            [&](auto&... v) {
-                ((ok = ok &&
-                       (((!raise && std::is_pointer_v<std::decay_t<decltype(v)>>)
-                             ? !args[i].empty()
-                             : detail::ParseArg(args[i], v)) ||
-                        (error = ev.name + ": argument " + std::to_string(i + 1) + " '" + args[i] +
-                                 "' is not a " + detail::NameOf<std::decay_t<decltype(v)>>(),
-                         false)),
-                  ++i),
-                 ...);
-            },
-            values);
-        if (!ok) return false;
-        if (raise) std::apply([&](auto&... v) { ev.Raise(v...); }, values);
-        return true;
-    };
-    e.raise = [parse](const std::vector<std::string>& a, std::string& err) {
-        return parse(a, err, true);
-    };
-    e.check = [parse](const std::vector<std::string>& a, std::string& err) {
-        return parse(a, err, false);
-    };
-    return e;
+std::string Signature() {
+    std::string signature;
+    ((signature += (signature.empty() ? "" : ", ") + NameOf<Args>()), ...);
+    return signature;
 }
+
+/// Fills `error` for a wrong number of arguments; always false.
+bool WrongCount(const std::string& event, size_t want, const std::string& signature, size_t got,
+                std::string& error);
+/// Fills `error` for argument `index` (from 0) that is not a `type`; always false.
+bool WrongArgument(const std::string& event, size_t index, const std::string& text,
+                   const std::string& type, std::string& error);
+
+template <class... Args>
+bool ParseEvent(Orrinth::Core::GameActionBase& base, const std::vector<std::string>& args,
+                std::string& error, bool raise) {
+    auto& ev = static_cast<Orrinth::Core::GameAction<Args...>&>(base);
+    if (args.size() != sizeof...(Args))
+        return WrongCount(ev.name, sizeof...(Args), Signature<Args...>(), args.size(), error);
+    std::tuple<Args...> values{};
+    bool ok = true;
+    size_t i = 0;
+    std::apply(
+        [&](auto&... v) {
+            ((ok = ok &&
+                   (((!raise && std::is_pointer_v<std::decay_t<decltype(v)>>)
+                         ? !args[i].empty()
+                         : ParseArg(args[i], v)) ||
+                    WrongArgument(ev.name, i, args[i], NameOf<std::decay_t<decltype(v)>>(), error)),
+              ++i),
+             ...);
+        },
+        values);
+    if (!ok) return false;
+    if (raise) std::apply([&](auto&... v) { ev.Raise(v...); }, values);
+    return true;
+}
+
+}  // namespace detail
 
 }  // namespace Orrinth::Manager

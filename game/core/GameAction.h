@@ -1,6 +1,6 @@
 #pragma once
-// Game events of the event hub: a name, a multicast list of typed listeners, and optional
-// before/after callbacks (this family never sets them). Zero to three arguments.
+// Game events of the event hub: a name and a multicast list of typed listeners. Zero to three
+// arguments.
 //
 //   _subscriptions += EventManager::OnBoost.Subscribe(Bind<&Flame::OnBoostHandler>(this));
 //   EventManager::OnBoost.Raise(true);
@@ -26,8 +26,6 @@ public:
     virtual void DestroyEvent() = 0;
 
     std::string name;
-    std::function<void()> preRaiseAction;
-    std::function<void()> postRaiseAction;
 
 protected:
     /// Stores the name (the hub's events, emptied by EventManager::Destroy).
@@ -54,13 +52,11 @@ public:
     GameAction(std::string eventName, Action& destroyEvent)
         : GameActionBase(std::move(eventName), destroyEvent) {}
 
-    /// Calls the before callback, every listener in subscription order, then the after callback.
+    /// Calls every listener in subscription order.
     void Raise(Args... args) {
         if constexpr (sizeof...(Args) > 0) RecordEvent();
-        if (preRaiseAction) preRaiseAction();
         if (detail::g_raiseObserver) detail::NotifyRaise(name, args...);
         _action.Invoke(args...);
-        if (postRaiseAction) postRaiseAction();
     }
     /// Subscribes `x` (again, if already present) until the returned handle is released or
     /// destroyed.

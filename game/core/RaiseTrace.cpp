@@ -15,6 +15,39 @@ std::string DescribePointer(const void* p) {
     std::snprintf(buf, sizeof buf, "%p", p);
     return buf;
 }
+
+void AppendArg(std::string& o, bool v) {
+    o += v ? "true" : "false";
+}
+void AppendArg(std::string& o, const std::string& v) {
+    o += '"';
+    o += v;
+    o += '"';
+}
+void AppendArg(std::string& o, const engine::Vec2& v) {
+    o += '(';
+    AppendArg(o, v.x);
+    o += ',';
+    AppendArg(o, v.y);
+    o += ')';
+}
+void AppendArg(std::string& o, const engine::Vec3& v) {
+    o += '(';
+    AppendArg(o, v.x);
+    o += ',';
+    AppendArg(o, v.y);
+    o += ',';
+    AppendArg(o, v.z);
+    o += ')';
+}
+void AppendArg(std::string& o, long long v) {
+    o += std::to_string(v);
+}
+void AppendArg(std::string& o, float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    o += buf;
+}
 }  // namespace detail
 
 void SetRaiseObserver(RaiseObserver observer) {

@@ -2,7 +2,6 @@
 // Optional tracing of raised events (the headless runner's --trace-events). Off by default; a
 // raise only formats its arguments when an observer is installed.
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,35 +22,32 @@ namespace detail {
 extern RaiseObserver g_raiseObserver;
 std::string DescribePointer(const void* p);
 
-inline void AppendArg(std::ostringstream& o, bool v) {
-    o << (v ? "true" : "false");
-}
-inline void AppendArg(std::ostringstream& o, const std::string& v) {
-    o << '"' << v << '"';
-}
-inline void AppendArg(std::ostringstream& o, const engine::Vec2& v) {
-    o << '(' << v.x << ',' << v.y << ')';
-}
-inline void AppendArg(std::ostringstream& o, const engine::Vec3& v) {
-    o << '(' << v.x << ',' << v.y << ',' << v.z << ')';
-}
+void AppendArg(std::string& o, bool v);
+void AppendArg(std::string& o, const std::string& v);
+void AppendArg(std::string& o, const engine::Vec2& v);
+void AppendArg(std::string& o, const engine::Vec3& v);
+/// Numbers read as a stream would print them: whole numbers in full, floats to six digits.
+void AppendArg(std::string& o, long long v);
+void AppendArg(std::string& o, float v);
 template <class T>
-void AppendArg(std::ostringstream& o, const T& v) {
+void AppendArg(std::string& o, const T& v) {
     if constexpr (std::is_pointer_v<T>) {
-        o << DescribePointer(static_cast<const void*>(v));
+        o += DescribePointer(static_cast<const void*>(v));
     } else if constexpr (std::is_enum_v<T>) {
-        o << ToString(v);  // every event enum has a ToString beside it
+        o += ToString(v);  // every event enum has a ToString beside it
     } else {
-        o << v;
+        static_assert(std::is_integral_v<T>,
+                      "event arguments are numbers, texts, vectors, enums or pointers");
+        AppendArg(o, static_cast<long long>(v));
     }
 }
 
 template <class... Args>
 void NotifyRaise(std::string_view name, const Args&... args) {
-    std::ostringstream o;
+    std::string o;
     bool first = true;
-    ((o << (first ? "" : " "), AppendArg(o, args), first = false), ...);
-    g_raiseObserver(name, o.str());
+    ((o += (first ? "" : " "), AppendArg(o, args), first = false), ...);
+    g_raiseObserver(name, o);
 }
 }  // namespace detail
 

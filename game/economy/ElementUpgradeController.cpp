@@ -22,9 +22,7 @@ void ElementUpgradeController::ReceivedExternalUpgrade() {
 
 void ElementUpgradeController::Refresh() {
     if (!element) return;
-    _builder.str("");
-    _builder << Strings::Format("level.n", {std::to_string(element->level)});
-    if (levelText) levelText->text = _builder.str();
+    if (levelText) levelText->text = Strings::Format("level.n", {std::to_string(element->level)});
     if (costText) costText->text = std::to_string(element->upgradeCost);
     const int coins = totalCoin ? totalCoin->Value() : 0;
     if (coins < element->upgradeCost) {

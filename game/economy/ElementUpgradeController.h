@@ -2,7 +2,6 @@
 // The button of a generic coin-priced upgrade: its level and price, enabled exactly while the
 // coins cover the price (its attention tween plays only then).
 #include <functional>
-#include <sstream>
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
@@ -37,5 +36,4 @@ public:
 
 private:
     void Refresh();
-    std::ostringstream _builder;
 };

@@ -1,8 +1,6 @@
 #include "render/text/FontFace.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -11,6 +9,7 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 #include "render/text/DistanceField.h"
 
@@ -25,12 +24,12 @@ FontFace::~FontFace() = default;
 
 bool FontFace::Load(const std::string& path, int index) {
     _loaded = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = engine::FileBytes::Read(path);
+    if (!bytes) {
         engine::Log::Warn("font " + path + " cannot be read; text falls back to another font");
         return false;
     }
-    _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    _data.assign(bytes->begin(), bytes->end());
     const int offset = stbtt_GetFontOffsetForIndex(_data.data(), index);
     if (offset < 0 || !stbtt_InitFont(&_impl->info, _data.data(), offset)) {
         engine::Log::Warn(

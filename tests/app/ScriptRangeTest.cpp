@@ -31,3 +31,30 @@ TEST(Script, TouchesAndDragsWithinRangeAreRead) {
     EXPECT_FLOAT_EQ(out[1].duration, 3600.f);
     EXPECT_FLOAT_EQ(out[2].viewport.x, -0.25f);
 }
+
+TEST(Script, LinesAreNumberedWithOrWithoutAFinalNewline) {
+    struct Case {
+        const char* text;
+        size_t commands;
+        int lastLine;
+    } cases[] = {
+        {"0 tap 0.5 0.5", 1, 1},                    // no newline at the end
+        {"0 tap 0.5 0.5\n", 1, 1},                  // one at the end
+        {"\n\n# note\n0 tap 0.5 0.5\r\n\n", 1, 4},  // blank lines, a comment, CR LF
+        {"0 tap 0 0\n1 tap 1 1\n2 tap 0 1", 3, 3},  // several
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> out;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.text, "s.txt", out, error)) << c.text << ": " << error;
+        ASSERT_EQ(out.size(), c.commands) << c.text;
+        if (c.commands) {
+            EXPECT_EQ(out.back().line, c.lastLine) << c.text;
+        }
+    }
+    std::vector<ScriptCommand> out;
+    std::string error;
+    EXPECT_FALSE(ParseScript("0 tap 0.5 0.5\n\nnonsense", "s.txt", out, error));
+    EXPECT_EQ(error.rfind("s.txt:3: ", 0), 0u) << error;
+}

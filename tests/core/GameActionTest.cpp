@@ -181,14 +181,11 @@ TEST_F(Events, ThrowingListenerEndsTheRaise) {
         void OnValue(int) { throw std::runtime_error("boom"); }
     } t;
     Recorder after{"after"};
-    bool post = false;
-    ev.postRaiseAction = [&] { post = true; };
     Subscriptions subs;
     subs += ev.Subscribe(Bind<&decltype(t)::OnValue>(&t));
     subs += ev.Subscribe(Bind<&Recorder::OnValue>(&after));
     EXPECT_THROW(ev.Raise(1), std::runtime_error);
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_FALSE(post);
 }
 
 TEST(TestFamily, RaiseTypesInstallBeforeAndAfterCallbacks) {
