@@ -19,9 +19,9 @@ set(ORBIT_FUZZ_TABLE
   "savelong|og_core|game/economy/UserLevel.cpp|game/economy/UserLevel.cpp game/core/SaveManager.cpp game/core/EventManager.cpp game/core/EventNames.cpp game/core/RaiseTrace.cpp platform/MemoryPrefsStore.cpp platform/PrefsStore.cpp engine/Log.cpp"
   "quittime|og_core|game/economy/QuitTime.cpp|game/economy/QuitTime.cpp platform/Clock.cpp engine/Log.cpp"
   "blueprint|og_core|game/garage/BlueprintData.cpp|game/garage/BlueprintData.cpp engine/Log.cpp"
-  "remoteconfig|og_core||platform/RemoteConfig.cpp engine/Log.cpp"
+  "remoteconfig|og_core||platform/RemoteConfig.cpp engine/FileBytes.cpp engine/Log.cpp"
   "prefsblob|og_core||platform/PrefsBlob.cpp platform/PrefsStore.cpp engine/Log.cpp"
-  "admediation|og_core||platform/AdMediation.cpp engine/Log.cpp"
+  "admediation|og_core||platform/AdMediation.cpp engine/FileBytes.cpp engine/Log.cpp"
   "script|og_runner||"
   "desk|og_runner||"
   "content|og_game||")
