@@ -155,25 +155,28 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
     for (const engine::Rect& r : avoid) edges.push_back({r.xMin(), r.xMax(), r.yMin(), r.yMax()});
     const Edges* const keep = edges.data();
     const size_t keepCount = edges.size();
-    // Neighbouring spots on one side are mostly blocked by the same box: the one that blocked
-    // the last spot on that side is tried first.
+    // Whether the box with these edges overlaps a box to keep off. `last` is the one that hit
+    // before: neighbouring spots are mostly blocked by the same box, so it is tried first and
+    // becomes whichever box hits now.
+    auto hitsKept = [&](float bx0, float bx1, float by0, float by1, size_t& last) {
+        auto hits = [&](size_t j) {
+            return bx0 < keep[j].x1 && keep[j].x0 < bx1 && by0 < keep[j].y1 && keep[j].y0 < by1;
+        };
+        if (last < keepCount && hits(last)) return true;
+        for (size_t j = 0; j < keepCount; ++j)
+            if (hits(j)) {
+                last = j;
+                return true;
+            }
+        return false;
+    };
+    // The box that blocked the last spot on each side.
     size_t lastHit[2] = {0, 0};
     auto free = [&](engine::Vec2 p, int side) {
         if (lo_x > hi_x || lo_y > hi_y) return false;
         const engine::Rect box = BoxAt(p, half);
         if (Overlaps(box, rocket)) return false;
-        const float bx0 = box.xMin(), bx1 = box.xMax(), by0 = box.yMin(), by1 = box.yMax();
-        auto hits = [&](size_t j) {
-            return bx0 < keep[j].x1 && keep[j].x0 < bx1 && by0 < keep[j].y1 && keep[j].y0 < by1;
-        };
-        size_t& last = lastHit[side];
-        if (last < keepCount && hits(last)) return false;
-        for (size_t j = 0; j < keepCount; ++j)
-            if (hits(j)) {
-                last = j;
-                return false;
-            }
-        return true;
+        return !hitsKept(box.xMin(), box.xMax(), box.yMin(), box.yMax(), lastHit[side]);
     };
     // Around the ring from the item's direction, both ways at once, in small steps; spots with
     // the box's foot below `floor` only when nothing above it is free.
@@ -225,17 +228,7 @@ bool Indicator::RingPoint(const engine::Rect& rocket, const engine::Rect& screen
         if (bx0 < rocket.xMax() && rocket.xMin() < bx1 && by0 < rocket.yMax() &&
             rocket.yMin() < by1)
             return true;
-        auto hits = [&](size_t j) {
-            return bx0 < keep[j].x1 && keep[j].x0 < bx1 && by0 < keep[j].y1 && keep[j].y0 < by1;
-        };
-        size_t& last = lastSure[side];
-        if (last < keepCount && hits(last)) return true;
-        for (size_t j = 0; j < keepCount; ++j)
-            if (hits(j)) {
-                last = j;
-                return true;
-            }
-        return false;
+        return hitsKept(bx0, bx1, by0, by1, lastSure[side]);
     };
     bool measured = false;
     for (int pass = floor > -INFINITY ? 0 : 1; pass < 2; ++pass) {

@@ -39,6 +39,14 @@ struct LogCapture {
     ~LogCapture() { engine::Log::SetSink(previous); }
 };
 
+// The distinct vertex colours of a mesh, in first-seen order.
+std::vector<Color> colours(const engine::Mesh& m) {
+    std::vector<Color> distinct;
+    for (const Color& c : m.colors)
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+    return distinct;
+}
+
 }  // namespace
 
 TEST(MeshLibrary, EveryIdIsACleanMeshWithOutwardUnitNormals) {
@@ -251,13 +259,6 @@ TEST(MeshLibrary, LighterPlanetsKeepTheirBandsAndSizeWithFewerTriangles) {
     for (int i = 0; i < render::PlanetMeshes::kCount; ++i) {
         if (render::PlanetMeshes::IsRocky(i)) continue;  // built their own way, always whole
         auto full = render::PlanetMeshes::Planet(i);
-        auto colours = [](const engine::Mesh& m) {
-            std::vector<Color> distinct;
-            for (const Color& c : m.colors)
-                if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
-                    distinct.push_back(c);
-            return distinct;
-        };
         size_t last = full->indices.size();
         for (int d = 1; d < render::PlanetMeshes::kDetails; ++d) {
             auto lod = render::PlanetMeshes::Planet(i, d);
@@ -366,13 +367,6 @@ TEST(MeshLibrary, EveryVisibleFaceOfASolidMeshFacesOutward) {
 
 TEST(MeshLibrary, LighterPartsKeepTheirColoursSizeAndFuelColumnWithFewerTriangles) {
     using render::PartMeshes;
-    auto colours = [](const engine::Mesh& m) {
-        std::vector<Color> distinct;
-        for (const Color& c : m.colors)
-            if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
-                distinct.push_back(c);
-        return distinct;
-    };
     for (int level : {1, 9, 17, 23}) {
         for (auto make : {&PartMeshes::Booster, &PartMeshes::FuelTank, &PartMeshes::HeatShield}) {
             auto full = make(level, 0);
